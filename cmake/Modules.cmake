@@ -25,11 +25,13 @@ function(paperlane_module name)
     endif()
     list(APPEND sources ${found})
   endforeach()
-  # A library needs at least one translation unit while its folder is still empty.
+  # A library needs at least one translation unit while its folder is still
+  # empty. The stub also records the file list: when a glob finds a new header,
+  # the stub changes, which makes AUTOMOC look at the library's files again
+  # (it otherwise only re-runs for files it already knew).
   set(stub "${CMAKE_CURRENT_BINARY_DIR}/${name}_module.cpp")
-  if(NOT EXISTS "${stub}")
-    file(WRITE "${stub}" "// generated: keeps the library non-empty\n")
-  endif()
+  string(SHA1 listing "${sources}")
+  file(CONFIGURE OUTPUT "${stub}" CONTENT "// generated: keeps the library non-empty (${listing})\n")
   add_library(${name} STATIC ${sources} "${stub}")
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
   target_link_libraries(${name} PUBLIC ${M_DEPS})
