@@ -1,0 +1,309 @@
+#include "components/dotted_border_container.h"
+
+#include "components/file_pick_warning_scope.h"
+#include "core/app_theme.h"
+#include "core/pickable_file_rules.h"
+#include "services/conversion/file_reading.h"
+
+#include <QDragEnterEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmapCache>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// The white face; its shadows are painted by the container underneath it.
+class DropZoneFace : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    QColor color = Qt::white;
+    qreal radius = 0;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()), radius, radius);
+        painter.fillPath(shape, color);
+    }
+};
+
+// Shown over the whole face while files are dragged over the zone.
+class DropPanel : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    qreal radius = 0;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor red = QColor::fromRgba(AppColors::brandRed);
+        constexpr qreal border = 2;
+        const QRectF box = QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2);
+        painter.setPen(QPen(red, border));
+        painter.setBrush(QColor::fromRgba(0x14ED1B24));
+        const qreal r = std::max<qreal>(0, radius - border / 2);
+        painter.drawRoundedRect(box, r, r);
+        QFont font(AppTheme::fontFamily);
+        font.setPixelSize(16);
+        font.setWeight(QFont::DemiBold);
+        painter.setFont(font);
+        painter.setPen(red);
+        painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("Drop file here"));
+    }
+};
+
+// Three box blurs of radius r approximate a Gaussian of sigma ~ r. Works on
+// premultiplied ARGB, channel by channel; pixels outside count as transparent.
+void blurLine(uchar *data, int count, int stride, int radius, std::vector<int> &scratch)
+{
+    scratch.resize(count);
+    for (int i = 0; i < count; ++i)
+        scratch[i] = data[i * stride];
+    const int window = 2 * radius + 1;
+    int sum = 0;
+    for (int k = 0; k <= radius && k < count; ++k)
+        sum += scratch[k];
+    for (int i = 0; i < count; ++i) {
+        data[i * stride] = uchar(sum / window);
+        if (i + radius + 1 < count)
+            sum += scratch[i + radius + 1];
+        if (i - radius >= 0)
+            sum -= scratch[i - radius];
+    }
+}
+
+void blurImage(QImage &image, int radius)
+{
+    std::vector<int> scratch;
+    const int w = image.width(), h = image.height();
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int y = 0; y < h; ++y)
+            for (int c = 0; c < 4; ++c)
+                blurLine(image.scanLine(y) + c, w, 4, radius, scratch);
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 4; ++c)
+                blurLine(image.bits() + x * 4 + c, h, int(image.bytesPerLine()), radius, scratch);
+    }
+}
+
+void paintShadow(QPainter &painter, const QRectF &box, qreal radius, const DottedBorderShadow &shadow, qreal dpr)
+{
+    if (!shadow.color.isValid() || shadow.color.alpha() == 0 || box.isEmpty())
+        return;
+    const qreal sigma = shadow.blurRadius > 0 ? shadow.blurRadius * 0.57735 + 0.5 : 0;
+    const int blur = int(std::ceil(sigma * dpr));
+    const int margin = 3 * blur;
+    const QSize pixels(int(std::ceil(box.width() * dpr)) + 2 * margin, int(std::ceil(box.height() * dpr)) + 2 * margin);
+    const QColor opaque(shadow.color.red(), shadow.color.green(), shadow.color.blue());
+    const QString key = QStringLiteral("pl-dropzone-shadow:%1x%2:%3:%4:%5")
+                            .arg(pixels.width())
+                            .arg(pixels.height())
+                            .arg(radius * dpr)
+                            .arg(blur)
+                            .arg(opaque.rgb(), 0, 16);
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing);
+            QPainterPath shape;
+            shape.addRoundedRect(QRectF(margin, margin, pixels.width() - 2 * margin, pixels.height() - 2 * margin),
+                                 radius * dpr, radius * dpr);
+            p.fillPath(shape, opaque);
+        }
+        if (blur > 0)
+            blurImage(image, blur);
+        pixmap = QPixmap::fromImage(std::move(image));
+        QPixmapCache::insert(key, pixmap);
+    }
+    pixmap.setDevicePixelRatio(dpr);
+    painter.save();
+    painter.setOpacity(shadow.color.alphaF());
+    painter.drawPixmap(box.topLeft() + shadow.offset - QPointF(margin, margin) / dpr, pixmap);
+    painter.restore();
+}
+
+} // namespace
+
+DottedBorderContainer::DottedBorderContainer(DottedBorderContainerConfig config, QWidget *child, QWidget *parent)
+    : QWidget(parent), m_config(std::move(config)), m_child(child)
+{
+    setObjectName(QStringLiteral("dottedBorderContainer"));
+    setAcceptDrops(true);
+
+    auto *outer = new QVBoxLayout(this);
+    auto *face = new DropZoneFace(this);
+    face->setObjectName(QStringLiteral("dropZoneFace"));
+    m_face = face;
+    outer->addWidget(m_face);
+    m_warningNotifier = new FilePickWarningScope(m_face);
+
+    m_faceStack = new QStackedLayout(m_face);
+    m_faceStack->setContentsMargins(0, 0, 0, 0);
+    auto *holder = new QWidget(m_face);
+    auto *holderLayout = new QVBoxLayout(holder);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
+    if (child)
+        holderLayout->addWidget(child, 0, Qt::AlignCenter);
+    m_faceStack->addWidget(holder);
+
+    auto *panel = new DropPanel(m_face);
+    panel->setObjectName(QStringLiteral("dropPanel"));
+    m_dropPanel = panel;
+    m_faceStack->addWidget(m_dropPanel);
+    m_faceStack->setCurrentIndex(0);
+
+    applyConfig();
+}
+
+DottedBorderContainer::~DottedBorderContainer() = default;
+
+void DottedBorderContainer::setConfig(DottedBorderContainerConfig config)
+{
+    m_config = std::move(config);
+    applyConfig();
+}
+
+DashedRoundedBorderPainter DottedBorderContainer::borderPainter() const
+{
+    return DashedRoundedBorderPainter{m_config.dashColor, m_config.strokeWidth, m_config.borderRadius,
+                                      m_config.dashLength, m_config.gapLength};
+}
+
+void DottedBorderContainer::applyConfig()
+{
+    const int spacing = qRound(m_config.innerSpacing);
+    layout()->setContentsMargins(spacing, spacing, spacing, spacing);
+    if (m_config.width) {
+        setFixedWidth(qRound(*m_config.width));
+    } else {
+        setMinimumWidth(0);
+        setMaximumWidth(QWIDGETSIZE_MAX);
+    }
+    if (m_config.height) {
+        setFixedHeight(qRound(*m_config.height));
+    } else {
+        setMinimumHeight(0);
+        setMaximumHeight(QWIDGETSIZE_MAX);
+    }
+    auto *face = static_cast<DropZoneFace *>(m_face);
+    face->color = m_config.backgroundColor;
+    face->radius = m_config.innerRadius;
+    static_cast<DropPanel *>(m_dropPanel)->radius = m_config.innerRadius;
+    update();
+    m_face->update();
+    m_dropPanel->update();
+}
+
+void DottedBorderContainer::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    // Keep the whole stroke inside the widget: a widget cannot paint past its edges.
+    const qreal inset = m_config.strokeWidth / 2;
+    painter.save();
+    painter.translate(inset, inset);
+    borderPainter().paint(painter, QSizeF(size()) - QSizeF(2 * inset, 2 * inset));
+    painter.restore();
+
+    const QRectF face = QRectF(m_face->geometry());
+    for (const DottedBorderShadow &shadow : m_config.shadows)
+        paintShadow(painter, face, m_config.innerRadius, shadow, devicePixelRatioF());
+}
+
+void DottedBorderContainer::setDragging(bool dragging)
+{
+    if (dragging == m_isDragging)
+        return;
+    m_isDragging = dragging;
+    m_faceStack->setCurrentIndex(dragging ? 1 : 0);
+    emit draggingChanged(dragging);
+}
+
+void DottedBorderContainer::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!event->mimeData()->hasUrls()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    setDragging(true);
+}
+
+void DottedBorderContainer::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void DottedBorderContainer::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    setDragging(false);
+    event->accept();
+}
+
+void DottedBorderContainer::dropEvent(QDropEvent *event)
+{
+    event->acceptProposedAction();
+    handleDragDone(event->mimeData()->urls());
+}
+
+QCoro::Task<> DottedBorderContainer::handleDragDone(QList<QUrl> items)
+{
+    QPointer<DottedBorderContainer> self(this);
+    setDragging(false);
+    const PickableFileRules rules(m_config.fileType, m_config.allowedExtensions);
+
+    std::optional<QString> path;
+    for (const QUrl &item : items) {
+        if (!item.isLocalFile())
+            continue;
+        const QString candidate = item.toLocalFile();
+        if (QFileInfo(candidate).isFile()) {
+            path = candidate;
+            break;
+        }
+    }
+    if (!path) {
+        m_warningNotifier->setWarning(QStringLiteral("Please drop a ") + PickableFileTypeX::typeWord(rules.fileType())
+                                      + QStringLiteral(" file (") + rules.extensionsDescription()
+                                      + QStringLiteral(")."));
+        co_return;
+    }
+
+    QByteArray bytes;
+    try {
+        bytes = co_await readPathBytes(*path);
+    } catch (...) {
+        co_return; // unreadable: nothing to report beyond the drop ending
+    }
+    if (!self)
+        co_return;
+
+    const qint64 size = bytes.size();
+    const PickedFile file{QFileInfo(*path).fileName(), size, *path, std::move(bytes)};
+    if (!rules.matches(file)) {
+        m_warningNotifier->setWarning(rules.invalidTypeMessage(file));
+        co_return;
+    }
+    m_warningNotifier->clear();
+    if (m_config.onFileSelected)
+        m_config.onFileSelected(file);
+}

@@ -1,0 +1,402 @@
+#include "components/select_file_button.h"
+
+#include "components/file_pick_warning_scope.h"
+#include "components/file_type_warning_banner.h"
+#include "core/app_colors.h"
+#include "core/app_theme.h"
+#include "core/pickable_file_rules.h"
+#include "services/conversion/file_picking.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr int labelFlags = Qt::AlignCenter | Qt::TextWordWrap;
+const QColor hoverOverlay(255, 255, 255, qRound(255 * 0.08));
+const QColor pressOverlay(255, 255, 255, qRound(255 * 0.12));
+const QColor progressFill(255, 255, 255, qRound(255 * 0.28));
+} // namespace
+
+SelectFileButton::SelectFileButton(SelectFileButtonConfig config, QWidget *parent)
+    : QWidget(parent), m_config(std::move(config))
+{
+    setObjectName(QStringLiteral("selectFileButton"));
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+
+    m_banner = new FileTypeWarningBanner(QString(), Qt::AlignHCenter, this);
+    m_banner->hide();
+
+    m_progressTimer.setParent(this);
+    m_progressTimer.setObjectName(QStringLiteral("progressTimer"));
+    m_progressTimer.setInterval(progressIntervalMs);
+    connect(&m_progressTimer, &QTimer::timeout, this, &SelectFileButton::advanceProgress);
+
+    if (showLoading())
+        startProgressTimer();
+    refreshFace();
+}
+
+SelectFileButton::~SelectFileButton() = default;
+
+void SelectFileButton::setConfig(SelectFileButtonConfig config)
+{
+    const bool wasLoading = m_config.isLoading;
+    m_config = std::move(config);
+    // A hand-over of our own drives the timer; the host's flag only matters otherwise.
+    if (!m_isProcessing && wasLoading != m_config.isLoading) {
+        if (m_config.isLoading)
+            startProgressTimer();
+        else
+            stopProgressTimer();
+    }
+    refreshFace();
+}
+
+QString SelectFileButton::labelText() const
+{
+    if (m_config.isDownloadReady)
+        return m_config.downloadLabel;
+    if (!showLoading())
+        return m_config.label;
+    return QStringLiteral("Converting\u2026 %1%").arg(qRound(m_progress * 100));
+}
+
+std::optional<QString> SelectFileButton::shownWarning() const
+{
+    if (FilePickWarningScope *scope = FilePickWarningScope::maybeNotifierOf(this))
+        return scope->warning();
+    return m_ownWarning;
+}
+
+qreal SelectFileButton::faceWidthFor(std::optional<qreal> offeredWidth, const SelectFileButtonConfig &config)
+{
+    if (!offeredWidth || !std::isfinite(*offeredWidth))
+        return config.maxWidth;
+    return std::clamp(*offeredWidth * config.widthFactor, config.minWidth, std::max(config.minWidth, config.maxWidth));
+}
+
+QRectF SelectFileButton::faceRect() const
+{
+    const qreal faceWidth = faceWidthFor(width(), m_config);
+    return QRectF((width() - faceWidth) / 2.0, 0, faceWidth, faceHeightFor(faceWidth));
+}
+
+QFont SelectFileButton::labelFont() const
+{
+    QFont font(AppTheme::fontFamily);
+    font.setPixelSize(std::max(1, qRound(m_config.fontSize)));
+    font.setWeight(QFont::Bold);
+    return font;
+}
+
+qreal SelectFileButton::faceHeightFor(qreal faceWidth) const
+{
+    const QFontMetricsF metrics(labelFont());
+    const qreal textWidth = std::max<qreal>(1, faceWidth - 2 * m_config.horizontalPadding);
+    const QRectF text = metrics.boundingRect(QRectF(0, 0, textWidth, 1e6), labelFlags, labelText());
+    return std::ceil(std::max(text.height(), metrics.height()) + 2 * m_config.verticalPadding);
+}
+
+int SelectFileButton::heightForWidth(int width) const
+{
+    qreal height = faceHeightFor(faceWidthFor(width, m_config));
+    if (shownWarning())
+        height += warningGap + m_banner->heightForWidth(width);
+    return int(std::ceil(height));
+}
+
+QSize SelectFileButton::sizeHint() const
+{
+    const int width = int(std::ceil(m_config.maxWidth));
+    return QSize(width, heightForWidth(width));
+}
+
+QSize SelectFileButton::minimumSizeHint() const
+{
+    const int width = int(std::ceil(m_config.minWidth));
+    return QSize(width, heightForWidth(width));
+}
+
+void SelectFileButton::onButtonTap()
+{
+    if (m_config.isDownloadReady) {
+        if (m_config.onDownload)
+            m_config.onDownload();
+        return;
+    }
+    if (!isDisabled())
+        pickFromDevice();
+}
+
+QCoro::Task<> SelectFileButton::pickFromDevice()
+{
+    if (isDisabled())
+        co_return;
+    QPointer<SelectFileButton> self(this);
+    m_isPicking = true;
+    refreshFace();
+
+    const PickableFileRules rules(m_config.fileType, m_config.allowedExtensions);
+    std::optional<PickedFile> file;
+    try {
+        file = co_await pickSingleFile(FilePickKind::custom, rules.extensions());
+    } catch (...) {
+        file.reset(); // an unreadable choice ends the pick quietly
+    }
+    if (!self)
+        co_return;
+    if (!file) {
+        m_isPicking = false;
+        refreshFace();
+        co_return;
+    }
+    if (!rules.matches(*file)) {
+        setWarning(rules.invalidTypeMessage(*file));
+        m_isPicking = false;
+        refreshFace();
+        co_return;
+    }
+
+    setWarning(std::nullopt);
+    m_isProcessing = true;
+    startProgressTimer();
+    refreshFace();
+
+    // Held by this frame: the host may hand over a new configuration meanwhile.
+    const FileSelectedHandler handler = m_config.onFileSelected;
+    if (handler) {
+        try {
+            co_await handler(*file);
+        } catch (...) {
+            // Hosts report their own failures; the hand-over just ends.
+        }
+    }
+    if (!self)
+        co_return;
+    m_isProcessing = false;
+    if (!m_config.isLoading)
+        stopProgressTimer();
+    m_isPicking = false;
+    refreshFace();
+}
+
+void SelectFileButton::startProgressTimer()
+{
+    m_progressTimer.stop();
+    if (!showLoading())
+        return;
+    m_progress = 0;
+    m_progressTimer.start();
+}
+
+void SelectFileButton::stopProgressTimer()
+{
+    m_progressTimer.stop();
+    m_progress = 0;
+}
+
+void SelectFileButton::advanceProgress()
+{
+    if (!showLoading())
+        return;
+    m_progress = std::min(progressCeiling, m_progress + (progressCeiling - m_progress) * progressStep);
+    refreshFace();
+}
+
+void SelectFileButton::setWarning(std::optional<QString> warning)
+{
+    trackScope();
+    if (m_scope)
+        m_scope->setWarning(std::move(warning)); // comes back through warningChanged
+    else
+        m_ownWarning = std::move(warning);
+    refreshWarning();
+}
+
+void SelectFileButton::trackScope()
+{
+    FilePickWarningScope *found = FilePickWarningScope::maybeNotifierOf(this);
+    if (found == m_scope.data())
+        return;
+    disconnect(m_scopeConnection);
+    m_scope = found;
+    if (found)
+        m_scopeConnection = connect(found, &FilePickWarningScope::warningChanged, this,
+                                    &SelectFileButton::refreshWarning);
+}
+
+void SelectFileButton::refreshWarning()
+{
+    trackScope();
+    const std::optional<QString> warning = shownWarning();
+    const bool changed = m_banner->isVisible() != warning.has_value()
+                         || (warning && m_banner->message() != *warning);
+    if (!changed)
+        return;
+    if (warning)
+        m_banner->setMessage(*warning);
+    m_banner->setVisible(warning.has_value());
+    m_laidOutHeight = heightForWidth(width());
+    updateGeometry();
+    placeBanner();
+    update();
+    emit stateChanged();
+}
+
+void SelectFileButton::refreshFace()
+{
+    setCursor(m_hovered && isTappable() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setAccessibleName(labelText());
+    // Progress ticks every 90 ms; only a label that changes the face height needs a new layout.
+    const int height = heightForWidth(width());
+    if (height != m_laidOutHeight) {
+        m_laidOutHeight = height;
+        updateGeometry();
+    }
+    placeBanner();
+    update();
+    emit stateChanged();
+}
+
+bool SelectFileButton::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::ParentChange:
+    case QEvent::Show:
+        refreshWarning();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+void SelectFileButton::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeBanner();
+}
+
+void SelectFileButton::placeBanner()
+{
+    const QRectF face = faceRect();
+    const int top = int(std::ceil(face.bottom() + warningGap));
+    m_banner->setGeometry(0, top, width(), m_banner->heightForWidth(width()));
+}
+
+void SelectFileButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF face = faceRect();
+    QPainterPath shape;
+    shape.addRoundedRect(face, cornerRadius, cornerRadius);
+    painter.setClipPath(shape);
+    painter.fillPath(shape, QColor::fromRgba(AppColors::brandRed));
+
+    if (showLoading()) {
+        const qreal fill = face.width() * std::clamp(m_progress, 0.0, 1.0);
+        QPainterPath bar;
+        bar.addRoundedRect(QRectF(face.topLeft(), QSizeF(fill, face.height())), cornerRadius, cornerRadius);
+        painter.fillPath(bar, progressFill);
+    }
+    if (isTappable() && m_pressed)
+        painter.fillPath(shape, pressOverlay);
+    else if (isTappable() && (m_hovered || m_keyboardFocus))
+        painter.fillPath(shape, hoverOverlay);
+
+    painter.setPen(Qt::white);
+    painter.setFont(labelFont());
+    const QRectF textArea = face.adjusted(m_config.horizontalPadding, m_config.verticalPadding,
+                                          -m_config.horizontalPadding, -m_config.verticalPadding);
+    painter.drawText(textArea, labelFlags, labelText());
+}
+
+void SelectFileButton::setHovered(bool hovered)
+{
+    if (hovered == m_hovered)
+        return;
+    m_hovered = hovered;
+    update();
+}
+
+void SelectFileButton::mouseMoveEvent(QMouseEvent *event)
+{
+    const bool overFace = faceRect().contains(event->position());
+    setHovered(overFace);
+    setCursor(overFace && isTappable() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    QWidget::mouseMoveEvent(event);
+}
+
+void SelectFileButton::leaveEvent(QEvent *event)
+{
+    setHovered(false);
+    m_pressed = false;
+    update();
+    QWidget::leaveEvent(event);
+}
+
+void SelectFileButton::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && isTappable() && faceRect().contains(event->position())) {
+        m_pressed = true;
+        update();
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void SelectFileButton::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !m_pressed) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    m_pressed = false;
+    update();
+    if (faceRect().contains(event->position()) && isTappable())
+        onButtonTap();
+    event->accept();
+}
+
+void SelectFileButton::focusInEvent(QFocusEvent *event)
+{
+    // Only keyboard navigation highlights the face; a click already shows the press.
+    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason
+                      || event->reason() == Qt::ShortcutFocusReason;
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void SelectFileButton::focusOutEvent(QFocusEvent *event)
+{
+    m_keyboardFocus = false;
+    update();
+    QWidget::focusOutEvent(event);
+}
+
+void SelectFileButton::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (isTappable())
+            onButtonTap();
+        event->accept();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "core/pickable_file_type.h"
+#include "models/conversion/picked_file.h"
+
+#include <QMetaObject>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class FilePickWarningScope;
+class FileTypeWarningBanner;
+
+// Receives an accepted file; the button shows progress until it completes.
+using FileSelectedHandler = std::function<QCoro::Task<>(PickedFile file)>;
+
+// What the host decides about the button; the host hands over a new one
+// whenever its own state changes.
+struct SelectFileButtonConfig {
+    qreal widthFactor = 6.0 / 17.0; // share of the offered width the face takes
+    qreal minWidth = 320;
+    qreal maxWidth = 400; // also the face width when the offered width is unbounded
+    qreal fontSize = 17;
+    qreal verticalPadding = 16;
+    qreal horizontalPadding = 12;
+    QString label;
+    PickableFileType fileType = PickableFileType::pdf;
+    std::optional<QStringList> allowedExtensions;
+    FileSelectedHandler onFileSelected;
+    bool isLoading = false;       // the host is busy with a file it got elsewhere
+    bool isDownloadReady = false; // the host holds a result: a tap downloads it
+    QString downloadLabel = QStringLiteral("Download File");
+    std::function<void()> onDownload;
+};
+
+// The red upload button: opens the open-file dialog, checks the chosen file's
+// type, hands an accepted file to the host, shows "Converting… N%" while the
+// host works, and becomes the download button once the host has a result.
+// Wrong types are reported under the face, in the shared slot of an enclosing
+// drop zone when there is one.
+class SelectFileButton : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr qreal cornerRadius = 10;
+    static constexpr qreal warningGap = 10;
+    static constexpr int progressIntervalMs = 90;
+    static constexpr qreal progressCeiling = 0.95;
+    static constexpr qreal progressStep = 0.12;
+
+    explicit SelectFileButton(SelectFileButtonConfig config, QWidget *parent = nullptr);
+    ~SelectFileButton() override;
+
+    const SelectFileButtonConfig &config() const { return m_config; }
+    void setConfig(SelectFileButtonConfig config);
+
+    bool isPicking() const { return m_isPicking; }
+    bool isProcessing() const { return m_isProcessing; }
+    bool showLoading() const { return m_isProcessing || m_config.isLoading; }
+    bool isDisabled() const { return m_isPicking || m_isProcessing || m_config.isLoading; }
+    bool isTappable() const { return !isDisabled() || m_config.isDownloadReady; }
+    qreal progress() const { return m_progress; }
+    bool isProgressTimerRunning() const { return m_progressTimer.isActive(); }
+    QString labelText() const;
+    // The warning under the face: the enclosing scope's, else the button's own.
+    std::optional<QString> shownWarning() const;
+
+    // Face width for an offered width; none means unbounded.
+    static qreal faceWidthFor(std::optional<qreal> offeredWidth, const SelectFileButtonConfig &config);
+    QRectF faceRect() const;
+
+    // What a click or Enter on the face does.
+    void onButtonTap();
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+signals:
+    // Any change of what the button shows (state, progress, warning).
+    void stateChanged();
+
+protected:
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    QCoro::Task<> pickFromDevice();
+    void startProgressTimer();
+    void stopProgressTimer();
+    void advanceProgress();
+    void setWarning(std::optional<QString> warning);
+    void trackScope();
+    void refreshWarning();
+    void refreshFace();
+    void placeBanner();
+    QFont labelFont() const;
+    qreal faceHeightFor(qreal faceWidth) const;
+    void setHovered(bool hovered);
+
+    SelectFileButtonConfig m_config;
+    bool m_isPicking = false;
+    bool m_isProcessing = false;
+    std::optional<QString> m_ownWarning;
+    qreal m_progress = 0;
+    QTimer m_progressTimer;
+    bool m_hovered = false;
+    bool m_pressed = false;
+    bool m_keyboardFocus = false;
+    int m_laidOutHeight = -1;
+    FileTypeWarningBanner *m_banner = nullptr;
+    QPointer<FilePickWarningScope> m_scope;
+    QMetaObject::Connection m_scopeConnection;
+};

@@ -1,0 +1,397 @@
+#include "components/dotted_border_container.h"
+#include "components/file_pick_warning_scope.h"
+#include "components/file_type_warning_banner.h"
+#include "components/select_file_button.h"
+#include "services/conversion/file_picking.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <qcoro/qcorosignal.h>
+
+#include <memory>
+
+namespace {
+
+// Holds a coroutine until the test releases it.
+class Gate : public QObject
+{
+    Q_OBJECT
+public:
+    void release() { emit released(); }
+signals:
+    void released();
+};
+
+// Stands in for the open-file dialog. Each pick takes the next queued answer;
+// with `hold` set, the dialog stays open until the gate is released.
+struct FakeDialog {
+    QList<std::optional<QList<PickedFile>>> answers;
+    int opened = 0;
+    bool hold = false;
+    Gate gate;
+
+    void queue(const PickedFile &file) { answers.append(QList<PickedFile>{file}); }
+    void queueCancel() { answers.append(std::nullopt); }
+
+    OpenFileDialog function()
+    {
+        return [this](FilePickKind, QStringList) -> QCoro::Task<std::optional<QList<PickedFile>>> {
+            ++opened;
+            if (hold)
+                co_await qCoro(&gate, &Gate::released);
+            co_return answers.isEmpty() ? std::nullopt : answers.takeFirst();
+        };
+    }
+};
+
+PickedFile inMemory(const QString &name, const QByteArray &bytes = "data")
+{
+    return PickedFile{name, bytes.size(), std::nullopt, bytes};
+}
+
+// A host that records what it is handed; with `hold` set it stays busy until released.
+struct FakeHost {
+    QList<PickedFile> received;
+    bool hold = false;
+    bool fail = false;
+    Gate gate;
+    int downloads = 0;
+
+    FileSelectedHandler handler()
+    {
+        return [this](PickedFile file) -> QCoro::Task<> {
+            received.append(file);
+            if (hold)
+                co_await qCoro(&gate, &Gate::released);
+            if (fail)
+                throw std::runtime_error("host failed");
+        };
+    }
+};
+
+SelectFileButtonConfig pdfConfig(FakeHost &host)
+{
+    SelectFileButtonConfig config;
+    config.label = QStringLiteral("Select PDF File");
+    config.fileType = PickableFileType::pdf;
+    config.onFileSelected = host.handler();
+    config.onDownload = [&host] { ++host.downloads; };
+    return config;
+}
+
+QString bannerText(const SelectFileButton &button)
+{
+    const auto *banner = button.findChild<FileTypeWarningBanner *>();
+    return banner && banner->isVisibleTo(&button) ? banner->message() : QString();
+}
+
+void clickFace(SelectFileButton &button)
+{
+    QTest::mouseClick(&button, Qt::LeftButton, {}, button.faceRect().center().toPoint());
+}
+
+} // namespace
+
+class TestSelectFileButton : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<FakeDialog> m_dialog;
+    std::unique_ptr<FakeHost> m_host;
+
+private slots:
+    void init()
+    {
+        m_dialog = std::make_unique<FakeDialog>();
+        m_host = std::make_unique<FakeHost>();
+        setOpenFileDialog(m_dialog->function());
+    }
+    void cleanup()
+    {
+        setOpenFileDialog({});
+        m_dialog.reset();
+        m_host.reset();
+    }
+
+    void faceWidth_data()
+    {
+        QTest::addColumn<std::optional<qreal>>("offered");
+        QTest::addColumn<qreal>("expected");
+        QTest::newRow("unbounded takes max") << std::optional<qreal>() << 400.0;
+        QTest::newRow("narrow clamps to min") << std::optional<qreal>(500) << 320.0;
+        QTest::newRow("share of offered") << std::optional<qreal>(1020) << 360.0;
+        QTest::newRow("wide clamps to max") << std::optional<qreal>(2000) << 400.0;
+    }
+    void faceWidth()
+    {
+        QFETCH(std::optional<qreal>, offered);
+        QFETCH(qreal, expected);
+        SelectFileButtonConfig config;
+        QCOMPARE(SelectFileButton::faceWidthFor(offered, config), expected);
+
+        if (offered) { // the widget centres a face of that width in what it is given
+            SelectFileButton button(config);
+            button.resize(int(*offered), 80);
+            QCOMPARE(button.faceRect().width(), expected);
+            QCOMPARE(button.faceRect().center().x(), *offered / 2);
+        }
+    }
+
+    void wrongTypeTwiceThenRightFile()
+    {
+        SelectFileButton button(pdfConfig(*m_host));
+        button.resize(1000, 200);
+        button.show();
+        m_dialog->queue(inMemory("report.docx"));
+        m_dialog->queue(inMemory("photo.png"));
+        m_dialog->queue(inMemory("scan.PDF", "%PDF"));
+
+        clickFace(button);
+        QTRY_COMPARE(bannerText(button), QStringLiteral("Invalid file type (.docx). Please select a PDF file (.pdf)."));
+        QVERIFY(!button.isPicking());
+
+        clickFace(button);
+        QTRY_COMPARE(bannerText(button), QStringLiteral("Invalid file type (.png). Please select a PDF file (.pdf)."));
+        QCOMPARE(button.findChildren<FileTypeWarningBanner *>().size(), 1);
+        QVERIFY(m_host->received.isEmpty());
+
+        clickFace(button);
+        QTRY_COMPARE(m_host->received.size(), 1);
+        QCOMPARE(m_host->received.first().name, QStringLiteral("scan.PDF"));
+        QCOMPARE(m_host->received.first().bytes, QByteArray("%PDF"));
+        QTRY_VERIFY(!button.isPicking());
+        QCOMPARE(bannerText(button), QString());
+        QCOMPARE(button.shownWarning(), std::nullopt);
+        QCOMPARE(m_dialog->opened, 3);
+    }
+
+    void cancelOrUnreadableLeavesWarningAndHostAlone()
+    {
+        QTemporaryDir dir;
+        SelectFileButton button(pdfConfig(*m_host));
+        button.show();
+        m_dialog->queue(inMemory("a.txt"));
+        m_dialog->queueCancel();
+        m_dialog->queue(PickedFile{"x.pdf", 10, dir.filePath("missing.pdf"), std::nullopt});
+        m_dialog->queue(PickedFile{"x.pdf", 10, std::nullopt, std::nullopt});
+        const QString warning = QStringLiteral("Invalid file type (.txt). Please select a PDF file (.pdf).");
+
+        for (int pick = 0; pick < 4; ++pick) {
+            button.onButtonTap();
+            QTRY_VERIFY(!button.isPicking());
+            QCOMPARE(button.shownWarning(), std::optional<QString>(warning));
+        }
+        QCOMPARE(m_dialog->opened, 4);
+        QVERIFY(m_host->received.isEmpty());
+        QCOMPARE(button.labelText(), QStringLiteral("Select PDF File"));
+    }
+
+    void tapsIgnoredWhilePickingOrProcessing()
+    {
+        SelectFileButton button(pdfConfig(*m_host));
+        button.show();
+        m_dialog->hold = true;
+        m_host->hold = true;
+        m_dialog->queue(inMemory("a.pdf"));
+
+        button.onButtonTap();
+        QVERIFY(button.isPicking());
+        QVERIFY(!button.isTappable());
+        button.onButtonTap();
+        clickFace(button);
+        QCOMPARE(m_dialog->opened, 1);
+
+        m_dialog->gate.release();
+        QTRY_VERIFY(button.isProcessing());
+        QVERIFY(button.isProgressTimerRunning());
+        QVERIFY(button.labelText().startsWith(QStringLiteral("Converting\u2026 ")));
+        button.onButtonTap();
+        QCOMPARE(m_dialog->opened, 1);
+
+        m_host->gate.release();
+        QTRY_VERIFY(!button.isProcessing());
+        QVERIFY(!button.isPicking());
+        QVERIFY(!button.isProgressTimerRunning());
+        QCOMPARE(button.progress(), 0.0);
+        QCOMPARE(button.labelText(), QStringLiteral("Select PDF File"));
+    }
+
+    void hostFailureEndsHandOverQuietly()
+    {
+        m_host->fail = true;
+        SelectFileButton button(pdfConfig(*m_host));
+        m_dialog->queue(inMemory("a.pdf"));
+        button.onButtonTap();
+        QTRY_COMPARE(m_host->received.size(), 1);
+        QTRY_VERIFY(!button.isPicking());
+        QVERIFY(!button.isProcessing());
+        QCOMPARE(button.shownWarning(), std::nullopt);
+    }
+
+    void tapWhileHostLoadingDoesNothing()
+    {
+        SelectFileButtonConfig config = pdfConfig(*m_host);
+        config.isLoading = true;
+        SelectFileButton button(config);
+        button.show();
+        QVERIFY(button.isProgressTimerRunning()); // busy from the start
+        clickFace(button);
+        button.onButtonTap();
+        QCOMPARE(m_dialog->opened, 0);
+        QCOMPARE(m_host->downloads, 0);
+    }
+
+    void downloadStateRunsDownload_data()
+    {
+        QTest::addColumn<bool>("hostBusy");
+        QTest::newRow("idle host") << false;
+        QTest::newRow("busy host") << true;
+    }
+    void downloadStateRunsDownload()
+    {
+        QFETCH(bool, hostBusy);
+        SelectFileButtonConfig config = pdfConfig(*m_host);
+        config.isDownloadReady = true;
+        config.isLoading = hostBusy;
+        config.downloadLabel = QStringLiteral("Download Word File");
+        SelectFileButton button(config);
+        button.resize(800, 100);
+        button.show();
+        QCOMPARE(button.labelText(), QStringLiteral("Download Word File"));
+        clickFace(button);
+        clickFace(button);
+        QTest::keyClick(&button, Qt::Key_Space);
+        QCOMPARE(m_host->downloads, 3);
+        QCOMPARE(m_dialog->opened, 0);
+    }
+
+    void progressStepsTowardsCeiling()
+    {
+        SelectFileButtonConfig config = pdfConfig(*m_host);
+        SelectFileButton button(config);
+        QCOMPARE(button.labelText(), QStringLiteral("Select PDF File"));
+
+        config.isLoading = true;
+        button.setConfig(config);
+        QVERIFY(button.isProgressTimerRunning());
+        QCOMPARE(button.labelText(), QStringLiteral("Converting\u2026 0%"));
+        // The real timer advances it; exact steps are checked with hand-driven ticks below.
+        QTRY_VERIFY_WITH_TIMEOUT(button.progress() > 0, 2000);
+        const qreal previous = button.progress();
+        QTRY_VERIFY_WITH_TIMEOUT(button.progress() > previous, 2000);
+        QVERIFY(button.progress() <= SelectFileButton::progressCeiling);
+        QCOMPARE(button.labelText(), QStringLiteral("Converting\u2026 %1%").arg(qRound(button.progress() * 100)));
+
+        config.isLoading = false;
+        button.setConfig(config);
+        QVERIFY(!button.isProgressTimerRunning());
+        QCOMPARE(button.progress(), 0.0);
+        QCOMPARE(button.labelText(), QStringLiteral("Select PDF File"));
+    }
+
+    void progressNeverPassesNinetyFive()
+    {
+        SelectFileButtonConfig config = pdfConfig(*m_host);
+        config.isLoading = true;
+        SelectFileButton button(config);
+        // Drive the timer by hand: 200 ticks is far past the point where it levels off.
+        auto *timer = button.findChild<QTimer *>(QStringLiteral("progressTimer"));
+        QVERIFY(timer);
+        QCOMPARE(timer->interval(), 90);
+        timer->stop();
+        QList<int> shown;
+        for (int tick = 1; tick <= 200; ++tick) {
+            QVERIFY(QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection));
+            QVERIFY(button.progress() <= 0.95);
+            if (tick == 11 || tick == 22 || tick == 200)
+                shown.append(button.labelText().section(QLatin1Char(' '), 1).chopped(1).toInt());
+        }
+        QCOMPARE(shown, QList<int>({72, 89, 95}));
+        QCOMPARE(button.labelText(), QStringLiteral("Converting\u2026 95%"));
+    }
+
+    void hostLoadingIgnoredWhileProcessing()
+    {
+        SelectFileButtonConfig config = pdfConfig(*m_host);
+        m_host->hold = true;
+        SelectFileButton button(config);
+        m_dialog->queue(inMemory("a.pdf"));
+        button.onButtonTap();
+        QTRY_VERIFY(button.isProcessing());
+
+        // The host flips its own flag while the hand-over runs: the timer stays ours.
+        config.isLoading = true;
+        button.setConfig(config);
+        config.isLoading = false;
+        button.setConfig(config);
+        QVERIFY(button.isProgressTimerRunning());
+
+        // Host still busy when the hand-over ends: progress keeps running.
+        config.isLoading = true;
+        button.setConfig(config);
+        m_host->gate.release();
+        QTRY_VERIFY(!button.isProcessing());
+        QVERIFY(button.isProgressTimerRunning());
+        QVERIFY(button.labelText().startsWith(QStringLiteral("Converting")));
+    }
+
+    void dropZoneWarningShownAndClearedByPick()
+    {
+        DottedBorderContainerConfig zoneConfig;
+        auto *column = new QWidget;
+        auto *layout = new QVBoxLayout(column);
+        auto *button = new SelectFileButton(pdfConfig(*m_host));
+        layout->addWidget(button);
+        DottedBorderContainer zone(zoneConfig, column);
+        zone.resize(900, 400);
+        zone.show();
+
+        FilePickWarningScope *scope = zone.warningNotifier();
+        QCOMPARE(FilePickWarningScope::maybeNotifierOf(button), scope);
+        scope->setWarning(QStringLiteral("Please drop a PDF file (.pdf)."));
+        QCOMPARE(bannerText(*button), QStringLiteral("Please drop a PDF file (.pdf)."));
+
+        // A wrong pick goes into the shared slot, replacing the zone's text.
+        m_dialog->queue(inMemory("a.xlsx"));
+        button->onButtonTap();
+        QTRY_COMPARE(scope->warning(),
+                     std::optional<QString>("Invalid file type (.xlsx). Please select a PDF file (.pdf)."));
+        QCOMPARE(bannerText(*button), *scope->warning());
+
+        m_dialog->queue(inMemory("a.pdf"));
+        button->onButtonTap();
+        QTRY_COMPARE(m_host->received.size(), 1);
+        QCOMPARE(scope->warning(), std::nullopt);
+        QCOMPARE(bannerText(*button), QString());
+    }
+
+    void buttonGoneDuringPickOrHandOver()
+    {
+        m_dialog->hold = true;
+        auto *button = new SelectFileButton(pdfConfig(*m_host));
+        m_dialog->queue(inMemory("a.pdf"));
+        button->onButtonTap();
+        delete button;
+        m_dialog->gate.release();
+        QTest::qWait(20);
+        QCOMPARE(m_host->received.size(), 0);
+
+        m_dialog->hold = false;
+        m_host->hold = true;
+        button = new SelectFileButton(pdfConfig(*m_host));
+        m_dialog->queue(inMemory("b.pdf"));
+        button->onButtonTap();
+        QTRY_COMPARE(m_host->received.size(), 1);
+        delete button;
+        m_host->gate.release();
+        QTest::qWait(20);
+    }
+};
+
+QTEST_MAIN(TestSelectFileButton)
+#include "tst_select_file_button.moc"
