@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QFuture>
+#include <QImage>
+#include <QSize>
+#include <QSizeF>
+#include <QString>
+
+#include <memory>
+#include <stdexcept>
+
+// Raised (through the returned futures) for data the rasteriser cannot read:
+// not a PDF, a damaged file, a password-protected file, or a closed document.
+class PdfRasterizerError : public std::runtime_error
+{
+public:
+    explicit PdfRasterizerError(const QString &message)
+        : std::runtime_error(message.toStdString()), m_message(message)
+    {
+    }
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// One opened PDF. Page count and page sizes are read when the document is
+// opened, so they are available at once. The handle closes the document when
+// the last reference goes; close() does it earlier and can be awaited.
+// Every call may come from any thread; the rasteriser serialises the work.
+class PdfRasterDocument
+{
+public:
+    virtual ~PdfRasterDocument() = default;
+
+    virtual int pageCount() const = 0;
+    // Size of a page (zero-based) in points; PdfRasterizerError for a page
+    // that does not exist.
+    virtual QSizeF pageSize(int pageIndex) const = 0;
+
+    // Renders a page into an opaque image of exactly `pixelSize`, painted over
+    // `background`. A null image when the page cannot be rendered; the future
+    // fails with PdfRasterizerError for a page that does not exist or a closed
+    // document.
+    virtual QFuture<QImage> renderPage(int pageIndex, QSize pixelSize,
+                                       QColor background = Qt::white) const = 0;
+
+    // Releases the document; later renders fail. Closing twice is harmless.
+    virtual QFuture<void> close() = 0;
+    virtual bool isClosed() const = 0;
+};
+
+using PdfRasterDocumentPtr = std::shared_ptr<PdfRasterDocument>;
+
+// Opens PDFs from bytes. Implementations do their work off the calling
+// thread and need no widgets (a QCoreApplication is enough).
+class PdfRasterizer
+{
+public:
+    virtual ~PdfRasterizer() = default;
+
+    // The future fails with PdfRasterizerError for data that cannot be read.
+    // The bytes are kept (shared, never changed) while the document is open.
+    virtual QFuture<PdfRasterDocumentPtr> open(const QByteArray &bytes) = 0;
+};
+
+// The process-wide rasteriser, created on first use.
+std::shared_ptr<PdfRasterizer> defaultPdfRasterizer();
+
+// Pixel size for rendering a page of `points` at `pixelsPerPoint`: rounded
+// (page sizes can be fractional) and at least one pixel each way.
+QSize pdfRenderPixelSize(QSizeF points, double pixelsPerPoint = 1.0);

@@ -1,0 +1,242 @@
+#include "services/pdf_editor/pdf_rasterizer_qtpdf.h"
+
+#include <QBuffer>
+#include <QPdfDocument>
+#include <QPromise>
+#include <QThread>
+
+#include <atomic>
+#include <cmath>
+#include <type_traits>
+
+// The worker thread. Documents are children of `context`, which lives on the
+// thread and is deleted when the thread ends, so nothing leaks at shutdown.
+struct PdfRasterizerQtPdf::Worker {
+    Worker()
+    {
+        thread = new QThread;
+        thread->setObjectName(QStringLiteral("PdfRasterizer"));
+        context = new QObject;
+        context->moveToThread(thread);
+        QObject::connect(thread, &QThread::finished, context, &QObject::deleteLater);
+        thread->start();
+    }
+
+    ~Worker()
+    {
+        thread->quit();
+        if (QThread::currentThread() == thread) {
+            // The last handle went away on the worker itself: it cannot wait
+            // for itself, so the thread object is released once it has ended.
+            QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+            return;
+        }
+        thread->wait();
+        delete thread;
+    }
+
+    // A queued call. If the thread ends before the call runs, the caller still
+    // gets an answer (an error) instead of a future that never settles.
+    template<typename R>
+    struct Job {
+        QPromise<R> promise;
+        bool settled = false;
+        ~Job()
+        {
+            if (!settled) {
+                promise.setException(std::make_exception_ptr(
+                    PdfRasterizerError(QStringLiteral("The PDF renderer has stopped."))));
+                promise.finish();
+            }
+        }
+    };
+
+    template<typename R, typename F>
+    QFuture<R> run(F fn)
+    {
+        auto job = std::make_shared<Job<R>>();
+        job->promise.start();
+        QFuture<R> future = job->promise.future();
+        QMetaObject::invokeMethod(context, [job, fn = std::move(fn)]() mutable {
+            try {
+                if constexpr (std::is_void_v<R>) {
+                    fn();
+                } else {
+                    job->promise.addResult(fn());
+                }
+            } catch (...) {
+                job->promise.setException(std::current_exception());
+            }
+            job->settled = true;
+            job->promise.finish();
+        }, Qt::QueuedConnection);
+        return future;
+    }
+
+    QThread *thread = nullptr;
+    QObject *context = nullptr;
+};
+
+namespace {
+
+QString openErrorMessage(QPdfDocument::Error error)
+{
+    switch (error) {
+    case QPdfDocument::Error::IncorrectPassword:
+    case QPdfDocument::Error::UnsupportedSecurityScheme:
+        return QStringLiteral("The PDF file is password-protected.");
+    default:
+        return QStringLiteral("The file is not a readable PDF.");
+    }
+}
+
+// QtPdf leaves the page background transparent; a JPEG of that would be black.
+QImage composeOver(const QImage &rendered, QSize size, QColor background)
+{
+    QImage out(size, QImage::Format_RGB32);
+    out.fill(background.rgb());
+    const QImage src = rendered.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int w = qMin(size.width(), src.width());
+    const int h = qMin(size.height(), src.height());
+    for (int y = 0; y < h; ++y) {
+        const auto *s = reinterpret_cast<const QRgb *>(src.constScanLine(y));
+        auto *d = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const QRgb p = s[x];
+            const int keep = 255 - qAlpha(p);
+            if (keep == 0) {
+                d[x] = p | 0xFF000000u;
+                continue;
+            }
+            const QRgb b = d[x];
+            d[x] = qRgb(qRed(p) + (qRed(b) * keep + 127) / 255,
+                        qGreen(p) + (qGreen(b) * keep + 127) / 255,
+                        qBlue(p) + (qBlue(b) * keep + 127) / 255);
+        }
+    }
+    return out;
+}
+
+// Touched only on the worker thread, except `closed`.
+struct OpenedPdf {
+    QPdfDocument *document = nullptr;
+    std::atomic<bool> closed = false;
+};
+
+class QtPdfRasterDocument : public PdfRasterDocument
+{
+public:
+    QtPdfRasterDocument(std::shared_ptr<PdfRasterizerQtPdf::Worker> worker,
+                        std::shared_ptr<OpenedPdf> pdf, QList<QSizeF> pageSizes)
+        : m_worker(std::move(worker)), m_pdf(std::move(pdf)), m_pageSizes(std::move(pageSizes))
+    {
+    }
+
+    ~QtPdfRasterDocument() override
+    {
+        if (!m_pdf->closed)
+            close();
+    }
+
+    int pageCount() const override { return int(m_pageSizes.size()); }
+
+    QSizeF pageSize(int pageIndex) const override
+    {
+        checkPage(pageIndex);
+        return m_pageSizes.at(pageIndex);
+    }
+
+    QFuture<QImage> renderPage(int pageIndex, QSize pixelSize, QColor background) const override
+    {
+        const bool validPage = pageIndex >= 0 && pageIndex < pageCount();
+        return m_worker->run<QImage>([pdf = m_pdf, pageIndex, pixelSize, background, validPage] {
+            if (!validPage)
+                throw PdfRasterizerError(QStringLiteral("The page does not exist."));
+            if (!pdf->document)
+                throw PdfRasterizerError(QStringLiteral("The document is closed."));
+            if (pixelSize.isEmpty())
+                return QImage();
+            const QImage rendered = pdf->document->render(pageIndex, pixelSize);
+            if (rendered.isNull())
+                return QImage();
+            return composeOver(rendered, pixelSize, background.isValid() ? background : QColor(Qt::white));
+        });
+    }
+
+    QFuture<void> close() override
+    {
+        m_pdf->closed = true;
+        return m_worker->run<void>([pdf = m_pdf] {
+            delete pdf->document; // its buffer is its child
+            pdf->document = nullptr;
+        });
+    }
+
+    bool isClosed() const override { return m_pdf->closed; }
+
+private:
+    void checkPage(int pageIndex) const
+    {
+        if (pageIndex < 0 || pageIndex >= pageCount())
+            throw PdfRasterizerError(QStringLiteral("The page does not exist."));
+    }
+
+    std::shared_ptr<PdfRasterizerQtPdf::Worker> m_worker;
+    std::shared_ptr<OpenedPdf> m_pdf;
+    QList<QSizeF> m_pageSizes;
+};
+
+} // namespace
+
+PdfRasterizerQtPdf::PdfRasterizerQtPdf()
+    : m_worker(std::make_shared<Worker>())
+{
+}
+
+PdfRasterizerQtPdf::~PdfRasterizerQtPdf() = default;
+
+QFuture<PdfRasterDocumentPtr> PdfRasterizerQtPdf::open(const QByteArray &bytes)
+{
+    std::weak_ptr<Worker> weakWorker = m_worker;
+    Worker *worker = m_worker.get();
+    return worker->run<PdfRasterDocumentPtr>([weakWorker, worker, bytes]() -> PdfRasterDocumentPtr {
+        // QtPdf reads the device lazily, page by page: the buffer must live
+        // as long as the document, so the document owns it.
+        auto *document = new QPdfDocument(worker->context);
+        auto *buffer = new QBuffer(document);
+        buffer->setData(bytes);
+        buffer->open(QIODevice::ReadOnly);
+        document->load(buffer);
+        if (document->status() != QPdfDocument::Status::Ready
+            || document->error() != QPdfDocument::Error::None) {
+            const QString message = openErrorMessage(document->error());
+            delete document;
+            throw PdfRasterizerError(message);
+        }
+        QList<QSizeF> sizes;
+        for (int i = 0; i < document->pageCount(); ++i)
+            sizes.append(document->pagePointSize(i));
+        auto pdf = std::make_shared<OpenedPdf>();
+        pdf->document = document;
+        auto strongWorker = weakWorker.lock();
+        if (!strongWorker) {
+            delete document;
+            throw PdfRasterizerError(QStringLiteral("The PDF renderer has stopped."));
+        }
+        return std::make_shared<QtPdfRasterDocument>(std::move(strongWorker), std::move(pdf), std::move(sizes));
+    });
+}
+
+std::shared_ptr<PdfRasterizer> defaultPdfRasterizer()
+{
+    static const std::shared_ptr<PdfRasterizer> rasterizer = std::make_shared<PdfRasterizerQtPdf>();
+    return rasterizer;
+}
+
+QSize pdfRenderPixelSize(QSizeF points, double pixelsPerPoint)
+{
+    const auto side = [pixelsPerPoint](double value) {
+        return qMax(1, int(std::lround(value * pixelsPerPoint)));
+    };
+    return {side(points.width()), side(points.height())};
+}
