@@ -1,0 +1,73 @@
+#pragma once
+
+#include "server/http_error.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+class OfficeService;
+class QTemporaryDir;
+
+// One "file" part of an upload. `fileName` is the client's and is only ever
+// used to name the reply, never as a path.
+struct UploadedFile {
+    QString fileName;
+    QByteArray bytes;
+};
+
+// "The file "x.png"" for messages; the client's name is only quoted.
+QString describeUpload(const UploadedFile &file);
+
+struct ConversionRequest {
+    std::vector<UploadedFile> files; // in upload order, never empty, none empty
+    QHash<QString, QString> query;
+
+    QString queryValue(const QString &key, const QString &fallback = {}) const
+    {
+        return query.value(key, fallback);
+    }
+};
+
+struct ConversionReply {
+    QByteArray body;
+    QByteArray contentType;
+    // File name offered to the client in Content-Disposition; none when empty.
+    QString downloadName;
+};
+
+// What a conversion may use while it runs on its worker: the limits, a private
+// scratch directory (made on first use, removed with everything in it when the
+// job ends) and the cancellation flag, set once the client has been answered.
+class ConversionJob {
+public:
+    ConversionJob(qint64 maxPixels, QString tempRoot, const std::atomic<bool> &cancelled);
+    ~ConversionJob();
+    ConversionJob(const ConversionJob &) = delete;
+    ConversionJob &operator=(const ConversionJob &) = delete;
+
+    qint64 maxPixels() const { return m_maxPixels; }
+    bool isCancelled() const { return m_cancelled.load(); }
+    const std::atomic<bool> *cancelledFlag() const { return &m_cancelled; }
+    // Throws JobCancelled when the client no longer waits; call between steps.
+    void checkCancelled() const;
+    // Absolute path of the job's scratch directory; throws HttpError 500 when
+    // it cannot be made.
+    QString workDir();
+
+    // The warm office instances that convert documents; throws HttpError
+    // 503 when the server runs without them.
+    OfficeService &office() const;
+    void setOffice(OfficeService *office) { m_office = office; }
+
+private:
+    qint64 m_maxPixels;
+    QString m_tempRoot;
+    const std::atomic<bool> &m_cancelled;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    OfficeService *m_office = nullptr;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "server/conversion_job.h"
+#include "server/layout/text_layout.h"
+#include "services/pdf_editor/pdf_rasterizer.h"
+
+#include <vector>
+
+// The text of every page of an uploaded PDF with its layout, in points. A
+// page without a text layer (a scan) is rendered at 300 dpi and its text
+// recognised in `ocrLanguages`; such a page keeps its picture. Throws like
+// the PDF readers (415, 422) and 413 for a page too large to render.
+std::vector<LayoutPage> pdfTextLayout(const UploadedFile &file, const QString &ocrLanguages, ConversionJob &job);
+
+// The words of a PDF's text layer with their positions, from the bytes of a
+// readable PDF; pages in order, an empty page for a page without text.
+std::vector<LayoutPage> readPdfTextLayer(const QByteArray &pdf, ConversionJob &job);
+
+// Renders page `index` at 300 dpi and recognises its text; boxes in points,
+// the picture kept. Throws 413 for a page too large to render, 422 for one
+// that cannot be rendered.
+LayoutPage recognizePdfPage(const PdfRasterDocument &document, int index, const QString &ocrLanguages, ConversionJob &job);

@@ -1,0 +1,165 @@
+#include "server/layout/text_layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+QString LayoutLine::text() const
+{
+    QStringList parts;
+    for (const LayoutWord &word : words)
+        parts.append(word.text);
+    return parts.join(QLatin1Char(' '));
+}
+
+QRectF LayoutLine::box() const
+{
+    QRectF box;
+    for (const LayoutWord &word : words)
+        box = box.united(word.box);
+    return box;
+}
+
+QString LayoutBlock::text() const
+{
+    QString out;
+    for (const LayoutLine &line : lines) {
+        const QString text = line.text();
+        if (text.isEmpty())
+            continue;
+        if (!out.isEmpty()) {
+            // "exam-" + "ple" reads "example"; a dash after a space is kept.
+            if (out.endsWith(QLatin1Char('-')) && out.size() > 1 && out.at(out.size() - 2).isLetter() && text.at(0).isLower())
+                out.chop(1);
+            else
+                out += QLatin1Char(' ');
+        }
+        out += text;
+    }
+    return out;
+}
+
+QRectF LayoutBlock::box() const
+{
+    QRectF box;
+    for (const LayoutLine &line : lines)
+        box = box.united(line.box());
+    return box;
+}
+
+bool LayoutPage::hasText() const
+{
+    for (const LayoutBlock &block : blocks) {
+        for (const LayoutLine &line : block.lines) {
+            if (!line.words.isEmpty())
+                return true;
+        }
+    }
+    return false;
+}
+
+QString LayoutPage::plainText() const
+{
+    QStringList paragraphs;
+    for (const LayoutBlock &block : blocks) {
+        QStringList lines;
+        for (const LayoutLine &line : block.lines) {
+            if (!line.words.isEmpty())
+                lines.append(line.text());
+        }
+        if (!lines.isEmpty())
+            paragraphs.append(lines.join(QLatin1Char('\n')));
+    }
+    return paragraphs.join(QLatin1String("\n\n"));
+}
+
+namespace {
+
+struct Cell {
+    QString text;
+    double left;
+    double right;
+};
+
+struct Row {
+    double top;
+    double bottom;
+    QList<LayoutWord> words;
+};
+
+} // namespace
+
+QList<QStringList> tableRows(const LayoutPage &page)
+{
+    QList<LayoutWord> words;
+    double heights = 0;
+    for (const LayoutBlock &block : page.blocks) {
+        for (const LayoutLine &line : block.lines) {
+            for (const LayoutWord &word : line.words) {
+                words.append(word);
+                heights += word.box.height();
+            }
+        }
+    }
+    if (words.isEmpty())
+        return {};
+    const double lineHeight = heights / double(words.size());
+
+    // Rows: words whose vertical centres fall within a row's band.
+    std::stable_sort(words.begin(), words.end(), [](const LayoutWord &a, const LayoutWord &b) {
+        return a.box.center().y() < b.box.center().y();
+    });
+    QList<Row> rows;
+    for (const LayoutWord &word : words) {
+        const double centre = word.box.center().y();
+        if (!rows.isEmpty() && centre <= rows.last().bottom && centre >= rows.last().top) {
+            Row &row = rows.last();
+            row.words.append(word);
+            continue;
+        }
+        rows.append({word.box.top(), word.box.bottom(), {word}});
+    }
+
+    // Cells: a gap wider than about two spaces (a space is roughly a third
+    // of the line height) starts a new cell.
+    const double cellGap = lineHeight * 0.8;
+    QList<QList<Cell>> cellRows;
+    QList<double> lefts;
+    for (Row &row : rows) {
+        std::sort(row.words.begin(), row.words.end(), [](const LayoutWord &a, const LayoutWord &b) {
+            return a.box.left() < b.box.left();
+        });
+        QList<Cell> cells;
+        for (const LayoutWord &word : row.words) {
+            if (!cells.isEmpty() && word.box.left() - cells.last().right <= cellGap) {
+                cells.last().text += QLatin1Char(' ') + word.text;
+                cells.last().right = std::max(cells.last().right, word.box.right());
+                continue;
+            }
+            cells.append({word.text, word.box.left(), word.box.right()});
+            lefts.append(word.box.left());
+        }
+        cellRows.append(cells);
+    }
+
+    // Columns: left edges clustered within a couple of character widths.
+    std::sort(lefts.begin(), lefts.end());
+    QList<double> columns;
+    for (double left : lefts) {
+        if (columns.isEmpty() || left - columns.last() > lineHeight * 1.5)
+            columns.append(left);
+    }
+    QList<QStringList> table;
+    for (const QList<Cell> &cells : cellRows) {
+        QStringList out;
+        for (const Cell &cell : cells) {
+            const auto it = std::upper_bound(columns.begin(), columns.end(), cell.left + 0.01);
+            // Never two cells in one column: a cell that would share one moves right.
+            const qsizetype column = std::max<qsizetype>(std::distance(columns.begin(), it) - 1, out.size());
+            while (out.size() < column)
+                out.append(QString());
+            out.append(cell.text);
+        }
+        table.append(out);
+    }
+    return table;
+}

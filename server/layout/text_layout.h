@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+// Text found on a page, as read from a PDF's text layer or recognised in a
+// picture: blocks (paragraphs) in reading order, their lines top to bottom,
+// each line's words left to right. Boxes are in the page's units (points for
+// PDFs, pixels for pictures) with y downwards.
+struct LayoutWord {
+    QString text;
+    QRectF box;
+};
+
+struct LayoutLine {
+    QList<LayoutWord> words;
+    QString text() const;
+    QRectF box() const;
+};
+
+struct LayoutBlock {
+    QList<LayoutLine> lines;
+    // The lines joined with spaces (a word split by a hyphen at a line end is
+    // joined back).
+    QString text() const;
+    QRectF box() const;
+};
+
+struct LayoutPage {
+    QSizeF size;
+    QList<LayoutBlock> blocks;
+    // Set when the text was recognised in a picture of the page; the picture
+    // (PNG) is kept for outputs that show it.
+    bool recognised = false;
+    QByteArray picture;
+
+    bool hasText() const;
+    // Blocks separated by a blank line, lines by a line break.
+    QString plainText() const;
+};
+
+// The page's words as a table: rows are words that share a baseline band,
+// across blocks; cells break where the gap between words is wider than a few
+// spaces, and cells are put in columns by their left edges so that a column
+// of a table stays one column. Empty cells fill the gaps.
+QList<QStringList> tableRows(const LayoutPage &page);

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QByteArray>
+
+// The Python program that keeps one office instance open and converts on
+// request. It is written into the instance's private directory at start.
+//
+// Protocol, one JSON object per line: the bridge prints {"ready": true} once
+// the office answers; then for each request {"in", "out", "filter"?,
+// "filterOptions"?} it prints {"ok": true} or {"ok": false, "reason":
+// "password" | "unreadable" | "export", "message"}.
+QByteArray officeBridgeScript();

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "server/conversion_job.h"
+
+// One function per built operation; operation_registry.cpp maps paths to them.
+ConversionReply imageToPdf(const ConversionRequest &request, ConversionJob &job);
+ConversionReply pdfToText(const ConversionRequest &request, ConversionJob &job);
+ConversionReply documentToImages(const ConversionRequest &request, ConversionJob &job);
+ConversionReply docxToPdf(const ConversionRequest &request, ConversionJob &job);
+ConversionReply excelToPdf(const ConversionRequest &request, ConversionJob &job);
+ConversionReply powerpointToPdf(const ConversionRequest &request, ConversionJob &job);
+ConversionReply pdfToWord(const ConversionRequest &request, ConversionJob &job);
+ConversionReply pdfToExcel(const ConversionRequest &request, ConversionJob &job);
+ConversionReply pdfToPowerpoint(const ConversionRequest &request, ConversionJob &job);
+ConversionReply imageToWord(const ConversionRequest &request, ConversionJob &job);
+ConversionReply imageToExcel(const ConversionRequest &request, ConversionJob &job);
+ConversionReply imageToPowerpoint(const ConversionRequest &request, ConversionJob &job);
+ConversionReply imageToText(const ConversionRequest &request, ConversionJob &job);

@@ -1,0 +1,269 @@
+// End to end: the built operations answered by a server on a loopback port.
+
+#include "server_fixture.h"
+
+#include "services/conversion/multipart_mixed_parser.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPdfDocument>
+#include <QProcess>
+#include <QTest>
+
+using namespace fixture;
+
+class TstServerOperations : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void imageToPdfKeepsOrderSizesAndJpegBytes();
+    void imageToPdfTurnsRotatedJpegUpright();
+    void imageToPdfNamesTheResult_data();
+    void imageToPdfNamesTheResult();
+    void pdfToTextReturnsTheTextLayer();
+    void documentToImagesGivesOnePartPerPage_data();
+    void documentToImagesGivesOnePartPerPage();
+    void contactAppendsToTheOutbox();
+    void contactValidates_data();
+    void contactValidates();
+    void contactWithoutOutboxIsUnavailable();
+    void cleanupTestCase();
+
+private:
+    std::unique_ptr<TestServer> m_server;
+    QTemporaryDir m_dataDir;
+};
+
+void TstServerOperations::initTestCase()
+{
+    ServerOptions options;
+    options.dataDir = m_dataDir.path();
+    m_server = std::make_unique<TestServer>(options);
+    QVERIFY(m_server->started());
+}
+
+void TstServerOperations::cleanupTestCase()
+{
+    QVERIFY(m_server->tempEntries().isEmpty());
+    m_server->stop();
+}
+
+static QPdfDocument *loadPdf(const QByteArray &bytes, QObject *parent)
+{
+    auto *buffer = new QBuffer(parent);
+    buffer->setData(bytes);
+    buffer->open(QIODevice::ReadOnly);
+    auto *document = new QPdfDocument(parent);
+    document->load(buffer);
+    return document;
+}
+
+void TstServerOperations::imageToPdfKeepsOrderSizesAndJpegBytes()
+{
+    const QByteArray png = solidImage(QSize(320, 240), Qt::red, "PNG");
+    const QByteArray jpeg = solidImage(QSize(192, 96), Qt::blue, "JPEG");
+    const QByteArray bmp = solidImage(QSize(48, 960), Qt::green, "BMP");
+    const auto result = m_server->post("/convert/image-to-pdf",
+                                       {{"file", "first.png", png}, {"file", "second.jpg", jpeg}, {"file", "third.bmp", bmp}});
+    QVERIFY(result);
+    QVERIFY2(result->status == 200, result->body.c_str());
+    QCOMPARE(QString::fromStdString(result->get_header_value("Content-Type")), QStringLiteral("application/pdf"));
+    const QByteArray pdf = bytes(result->body);
+
+    // One page per image, in upload order, each the image's size at 96 px/inch.
+    QObject scope;
+    QPdfDocument *document = loadPdf(pdf, &scope);
+    QCOMPARE(document->status(), QPdfDocument::Status::Ready);
+    QCOMPARE(document->pageCount(), 3);
+    QCOMPARE(document->pagePointSize(0).toSize(), QSize(240, 180));
+    QCOMPARE(document->pagePointSize(1).toSize(), QSize(144, 72));
+    QCOMPARE(document->pagePointSize(2).toSize(), QSize(36, 720));
+    const QColor expected[] = {Qt::red, Qt::blue, Qt::green};
+    for (int page = 0; page < 3; ++page) {
+        const QImage rendered = document->render(page, document->pagePointSize(page).toSize());
+        const QColor centre = rendered.pixelColor(rendered.width() / 2, rendered.height() / 2);
+        QVERIFY2(qAbs(centre.red() - expected[page].red()) < 16 && qAbs(centre.blue() - expected[page].blue()) < 16
+                     && qAbs(centre.green() - expected[page].green()) < 16,
+                 qPrintable(QStringLiteral("page %1 shows %2").arg(page + 1).arg(centre.name())));
+    }
+
+    // The JPEG stream is carried over byte for byte.
+    QTemporaryDir dir;
+    QFile out(dir.filePath(QStringLiteral("result.pdf")));
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(pdf);
+    out.close();
+    QProcess pdfimages;
+    pdfimages.setWorkingDirectory(dir.path());
+    pdfimages.start(QStringLiteral("pdfimages"), {QStringLiteral("-j"), QStringLiteral("result.pdf"), QStringLiteral("img")});
+    QVERIFY(pdfimages.waitForFinished(30000));
+    QCOMPARE(pdfimages.exitCode(), 0);
+    const QStringList jpegs = QDir(dir.path()).entryList({QStringLiteral("img-*.jpg")});
+    QCOMPARE(jpegs.size(), 1);
+    QFile extracted(dir.filePath(jpegs.first()));
+    QVERIFY(extracted.open(QIODevice::ReadOnly));
+    QVERIFY(extracted.readAll() == jpeg);
+}
+
+void TstServerOperations::imageToPdfTurnsRotatedJpegUpright()
+{
+    // A camera JPEG stored sideways with EXIF orientation 6 (turn right).
+    QImage stored(60, 30, QImage::Format_RGB32);
+    stored.fill(Qt::red);
+    QByteArray jpeg = encodeImage(stored, "JPEG", 90);
+    const QByteArray exif("\xff\xe1\x00\x22" "Exif\0\0" "MM\x00\x2a\x00\x00\x00\x08"
+                          "\x00\x01" "\x01\x12\x00\x03\x00\x00\x00\x01\x00\x06\x00\x00" "\x00\x00\x00\x00",
+                          36);
+    jpeg.insert(2, exif);
+
+    const auto result = m_server->post("/convert/image-to-pdf", {{"file", "camera.jpg", jpeg}});
+    QVERIFY(result);
+    QCOMPARE(result->status, 200);
+    QObject scope;
+    QPdfDocument *document = loadPdf(bytes(result->body), &scope);
+    QCOMPARE(document->pageCount(), 1);
+    QCOMPARE(document->pagePointSize(0).toSize(), QSize(23, 45)); // 30 x 60 px upright
+}
+
+void TstServerOperations::imageToPdfNamesTheResult_data()
+{
+    QTest::addColumn<QString>("uploadName");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("plain") << "holiday.png" << "holiday.pdf";
+    QTest::newRow("spaces and dots") << "scan 2024.01.png" << "scan 2024.01.pdf";
+    QTest::newRow("path parts dropped") << "../../etc/passwd.png" << "passwd.pdf";
+    QTest::newRow("windows path") << "C:\\Users\\me\\photo.jpeg" << "photo.pdf";
+    QTest::newRow("accents folded") << QStringLiteral("R\u00e9sum\u00e9.png") << "Resume.pdf";
+    QTest::newRow("shell and header characters") << "a<b>|c?;d:e.png" << "a_b__c__d_e.pdf";
+    QTest::newRow("leading dots") << "..hidden.png" << "hidden.pdf";
+    QTest::newRow("only dots") << "..." << "converted.pdf";
+    QTest::newRow("no usable letters") << QStringLiteral("\u62a5\u544a.png") << "converted.pdf";
+}
+
+void TstServerOperations::imageToPdfNamesTheResult()
+{
+    QFETCH(QString, uploadName);
+    QFETCH(QString, expected);
+    const auto result = m_server->post("/convert/image-to-pdf", {{"file", uploadName.toStdString(), solidImage(QSize(8, 8), Qt::gray, "PNG")}});
+    QVERIFY(result);
+    QCOMPARE(result->status, 200);
+    QCOMPARE(QString::fromStdString(result->get_header_value("Content-Disposition")),
+             QStringLiteral("attachment; filename=\"%1\"").arg(expected));
+}
+
+void TstServerOperations::pdfToTextReturnsTheTextLayer()
+{
+    const QByteArray pdf = textPdf({QStringLiteral("Quarterly report"), QString(), QStringLiteral("Second page words")});
+    const auto result = m_server->post("/convert/pdf-to-text?lang=auto", {{"file", "report.pdf", pdf}});
+    QVERIFY(result);
+    QCOMPARE(result->status, 200);
+    const QJsonObject reply = QJsonDocument::fromJson(bytes(result->body)).object();
+    QCOMPARE(reply.value(QStringLiteral("success")).toBool(), true);
+    const QString text = reply.value(QStringLiteral("text")).toString();
+    QVERIFY2(text.contains(QStringLiteral("Quarterly report")), qPrintable(text));
+    QVERIFY2(text.indexOf(QStringLiteral("Quarterly")) < text.indexOf(QStringLiteral("Second page words")), qPrintable(text));
+}
+
+void TstServerOperations::documentToImagesGivesOnePartPerPage_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QString>("contentType");
+    QTest::newRow("png") << "png" << "png" << "image/png";
+    QTest::newRow("jpg") << "jpg" << "jpg" << "image/jpeg";
+}
+
+void TstServerOperations::documentToImagesGivesOnePartPerPage()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, extension);
+    QFETCH(QString, contentType);
+    const QList<QColor> colours{Qt::red, Qt::green, Qt::blue, Qt::yellow};
+    const QByteArray pdf = colouredPdf(colours, QSizeF(50.8, 25.4)); // 2 x 1 inch
+    const std::string path = "/convert/document-to-images?output_format=" + format.toStdString();
+    const auto result = m_server->post(path, {{"file", "pages.pdf", pdf}});
+    QVERIFY(result);
+    QCOMPARE(result->status, 200);
+
+    // The app's own parser reads the reply back.
+    const QList<ConversionImagePart> parts =
+        parseMultipartMixed(bytes(result->body), QString::fromStdString(result->get_header_value("Content-Type")));
+    QCOMPARE(parts.size(), colours.size());
+    for (int i = 0; i < parts.size(); ++i) {
+        QCOMPARE(parts[i].fileName, QStringLiteral("page-%1.%2").arg(i + 1).arg(extension));
+        QCOMPARE(parts[i].contentType, contentType);
+        const QImage image = QImage::fromData(parts[i].bytes);
+        QVERIFY2(!image.isNull(), qPrintable(parts[i].fileName));
+        QCOMPARE(image.size(), QSize(300, 150)); // 150 px per inch
+        const QColor centre = image.pixelColor(150, 75);
+        QVERIFY2(qAbs(centre.red() - colours[i].red()) < 16 && qAbs(centre.green() - colours[i].green()) < 16
+                     && qAbs(centre.blue() - colours[i].blue()) < 16,
+                 qPrintable(QStringLiteral("%1 shows %2").arg(parts[i].fileName, centre.name())));
+    }
+}
+
+static httplib::Result postContact(const TestServer &server, const nlohmann::json &body)
+{
+    return server.client()->Post("/api/contact", body.dump(), "application/json; charset=utf-8");
+}
+
+void TstServerOperations::contactAppendsToTheOutbox()
+{
+    const auto first = postContact(*m_server, {{"name", "  Ada  "}, {"email", "ada@example.org"}, {"message", "Hello\nthere"}});
+    const auto second = postContact(*m_server, {{"name", "Newsletter Subscriber"}, {"email", "b@c.de"}, {"message", "Subscribe"}});
+    QVERIFY(first && second);
+    QCOMPARE(first->status, 200);
+    QCOMPARE(second->status, 200);
+
+    QFile outbox(QDir(m_dataDir.path()).filePath(QStringLiteral("outbox.jsonl")));
+    QVERIFY(outbox.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = outbox.readAll().split('\n');
+    QCOMPARE(lines.size(), 3); // two records and the final newline
+    const QJsonObject record = QJsonDocument::fromJson(lines[0]).object();
+    QCOMPARE(record.value(QStringLiteral("name")).toString(), QStringLiteral("Ada"));
+    QCOMPARE(record.value(QStringLiteral("email")).toString(), QStringLiteral("ada@example.org"));
+    QCOMPARE(record.value(QStringLiteral("message")).toString(), QStringLiteral("Hello\nthere"));
+    QVERIFY(!record.value(QStringLiteral("received_at")).toString().isEmpty());
+    QCOMPARE(QJsonDocument::fromJson(lines[1]).object().value(QStringLiteral("email")).toString(), QStringLiteral("b@c.de"));
+}
+
+void TstServerOperations::contactValidates_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("detail");
+    QTest::newRow("blank name") << QByteArray(R"({"name":"  ","email":"a@b.co","message":"m"})") << 422 << "Name is required.";
+    QTest::newRow("no dot after at") << QByteArray(R"({"name":"n","email":"a@bco","message":"m"})") << 422 << "Please enter a valid email address.";
+    QTest::newRow("space inside") << QByteArray(R"({"name":"n","email":"a b@c.co","message":"m"})") << 422 << "Please enter a valid email address.";
+    QTest::newRow("two ats") << QByteArray(R"({"name":"n","email":"a@b@c.co","message":"m"})") << 422 << "Please enter a valid email address.";
+    QTest::newRow("empty message") << QByteArray(R"({"name":"n","email":"a@b.co","message":" "})") << 422 << "Message is required.";
+    QTest::newRow("wrong kind") << QByteArray(R"({"name":5,"email":"a@b.co","message":"m"})") << 422 << "The member \"name\" must be a string.";
+    QTest::newRow("not json") << QByteArray("name=n") << 400 << "The request body must be a JSON object with name, email and message.";
+}
+
+void TstServerOperations::contactValidates()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(int, status);
+    QFETCH(QString, detail);
+    const auto result = m_server->client()->Post("/api/contact", str(body), "application/json");
+    QVERIFY(result);
+    QCOMPARE(result->status, status);
+    QCOMPARE(detailOf(result), detail);
+}
+
+void TstServerOperations::contactWithoutOutboxIsUnavailable()
+{
+    TestServer noOutbox; // no data directory
+    QVERIFY(noOutbox.started());
+    const auto result = postContact(noOutbox, {{"name", "n"}, {"email", "a@b.co"}, {"message", "m"}});
+    QVERIFY(result);
+    QCOMPARE(result->status, 503);
+    QCOMPARE(detailOf(result), QStringLiteral("Email delivery is not configured."));
+}
+
+QTEST_MAIN(TstServerOperations)
+#include "tst_server_operations.moc"
