@@ -1,0 +1,333 @@
+#include "services/conversion/conversion_api_client.h"
+
+#include "core/api_config.h"
+#include "core/network_access.h"
+#include "models/conversion/conversion_exception.h"
+#include "services/conversion/file_reading.h"
+#include "services/conversion/multipart_mixed_parser.h"
+
+#include <QHttpMultiPart>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+#include <qcoro/qcoronetwork.h>
+
+#include <memory>
+
+namespace {
+
+struct ReplyDeleter {
+    void operator()(QNetworkReply *reply) const { reply->deleteLater(); }
+};
+
+// (A braced list inside a coroutine trips GCC 12, hence this helper.)
+QList<PickedFile> single(PickedFile file)
+{
+    QList<PickedFile> files;
+    files.append(std::move(file));
+    return files;
+}
+
+// Form-data file names follow what browsers send: quotes and line breaks
+// percent-encoded, everything else as UTF-8.
+QByteArray formDataFileName(const QString &name)
+{
+    QString escaped = name;
+    escaped.replace(QLatin1String("\r\n"), QLatin1String("%0D%0A"));
+    escaped.replace(u'\r', QLatin1String("%0D%0A"));
+    escaped.replace(u'\n', QLatin1String("%0D%0A"));
+    escaped.replace(u'"', QLatin1String("%22"));
+    return escaped.toUtf8();
+}
+
+std::unique_ptr<QHttpMultiPart> buildForm(const QList<PickedFile> &files, const QList<QByteArray> &contents)
+{
+    auto form = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        QHttpPart part;
+        part.setRawHeader("Content-Disposition",
+                          "form-data; name=\"file\"; filename=\"" + formDataFileName(files[i].name) + '"');
+        part.setRawHeader("Content-Type", "application/octet-stream");
+        part.setBody(contents[i]);
+        form->append(part);
+    }
+    return form;
+}
+
+// Errors that mean no complete HTTP answer arrived. The content, protocol and
+// server codes merely mirror a status the service did send (400 is "invalid
+// operation", 404 "content not found", …).
+bool isTransportFailure(QNetworkReply::NetworkError error)
+{
+    return (error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied)
+        || error == QNetworkReply::ProtocolFailure;
+}
+
+// An answer whose connection closed before its announced length arrived. The
+// network layer reports this for success statuses only; an error status with
+// a cut body would otherwise pass as a complete message.
+bool isCutShort(const ConversionHttpReply &reply)
+{
+    const auto length = reply.headers.constFind("content-length");
+    if (length == reply.headers.cend())
+        return false;
+    bool ok = false;
+    const qint64 expected = length->toLongLong(&ok);
+    return ok && expected != reply.body.size();
+}
+
+std::optional<QString> contentTypeParameter(const QString &contentType, QLatin1String name)
+{
+    const QList<QStringView> pieces = QStringView(contentType).split(u';');
+    for (qsizetype i = 1; i < pieces.size(); ++i) {
+        const QStringView piece = pieces[i].trimmed();
+        const qsizetype eq = piece.indexOf(u'=');
+        if (eq < 0 || piece.left(eq).trimmed().compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        QStringView value = piece.mid(eq + 1).trimmed();
+        if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
+            value = value.mid(1, value.size() - 2);
+        return value.toString();
+    }
+    return std::nullopt;
+}
+
+QString decodeStrict(QStringConverter::Encoding encoding, const QByteArray &bytes)
+{
+    QStringDecoder decoder(encoding);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        throw std::runtime_error("The reply body is not valid text in its character set.");
+    return text;
+}
+
+// The JSON value as the service's own text form of it (strings bare, lists and
+// objects spelled out), used for "detail" list elements that are not {"msg"}.
+QString jsonText(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Double: {
+        const QVariant number = value.toVariant();
+        if (number.typeId() == QMetaType::LongLong)
+            return QString::number(number.toLongLong());
+        const double d = value.toDouble();
+        QString text = QString::number(d, 'g', QLocale::FloatingPointShortest);
+        if (!text.contains(u'.') && !text.contains(u'e') && !text.contains(u'n') && !text.contains(u'i'))
+            text += QLatin1String(".0");
+        return text;
+    }
+    case QJsonValue::Array: {
+        QStringList items;
+        for (const QJsonValue &item : value.toArray())
+            items.append(jsonText(item));
+        return u'[' + items.join(QLatin1String(", ")) + u']';
+    }
+    case QJsonValue::Object: {
+        QStringList items;
+        const QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            items.append(it.key() + QLatin1String(": ") + jsonText(it.value()));
+        return u'{' + items.join(QLatin1String(", ")) + u'}';
+    }
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        break;
+    }
+    return QStringLiteral("null");
+}
+
+QJsonObject parseJsonObject(const QString &text)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError)
+        throw std::runtime_error(("The reply is not valid JSON: " + error.errorString()).toStdString());
+    if (!document.isObject())
+        throw std::runtime_error("The reply is not a JSON object.");
+    return document.object();
+}
+
+QHash<QByteArray, QByteArray> lowerCaseHeaders(const QList<QNetworkReply::RawHeaderPair> &pairs)
+{
+    QHash<QByteArray, QByteArray> headers;
+    for (const QNetworkReply::RawHeaderPair &pair : pairs) {
+        QByteArray &value = headers[pair.first.toLower()];
+        if (!value.isEmpty())
+            value += ", ";
+        value += pair.second;
+    }
+    return headers;
+}
+
+ConversionFileResult fileResult(const ConversionHttpReply &reply)
+{
+    return ConversionFileResult{
+        reply.body,
+        reply.header("content-type").value_or(QStringLiteral("application/octet-stream")),
+        ConversionApiClient::filenameFromContentDisposition(reply.header("content-disposition")),
+    };
+}
+
+} // namespace
+
+std::optional<QString> ConversionHttpReply::header(const QByteArray &lowerCaseName) const
+{
+    const auto it = headers.constFind(lowerCaseName);
+    if (it == headers.cend())
+        return std::nullopt;
+    // Header values are bytes; names in them are usually UTF-8, else Latin-1.
+    QStringDecoder utf8(QStringConverter::Utf8);
+    const QString text = utf8.decode(*it);
+    return utf8.hasError() ? QString::fromLatin1(*it) : text;
+}
+
+ConversionApiClient::ConversionApiClient(QNetworkAccessManager *manager)
+    : ConversionApiClient(manager, ApiConfig::baseUrl())
+{
+}
+
+ConversionApiClient::ConversionApiClient(QNetworkAccessManager *manager, QString baseUrl)
+    : m_manager(manager)
+    , m_baseUrl(std::move(baseUrl))
+{
+}
+
+QNetworkAccessManager *ConversionApiClient::manager() const
+{
+    return m_manager ? m_manager.data() : appNetworkManager();
+}
+
+QUrl ConversionApiClient::uri(const QString &path, const ConversionQuery &query) const
+{
+    const QString absolutePath = path.startsWith(u'/') ? path : u'/' + path;
+    QUrl url = m_baseUrl == ApiConfig::baseUrl() ? ApiConfig::endpoint(absolutePath) : QUrl(m_baseUrl + absolutePath);
+    if (!query.isEmpty()) {
+        QStringList pairs;
+        for (auto it = query.cbegin(); it != query.cend(); ++it) {
+            pairs.append(QString::fromLatin1(QUrl::toPercentEncoding(it.key()) + '='
+                                             + QUrl::toPercentEncoding(it.value())));
+        }
+        url.setQuery(pairs.join(u'&'));
+    }
+    return url;
+}
+
+QCoro::Task<ConversionHttpReply> ConversionApiClient::send(QString endpoint, ConversionQuery query,
+                                                           QList<PickedFile> files) const
+{
+    QList<QByteArray> contents;
+    for (const PickedFile &file : files)
+        contents.append(co_await readPickedFileBytes(file)); // before anything is sent
+    std::unique_ptr<QHttpMultiPart> form = buildForm(files, contents);
+
+    QNetworkRequest request(uri(endpoint, query));
+    // A redirect is an answer like any other non-2xx status, not a reason to resend an upload.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+
+    // Every conversion request leaves the app here.
+    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(manager()->post(request, form.get()));
+    form.release()->setParent(reply.get());
+    co_await reply.get();
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid() || isTransportFailure(reply->error()))
+        throw NetworkRequestError(reply->error(), reply->errorString());
+
+    ConversionHttpReply result;
+    result.statusCode = status.toInt();
+    result.reasonPhrase = QString::fromLatin1(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray());
+    result.headers = lowerCaseHeaders(reply->rawHeaderPairs());
+    result.body = reply->readAll();
+    if (isCutShort(result))
+        throw NetworkRequestError(QNetworkReply::RemoteHostClosedError,
+                                  QStringLiteral("The connection closed before the whole reply arrived."));
+
+    if (result.statusCode < 200 || result.statusCode > 299)
+        throw ConversionException(result.statusCode, errorMessage(result), endpoint);
+    co_return result;
+}
+
+QCoro::Task<ConversionFileResult> ConversionApiClient::postSingleFile(QString endpoint, PickedFile file) const
+{
+    co_return fileResult(co_await send(std::move(endpoint), {}, single(std::move(file))));
+}
+
+QCoro::Task<ConversionFileResult> ConversionApiClient::postMultipleFiles(QString endpoint, QList<PickedFile> files) const
+{
+    if (files.isEmpty())
+        throw std::invalid_argument("At least one file is required.");
+    co_return fileResult(co_await send(std::move(endpoint), {}, std::move(files)));
+}
+
+QCoro::Task<ConversionTextResult> ConversionApiClient::postSingleFileJson(QString endpoint, PickedFile file,
+                                                                          ConversionQuery query) const
+{
+    const ConversionHttpReply reply = co_await send(std::move(endpoint), std::move(query), single(std::move(file)));
+    co_return ConversionTextResult::fromJson(parseJsonObject(decodeBody(reply)));
+}
+
+QCoro::Task<QList<ConversionImagePart>> ConversionApiClient::postDocumentToImages(PickedFile file,
+                                                                                 ImageOutputFormat format) const
+{
+    ConversionQuery query;
+    query.insert(QStringLiteral("output_format"), imageOutputFormatValue(format));
+    const ConversionHttpReply reply =
+        co_await send(QStringLiteral("/convert/document-to-images"), query, single(std::move(file)));
+    co_return parseMultipartMixed(reply.body, reply.header("content-type").value_or(QStringLiteral("multipart/mixed")));
+}
+
+QString ConversionApiClient::decodeBody(const ConversionHttpReply &reply)
+{
+    const QString contentType = reply.header("content-type").value_or(QString());
+    if (const std::optional<QString> charset = contentTypeParameter(contentType, QLatin1String("charset"))) {
+        if (const auto encoding = QStringConverter::encodingForName(charset->toLatin1().constData()))
+            return decodeStrict(*encoding, reply.body);
+    } else if (contentType.section(u';', 0, 0).trimmed().compare(QLatin1String("application/json"),
+                                                                 Qt::CaseInsensitive) == 0) {
+        return decodeStrict(QStringConverter::Utf8, reply.body);
+    }
+    return QString::fromLatin1(reply.body);
+}
+
+QString ConversionApiClient::errorMessage(const ConversionHttpReply &reply)
+{
+    const QString text = decodeBody(reply);
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error == QJsonParseError::NoError && document.isObject()) {
+        const QJsonValue detail = document.object().value(QLatin1String("detail"));
+        if (detail.isString())
+            return detail.toString();
+        if (detail.isArray()) {
+            QStringList messages;
+            for (const QJsonValue &item : detail.toArray()) {
+                const QJsonValue msg = item.isObject() ? item.toObject().value(QLatin1String("msg")) : QJsonValue();
+                const bool hasMsg = !msg.isUndefined() && !msg.isNull();
+                messages.append(jsonText(hasMsg ? msg : item));
+            }
+            return messages.join(QLatin1String("; "));
+        }
+    }
+    const QString trimmed = text.trimmed();
+    return trimmed.isEmpty() ? reply.reasonPhrase : trimmed;
+}
+
+std::optional<QString> ConversionApiClient::filenameFromContentDisposition(const std::optional<QString> &header)
+{
+    if (!header)
+        return std::nullopt;
+    static const QRegularExpression pattern(QStringLiteral("filename=\"([^\"]+)\""));
+    const QRegularExpressionMatch match = pattern.match(*header);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1).trimmed();
+}

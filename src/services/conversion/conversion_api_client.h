@@ -1,0 +1,98 @@
+#pragma once
+
+#include "models/conversion/conversion_file_result.h"
+#include "models/conversion/conversion_image_part.h"
+#include "models/conversion/conversion_text_result.h"
+#include "models/conversion/image_output_format.h"
+#include "models/conversion/picked_file.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+#include <stdexcept>
+
+class QNetworkAccessManager;
+
+// Query parameters of a request, sent in key order.
+using ConversionQuery = QMap<QString, QString>;
+
+// What the client reads from an answered request, detached from the network
+// objects so that the reply rules below are plain functions.
+struct ConversionHttpReply {
+    int statusCode = 0;
+    QString reasonPhrase;
+    QHash<QByteArray, QByteArray> headers; // names in lower case; repeated headers joined with ", "
+    QByteArray body;
+
+    std::optional<QString> header(const QByteArray &lowerCaseName) const;
+};
+
+// The request never got an HTTP answer (refused, unresolved, TLS, reset or cut
+// short mid-reply). Carries the network layer's own code and text unchanged.
+class NetworkRequestError : public std::runtime_error
+{
+public:
+    NetworkRequestError(QNetworkReply::NetworkError code, const QString &message)
+        : std::runtime_error(message.toStdString()), m_code(code), m_message(message) {}
+
+    QNetworkReply::NetworkError code() const { return m_code; }
+    const QString &message() const { return m_message; }
+
+private:
+    QNetworkReply::NetworkError m_code;
+    QString m_message;
+};
+
+// Client of the conversion service's HTTP protocol: every operation is one POST
+// of multipart/form-data with one "file" part per file. A non-2xx answer throws
+// ConversionException; transport failures throw NetworkRequestError.
+//
+// The client keeps no per-request state, so several requests may run at once.
+// It must outlive the tasks it returns.
+class ConversionApiClient
+{
+public:
+    // A null manager means the app-wide one (looked up at each request).
+    explicit ConversionApiClient(QNetworkAccessManager *manager = nullptr);
+    // For tests that talk to a server of their own.
+    ConversionApiClient(QNetworkAccessManager *manager, QString baseUrl);
+
+    void setNetworkManager(QNetworkAccessManager *manager) { m_manager = manager; }
+    const QString &baseUrl() const { return m_baseUrl; }
+
+    QCoro::Task<ConversionFileResult> postSingleFile(QString endpoint, PickedFile file) const;
+    // Throws std::invalid_argument("At least one file is required.") for an empty list.
+    QCoro::Task<ConversionFileResult> postMultipleFiles(QString endpoint, QList<PickedFile> files) const;
+    QCoro::Task<ConversionTextResult> postSingleFileJson(QString endpoint, PickedFile file, ConversionQuery query) const;
+    QCoro::Task<QList<ConversionImagePart>> postDocumentToImages(PickedFile file, ImageOutputFormat format) const;
+
+    // baseUrl with `path` as its path ("/" prepended when missing) and the query
+    // only when it has entries.
+    QUrl uri(const QString &path, const ConversionQuery &query = {}) const;
+
+    // The readable message of a failed reply: a string "detail", else the "msg"
+    // members of a "detail" list joined by "; ", else the trimmed body text,
+    // else the reason phrase. Throws when the body cannot be decoded.
+    static QString errorMessage(const ConversionHttpReply &reply);
+    // The quoted filename="…" of a content-disposition header, trimmed.
+    static std::optional<QString> filenameFromContentDisposition(const std::optional<QString> &header);
+    // The body as text: the content type's charset when known, UTF-8 for JSON
+    // without one, Latin-1 otherwise. Throws std::runtime_error on malformed input.
+    static QString decodeBody(const ConversionHttpReply &reply);
+
+private:
+    QCoro::Task<ConversionHttpReply> send(QString endpoint, ConversionQuery query, QList<PickedFile> files) const;
+    QNetworkAccessManager *manager() const;
+
+    QPointer<QNetworkAccessManager> m_manager;
+    QString m_baseUrl;
+};

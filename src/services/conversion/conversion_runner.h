@@ -1,0 +1,41 @@
+#pragma once
+
+#include "models/conversion/conversion_download_data.h"
+#include "models/conversion/conversion_file_result.h"
+#include "models/conversion/conversion_image_part.h"
+#include "models/conversion/conversion_text_result.h"
+#include "models/conversion/picked_file.h"
+#include "services/conversion/conversion_tool_type.h"
+
+#include <QList>
+
+#include <qcoro/qcorotask.h>
+
+class ConversionService;
+
+// Runs one conversion and turns its reply into one file to save. Names the
+// service suggests are reduced to plain base names.
+class ConversionRunner
+{
+public:
+    explicit ConversionRunner(const ConversionService &service);
+
+    // Throws std::invalid_argument("No file selected.") for an empty list, and
+    // passes on the service's failures unchanged.
+    QCoro::Task<ConversionDownloadData> run(ConversionToolType tool, QList<PickedFile> files) const;
+
+    // The reply's own file name when it has one, else `defaultName`.
+    static ConversionDownloadData fromFile(const ConversionFileResult &result, const QString &defaultName);
+    // The text as UTF-8 without a byte-order mark, as "converted.txt".
+    static ConversionDownloadData fromText(const ConversionTextResult &result);
+    // One image as itself; several as "converted_pages.zip" with one entry per
+    // image in reply order. Throws std::runtime_error("Conversion produced no
+    // images.") when there are none.
+    static ConversionDownloadData fromImages(const QList<ConversionImagePart> &parts);
+
+    // The suggested name of a file reply that names none.
+    static QString defaultFileName(ConversionToolType tool);
+
+private:
+    const ConversionService *m_service;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+// Offers a finished conversion for saving: opens the save-file dialog with the
+// suggested name (reduced to a plain base name) and writes the bytes to the
+// chosen path. Returns that path, or nothing when the user cancels. A failed
+// write throws and leaves no partial file behind.
+QCoro::Task<std::optional<QString>> downloadConversionFile(QByteArray bytes, QString fileName);
+
+// Asks where to save, given the suggested name; nothing means cancelled.
+using SaveLocationChooser = std::function<QCoro::Task<std::optional<QString>>(QString suggestedName)>;
+
+// Replaces the save dialog (tests); an empty function restores the dialog.
+void setSaveLocationChooser(SaveLocationChooser chooser);
+
+// The save dialog itself (application-modal, no type filter).
+QCoro::Task<std::optional<QString>> chooseSaveLocation(QString suggestedName);
