@@ -1,6 +1,7 @@
 #include "services/conversion/conversion_api_client.h"
 
 #include "core/api_config.h"
+#include "core/local_service.h"
 #include "core/network_access.h"
 #include "models/conversion/conversion_exception.h"
 #include "services/conversion/file_reading.h"
@@ -233,7 +234,10 @@ QCoro::Task<ConversionHttpReply> ConversionApiClient::send(QString endpoint, Con
     // A redirect is an answer like any other non-2xx status, not a reason to resend an upload.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
 
-    // Every conversion request leaves the app here.
+    // Every conversion request leaves the app here. The bundled service is
+    // started on first use (never at app start), and only for the app's origin.
+    if (m_baseUrl == ApiConfig::baseUrl())
+        co_await ensureLocalServiceReady();
     std::unique_ptr<QNetworkReply, ReplyDeleter> reply(manager()->post(request, form.get()));
     form.release()->setParent(reply.get());
     co_await reply.get();
