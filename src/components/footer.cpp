@@ -1,0 +1,241 @@
+#include "components/footer.h"
+
+#include "components/footer_newsletter_section.h"
+#include "components/footer_parts.h"
+#include "router/app_router.h"
+#include "util/ui_style.h"
+
+#include <QDate>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+namespace {
+
+const QColor footerBackground(0xF6, 0xEE, 0xEE);
+
+// A fixed-width block with the footer's divider along its right edge.
+class DividedBlock : public QWidget
+{
+public:
+    DividedBlock(QWidget *content, int width, bool divider) : m_divider(divider)
+    {
+        setFixedWidth(width);
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, divider ? 20 : 0, 0);
+        layout->addWidget(content);
+        content->setParent(this);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!m_divider)
+            return;
+        QPainter p(this);
+        p.fillRect(QRect(width() - 1, 0, 1, height()), QColor(0xD8, 0xCC, 0xCC));
+    }
+
+private:
+    bool m_divider;
+};
+
+// Shows the scaled row without ever scrolling: wheel turns go to the page.
+class PassiveView : public QGraphicsView
+{
+public:
+    using QGraphicsView::QGraphicsView;
+
+protected:
+    void wheelEvent(QWheelEvent *event) override { event->ignore(); }
+};
+
+} // namespace
+
+FooterScaledRow::FooterScaledRow(QWidget *row, QWidget *parent) : QWidget(parent), m_row(row)
+{
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+
+    m_scene = new QGraphicsScene(this);
+    m_scene->setBackgroundBrush(Qt::NoBrush);
+    m_view = new PassiveView(m_scene, this);
+    m_view->setObjectName(QStringLiteral("footerRowView"));
+    m_view->setFrameShape(QFrame::NoFrame);
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_view->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    m_view->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_view->setStyleSheet(QStringLiteral("QGraphicsView { background: transparent; border: none; }"));
+    m_view->viewport()->setAutoFillBackground(false);
+    // Keyboard input reaches the newsletter field through the view.
+    m_view->setFocusPolicy(Qt::ClickFocus);
+
+    QPalette pal = m_row->palette();
+    pal.setColor(QPalette::Window, footerBackground);
+    m_row->setPalette(pal);
+    m_row->setFixedWidth(minimumDesignWidth);
+    m_proxy = m_scene->addWidget(m_row);
+}
+
+int FooterScaledRow::designWidthFor(int width)
+{
+    const int available = std::max(1, width - 2 * sideMargin);
+    return available > minimumDesignWidth ? available : minimumDesignWidth;
+}
+
+qreal FooterScaledRow::scaleFor(int width)
+{
+    const int available = std::max(1, width - 2 * sideMargin);
+    return qreal(available) / designWidthFor(width);
+}
+
+int FooterScaledRow::rowHeight() const
+{
+    return m_row->layout() ? m_row->layout()->totalSizeHint().height() : m_row->sizeHint().height();
+}
+
+int FooterScaledRow::heightForWidth(int width) const
+{
+    return 2 * verticalPadding + qCeil(rowHeight() * scaleFor(width));
+}
+
+QSize FooterScaledRow::sizeHint() const
+{
+    // Fixed height policy: the hint must follow the current width, or a
+    // layout with room to spare would stretch the row to its unscaled height.
+    const int w = width() > 1 ? width() : minimumDesignWidth + 2 * sideMargin;
+    return QSize(minimumDesignWidth + 2 * sideMargin, heightForWidth(w));
+}
+
+void FooterScaledRow::resizeEvent(QResizeEvent *)
+{
+    m_designWidth = designWidthFor(width());
+    m_scale = scaleFor(width());
+    updateGeometry(); // the height follows the width
+    const int h = rowHeight();
+    m_row->setFixedSize(m_designWidth, h);
+    m_proxy->setGeometry(QRectF(0, 0, m_designWidth, h));
+    m_scene->setSceneRect(0, 0, m_designWidth, h);
+    m_view->setTransform(QTransform::fromScale(m_scale, m_scale));
+    m_view->setGeometry(sideMargin, verticalPadding, std::max(1, width() - 2 * sideMargin), qCeil(h * m_scale) + 1);
+}
+
+// ---------------------------------------------------------------------------
+
+Footer::Footer(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("footer"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, footerBackground);
+    setPalette(pal);
+
+    auto *row = new QWidget;
+    row->setObjectName(QStringLiteral("footerRow"));
+    auto *h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(0);
+    m_newsletter = new FooterNewsletterSection;
+    const QList<QPair<QWidget *, int>> blocks{
+        {new FooterBrandSection, 350},
+        {new FooterColumn(QStringLiteral("Service"),
+                          {QStringLiteral("Edit & Sign"), QStringLiteral("Other Convert"),
+                           QStringLiteral("Convert To PDF"), QStringLiteral("Convert From PDF")},
+                          &Footer::onServiceLinkTap),
+         200},
+        {new FooterColumn(QStringLiteral("Company"),
+                          {QStringLiteral("Home"), QStringLiteral("Blog"), QStringLiteral("FAQ"),
+                           QStringLiteral("Contact")},
+                          &Footer::onCompanyLinkTap),
+         200},
+        {new FooterColumn(QStringLiteral("Legal Information"),
+                          {QStringLiteral("About Us"), QStringLiteral("Contact Us"),
+                           QStringLiteral("Privacy Policy"), QStringLiteral("Terms & Conditions")},
+                          &Footer::onLegalLinkTap),
+         200},
+        {new FooterFollowUsSection, 160},
+        {m_newsletter, FooterNewsletterSection::blockWidth},
+    };
+    for (int i = 0; i < blocks.size(); ++i) {
+        if (i > 0)
+            h->addStretch(1); // equal space between the blocks
+        h->addWidget(new DividedBlock(blocks[i].first, blocks[i].second, i < 5), 0, Qt::AlignTop);
+    }
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_scaledRow = new FooterScaledRow(row, this);
+    layout->addWidget(m_scaledRow);
+
+    auto *bottom = new QWidget(this);
+    bottom->setObjectName(QStringLiteral("footerBottomBar"));
+    bottom->setAutoFillBackground(true);
+    QPalette dark = bottom->palette();
+    dark.setColor(QPalette::Window, QColor(0x05, 0x05, 0x05));
+    bottom->setPalette(dark);
+    bottom->setFixedHeight(44);
+    auto *bar = new QHBoxLayout(bottom);
+    bar->setContentsMargins(50, 0, 50, 0);
+    auto *notice = new QLabel(legalNotice(), bottom);
+    notice->setObjectName(QStringLiteral("legalNotice"));
+    notice->setFont(UiStyle::font(12));
+    notice->setStyleSheet(QStringLiteral("color: white;"));
+    notice->setAlignment(Qt::AlignCenter);
+    auto *language = new QLabel(bottom);
+    language->setTextFormat(Qt::PlainText);
+    language->setText(QStringLiteral("English"));
+    language->setFont(UiStyle::font(12, 500));
+    language->setStyleSheet(QStringLiteral("color: white;"));
+    auto *chevron = new QLabel(bottom);
+    chevron->setPixmap(UiStyle::symbolPixmap(QStringLiteral("keyboard_arrow_down"), 16, Qt::white,
+                                             devicePixelRatioF()));
+    // The notice is centred on the whole bar; the language sits at its end.
+    auto *languageBox = new QWidget(bottom);
+    auto *lang = new QHBoxLayout(languageBox);
+    lang->setContentsMargins(0, 0, 0, 0);
+    lang->setSpacing(2);
+    lang->addStretch();
+    lang->addWidget(language);
+    lang->addWidget(chevron);
+    auto *spacer = new QWidget(bottom);
+    bar->addWidget(spacer, 1);
+    bar->addWidget(notice, 0);
+    bar->addWidget(languageBox, 1);
+    layout->addWidget(bottom);
+}
+
+QString Footer::legalNotice()
+{
+    return QStringLiteral("© %1 Paperlane. All rights reserved.").arg(QDate::currentDate().year());
+}
+
+void Footer::onCompanyLinkTap(const QString &label)
+{
+    if (label == QLatin1String("Home") || label == QLatin1String("FAQ"))
+        appRouter().go(QStringLiteral("/"));
+    else if (label == QLatin1String("Blog"))
+        appRouter().go(QStringLiteral("/blog"));
+    else if (label == QLatin1String("Contact"))
+        appRouter().go(QStringLiteral("/contact-us"));
+}
+
+void Footer::onServiceLinkTap(const QString &)
+{
+    appRouter().go(QStringLiteral("/explore-all-tools"));
+}
+
+void Footer::onLegalLinkTap(const QString &label)
+{
+    // Only these two have a page of their own to show.
+    if (label == QLatin1String("About Us"))
+        appRouter().go(QStringLiteral("/"));
+    else if (label == QLatin1String("Contact Us"))
+        appRouter().go(QStringLiteral("/contact-us"));
+}

@@ -1,0 +1,361 @@
+#include "pages/contact_us/contact_content_section.h"
+
+#include "components/custom_button.h"
+#include "components/home_section_layout.h"
+#include "core/app_colors.h"
+#include "core/app_messages.h"
+#include "router/app_router.h"
+#include "services/contact/contact_service.h"
+#include "util/card_frame.h"
+#include "util/ui_style.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+
+const QString supportEmail = QStringLiteral("support@paperlane.app");
+const QString supportPhone = QStringLiteral("+1 (555) 014-2290");
+const QString postalAddress = QStringLiteral("220 Harbor View Lane, Suite 5\nPortland, OR 97201, USA");
+
+CardFrame *card(bool outlined)
+{
+    return new CardFrame({Qt::white, outlined ? QColor(0xE3, 0xE3, 0xE3) : QColor(Qt::transparent), 12, 0});
+}
+
+// A picture of fixed height, drawn as large as fits the width it is given.
+class FittedPicture : public QWidget
+{
+public:
+    FittedPicture(const QString &asset, int height, const QString &symbol, QWidget *parent)
+        : QWidget(parent), m_asset(asset), m_symbol(symbol)
+    {
+        setPictureHeight(height);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    }
+
+    void setPictureHeight(int height)
+    {
+        const qreal dpr = devicePixelRatioF();
+        m_pixmap = UiStyle::assetPixmap(m_asset, QSize(height * 3, height), dpr);
+        if (m_pixmap.isNull())
+            m_pixmap = UiStyle::placeholderPixmap(QSize(qRound(height * 1.25), height), dpr, m_symbol);
+        setFixedHeight(height);
+        updateGeometry();
+        update();
+    }
+
+    QSize sizeHint() const override { return m_pixmap.deviceIndependentSize().toSize(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        QSizeF size = m_pixmap.deviceIndependentSize();
+        size.scale(QSizeF(this->size()).boundedTo(size), Qt::KeepAspectRatio);
+        p.drawPixmap(QRectF(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), size), m_pixmap,
+                     QRectF(m_pixmap.rect()));
+    }
+
+private:
+    QString m_asset;
+    QString m_symbol;
+    QPixmap m_pixmap;
+};
+
+QWidget *contactInfoRow(const QString &title, const QString &symbol, const QString &value, QColor valueColor,
+                        QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    auto *h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(12);
+    auto *icon = new QLabel(row);
+    icon->setPixmap(UiStyle::symbolPixmap(symbol, 22, QColor(AppColors::brandRed), row->devicePixelRatioF()));
+    h->addWidget(icon, 0, Qt::AlignTop);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto *heading = new QLabel(title, row);
+    heading->setFont(UiStyle::font(15, 600));
+    heading->setStyleSheet(QStringLiteral("color: #1B1B1B;"));
+    texts->addWidget(heading);
+    auto *text = new QLabel(row);
+    text->setTextFormat(Qt::RichText);
+    text->setText(QStringLiteral("<div style='line-height:145%'>%1</div>")
+                      .arg(value.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"))));
+    text->setFont(UiStyle::font(14));
+    text->setStyleSheet(QStringLiteral("color: %1;").arg(valueColor.name()));
+    text->setWordWrap(true);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    texts->addWidget(text);
+    h->addLayout(texts, 1);
+    return row;
+}
+
+QWidget *buildInfoCard()
+{
+    CardFrame *info = card(true);
+    info->setObjectName(QStringLiteral("contactInfoCard"));
+    auto *v = new QVBoxLayout(info);
+    v->setContentsMargins(20, 24, 20, 24);
+    v->setSpacing(18);
+    v->addWidget(new FittedPicture(QStringLiteral("assets/images/mail.png"), 160, QStringLiteral("mail"), info));
+    v->addWidget(contactInfoRow(QStringLiteral("E-mail"), QStringLiteral("mail"), supportEmail,
+                                QColor(AppColors::brandRed), info));
+    v->addWidget(contactInfoRow(QStringLiteral("Phone"), QStringLiteral("phone"), supportPhone,
+                                QColor(AppColors::brandRed), info));
+    v->addWidget(contactInfoRow(QStringLiteral("Address"), QStringLiteral("home"), postalAddress,
+                                QColor(0x11, 0x11, 0x11), info));
+    v->addStretch();
+    return info;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+ContactField::ContactField(const QString &label, bool multiLine, bool emailKeyboard, QWidget *parent)
+    : QWidget(parent)
+{
+    auto *v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(8);
+    auto *caption = new QLabel(label, this);
+    caption->setFont(UiStyle::font(14, 600));
+    caption->setStyleSheet(QStringLiteral("color: #1B1B1B;"));
+    v->addWidget(caption);
+    const QString frame = QStringLiteral("background: white; border: 1px solid #D7D7D7; border-radius: 6px;"
+                                         " color: #1B1B1B;");
+    if (multiLine) {
+        m_multi = new QPlainTextEdit(this);
+        m_multi->setPlaceholderText(label);
+        m_multi->setFont(UiStyle::font(14));
+        m_multi->setTabChangesFocus(true);
+        m_multi->setStyleSheet(QStringLiteral("QPlainTextEdit { %1 padding: 10px 10px; }").arg(frame));
+        m_multi->document()->setDocumentMargin(4);
+        const int lineHeight = QFontMetrics(m_multi->font()).lineSpacing();
+        m_multi->setFixedHeight(6 * lineHeight + 2 * 14 + 2);
+        v->addWidget(m_multi);
+    } else {
+        m_line = new QLineEdit(this);
+        m_line->setPlaceholderText(label);
+        m_line->setFont(UiStyle::font(14));
+        if (emailKeyboard)
+            m_line->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
+        m_line->setStyleSheet(QStringLiteral("QLineEdit { %1 padding: 12px 14px; }").arg(frame));
+        v->addWidget(m_line);
+    }
+}
+
+QString ContactField::text() const
+{
+    return m_line ? m_line->text() : m_multi->toPlainText();
+}
+
+void ContactField::clear()
+{
+    if (m_line)
+        m_line->clear();
+    else
+        m_multi->clear();
+}
+
+QWidget *ContactField::input() const
+{
+    return m_line ? static_cast<QWidget *>(m_line) : m_multi;
+}
+
+// ---------------------------------------------------------------------------
+
+ContactFormCard::ContactFormCard(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("contactFormCard"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    CardFrame *frame = card(false);
+    outer->addWidget(frame);
+    auto *v = new QVBoxLayout(frame);
+    v->setContentsMargins(28, 28, 28, 28);
+    v->setSpacing(18);
+    auto *title = new QLabel(QStringLiteral("Contact Us For Personalized Support"), frame);
+    title->setFont(UiStyle::font(22, 700));
+    title->setStyleSheet(QStringLiteral("color: #1B1B1B;"));
+    title->setWordWrap(true);
+    v->addWidget(title);
+    m_fieldsRow = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_fieldsRow->setSpacing(16);
+    m_name = new ContactField(QStringLiteral("Your Name"), false, false, frame);
+    m_email = new ContactField(QStringLiteral("Your Email"), false, true, frame);
+    m_fieldsRow->addWidget(m_name, 1);
+    m_fieldsRow->addWidget(m_email, 1);
+    v->addLayout(m_fieldsRow);
+    m_message = new ContactField(QStringLiteral("Your Massage"), true, false, frame);
+    v->addWidget(m_message);
+    CustomButton::Config config;
+    config.label = QStringLiteral("Send Massage");
+    config.fontSize = 15;
+    m_send = new CustomButton(config, [this] { send(); }, frame);
+    m_send->setObjectName(QStringLiteral("sendMassageButton"));
+    v->addWidget(m_send, 0, Qt::AlignLeft);
+}
+
+bool ContactFormCard::fieldsSideBySide() const
+{
+    return m_fieldsRow->direction() == QBoxLayout::LeftToRight;
+}
+
+void ContactFormCard::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const int contentWidth = width() - 2 * 28;
+    const auto direction =
+        contentWidth >= sideBySideMinWidth ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (m_fieldsRow->direction() != direction)
+        m_fieldsRow->setDirection(direction);
+}
+
+QCoro::Task<void> ContactFormCard::send()
+{
+    if (m_sending)
+        co_return;
+    m_sending = true;
+    m_send->setEnabled(false);
+    QPointer<ContactFormCard> self(this);
+    const QString name = m_name->text();
+    const QString email = m_email->text();
+    const QString message = m_message->text();
+    const ContactService service = m_service; // the frame keeps its own copy
+    QString error;
+    try {
+        co_await service.submitContact(name, email, message);
+    } catch (const ContactException &e) {
+        error = e.message();
+    } catch (const std::exception &) {
+        error = QStringLiteral("Could not send your message. Please try again.");
+    }
+    if (!self)
+        co_return; // the page has gone: finish silently
+    if (error.isEmpty()) {
+        m_name->clear();
+        m_email->clear();
+        m_message->clear();
+        AppMessages::show(QStringLiteral("Thanks for reaching out! We will get back to you soon."));
+    } else {
+        AppMessages::showError(error);
+    }
+    m_sending = false;
+    m_send->setEnabled(true);
+}
+
+// ---------------------------------------------------------------------------
+
+ContactContentSection::ContactContentSection(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("contactContentSection"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0xF6, 0xF6, 0xF6));
+    setPalette(pal);
+
+    auto *outer = new CenteredContentLayout(this, 48, maxContentWidth);
+    m_content = new QWidget(this);
+    outer->addWidget(m_content);
+    auto *column = new QVBoxLayout(m_content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(28);
+
+    auto *header = new QLabel(QStringLiteral("Contact Us"), m_content);
+    header->setObjectName(QStringLiteral("pageHeader"));
+    header->setFont(UiStyle::font(40, 700));
+    header->setStyleSheet(QStringLiteral("color: #1B1B1B;"));
+    header->setAlignment(Qt::AlignCenter);
+    column->addWidget(header);
+
+    // The questions card.
+    CardFrame *faq = card(true);
+    m_faq = faq;
+    faq->setObjectName(QStringLiteral("faqCard"));
+    m_faqLayout = new QBoxLayout(QBoxLayout::LeftToRight, faq);
+    m_faqLayout->setContentsMargins(32, 28, 32, 28);
+    m_faqLayout->setSpacing(24);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(20);
+    m_faqText = new QLabel(
+        QStringLiteral("Do You Have Account Issues Or Questions About Our Products? We Have Quick Solutions"), faq);
+    m_faqText->setWordWrap(true);
+    m_faqText->setFont(UiStyle::font(28, 700));
+    m_faqText->setStyleSheet(QStringLiteral("color: #1B1B1B;"));
+    texts->addWidget(m_faqText);
+    auto *questions = new QPushButton(QStringLiteral("Frequently asked questions"), faq);
+    questions->setObjectName(QStringLiteral("faqQuestionsButton"));
+    questions->setCursor(Qt::PointingHandCursor);
+    questions->setFont(UiStyle::font(15, 600));
+    questions->setStyleSheet(QStringLiteral(
+        "QPushButton { background: white; color: #1B1B1B; border: 1px solid #000000; border-radius: 8px;"
+        " padding: 12px 22px; }"
+        "QPushButton:hover { background: #FAFAFA; }"
+        "QPushButton:pressed { background: #F0F0F0; }"));
+    connect(questions, &QPushButton::clicked, this, [] { appRouter().goNamed(QStringLiteral("home")); });
+    texts->addWidget(questions, 0, Qt::AlignLeft);
+    texts->addStretch();
+    m_faqLayout->addLayout(texts, 1);
+    m_faqImage = new FittedPicture(QStringLiteral("assets/images/faq.png"), 200, QStringLiteral("help"), faq);
+    m_faqImage->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_faqLayout->addWidget(m_faqImage, 0, Qt::AlignCenter);
+    column->addWidget(faq);
+
+    // Details and form.
+    m_contactRow = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_contactRow->setSpacing(24);
+    m_info = buildInfoCard();
+    m_info->setParent(m_content);
+    m_form = new ContactFormCard(m_content);
+    // The stretch factors alone share the width, one part to three.
+    m_info->setSizePolicy(QSizePolicy::Ignored, m_info->sizePolicy().verticalPolicy());
+    m_form->setSizePolicy(QSizePolicy::Ignored, m_form->sizePolicy().verticalPolicy());
+    m_contactRow->addWidget(m_info, 1, Qt::AlignTop);
+    m_contactRow->addWidget(m_form, 3, Qt::AlignTop);
+    column->addLayout(m_contactRow);
+}
+
+int ContactContentSection::contentWidth() const
+{
+    return m_content->width();
+}
+
+bool ContactContentSection::isSideBySide() const
+{
+    return m_contactRow->direction() == QBoxLayout::LeftToRight;
+}
+
+void ContactContentSection::applyWidth(int width)
+{
+    const auto rowDirection = width >= sideBySideMinWidth ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (m_contactRow->direction() != rowDirection) {
+        m_contactRow->setDirection(rowDirection);
+        // Stacked cards take the full width; side by side they share it 1 : 3.
+        const Qt::Alignment align = rowDirection == QBoxLayout::LeftToRight ? Qt::AlignTop : Qt::Alignment();
+        m_contactRow->setAlignment(m_info, align);
+        m_contactRow->setAlignment(m_form, align);
+    }
+    const int faqWidth = width; // the card spans the content column
+    const bool faqWide = faqWidth >= faqWideMinWidth;
+    const auto faqDirection = faqWide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (m_faqLayout->direction() != faqDirection) {
+        m_faqLayout->setDirection(faqDirection);
+        m_faqText->setFont(UiStyle::font(faqWide ? 28 : 24, 700));
+        static_cast<FittedPicture *>(m_faqImage)->setPictureHeight(faqWide ? 200 : 180);
+    }
+}
+
+void ContactContentSection::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    applyWidth(static_cast<CenteredContentLayout *>(layout())->contentRect(rect()).width());
+}

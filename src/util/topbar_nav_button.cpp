@@ -1,0 +1,86 @@
+#include "util/topbar_nav_button.h"
+
+#include "core/app_colors.h"
+#include "util/ui_style.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace {
+constexpr int chevronSize = 18;
+constexpr int chevronGap = 2;
+constexpr int horizontalPadding = 12;
+} // namespace
+
+TopbarNavButton::TopbarNavButton(const QString &label, QWidget *parent) : QAbstractButton(parent)
+{
+    setText(label);
+    setFont(UiStyle::font(15, 600));
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::NoFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void TopbarNavButton::setHighlighted(bool highlighted)
+{
+    if (m_highlighted != highlighted) {
+        m_highlighted = highlighted;
+        update();
+    }
+}
+
+void TopbarNavButton::setChevron(Chevron chevron)
+{
+    if (m_chevron != chevron) {
+        m_chevron = chevron;
+        updateGeometry();
+        update();
+    }
+}
+
+QColor TopbarNavButton::labelColor() const
+{
+    return (m_highlighted || m_hovered) ? QColor(AppColors::brandRed) : QColor(0xFF111111);
+}
+
+QSize TopbarNavButton::sizeHint() const
+{
+    const QFontMetrics fm(font());
+    int w = fm.horizontalAdvance(text()) + 2 * horizontalPadding;
+    if (m_chevron != Chevron::none)
+        w += chevronGap + chevronSize;
+    return QSize(w, 40);
+}
+
+void TopbarNavButton::enterEvent(QEnterEvent *event)
+{
+    m_hovered = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void TopbarNavButton::leaveEvent(QEvent *event)
+{
+    m_hovered = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+void TopbarNavButton::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor color = labelColor();
+    const QFontMetrics fm(font());
+    const int textWidth = fm.horizontalAdvance(text());
+    p.setFont(font());
+    p.setPen(color);
+    p.drawText(QRect(horizontalPadding, 0, textWidth, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+    if (m_chevron != Chevron::none) {
+        const QString name = m_chevron == Chevron::up ? QStringLiteral("keyboard_arrow_up")
+                                                      : QStringLiteral("keyboard_arrow_down");
+        p.drawPixmap(QPointF(horizontalPadding + textWidth + chevronGap, (height() - chevronSize) / 2.0),
+                     UiStyle::symbolPixmap(name, chevronSize, color, devicePixelRatioF()));
+    }
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QAbstractButton>
+
+// A top-bar menu label: semi-bold, brand red while highlighted or hovered,
+// near-black otherwise, optionally followed by a chevron; no hover or press tint.
+class TopbarNavButton : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    enum class Chevron { none, down, up };
+
+    explicit TopbarNavButton(const QString &label, QWidget *parent = nullptr);
+
+    void setHighlighted(bool highlighted);
+    bool isHighlighted() const { return m_highlighted; }
+    void setChevron(Chevron chevron);
+    Chevron chevron() const { return m_chevron; }
+    // The colour the label is drawn in right now.
+    QColor labelColor() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    bool m_highlighted = false;
+    bool m_hovered = false;
+    Chevron m_chevron = Chevron::none;
+};

@@ -1,0 +1,278 @@
+#include "components/app_message_bar.h"
+#include "components/app_section_typography.h"
+#include "components/custom_button.h"
+#include "components/footer.h"
+#include "components/footer_newsletter_section.h"
+#include "components/footer_parts.h"
+#include "components/home_section_layout.h"
+#include "components/sticky_topbar_scroll_view.h"
+#include "core/api_config.h"
+#include "router/app_router.h"
+#include "util/topbar.h"
+
+#include <QDesktopServices>
+#include <QGraphicsView>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QtTest>
+
+// Receives the addresses the URL launcher is asked to open.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url) { opened.append(url); }
+};
+
+namespace {
+
+QWidget *block(int height)
+{
+    auto *w = new QWidget;
+    w->setFixedHeight(height);
+    return w;
+}
+
+// `child` on top of the window; free space below it when `stretch` is set.
+std::unique_ptr<QWidget> windowWith(QWidget *child, int width, int height = 800, bool stretch = false)
+{
+    auto window = std::make_unique<QWidget>();
+    auto *layout = new QVBoxLayout(window.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(child);
+    if (stretch)
+        layout->addStretch(1);
+    window->resize(width, height);
+    window->show();
+    QCoreApplication::processEvents();
+    return window;
+}
+
+} // namespace
+
+class TstPageFrame : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void scrollToTopAppearsAfter200()
+    {
+        auto *page = StickyTopbarScrollView::forPage(0, {block(3000), block(200)});
+        auto window = windowWith(page, 1280);
+        QScrollBar *bar = page->scrollArea()->verticalScrollBar();
+        QVERIFY(!page->showScrollToTop());
+        QVERIFY(page->scrollToTopButton()->testAttribute(Qt::WA_TransparentForMouseEvents));
+        bar->setValue(200);
+        QVERIFY(!page->showScrollToTop());
+        bar->setValue(201);
+        QVERIFY(page->showScrollToTop());
+        QVERIFY(!page->scrollToTopButton()->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QTRY_COMPARE(page->scrollToTopButton()->reveal(), 1.0);
+        bar->setValue(200);
+        QVERIFY(!page->showScrollToTop());
+    }
+
+    void buttonScrollsSmoothlyToTop()
+    {
+        auto *page = StickyTopbarScrollView::forPage(4, {block(8000), block(200)});
+        auto window = windowWith(page, 1280);
+        QScrollBar *bar = page->scrollArea()->verticalScrollBar();
+        bar->setValue(5000);
+        QTRY_COMPARE(page->scrollToTopButton()->reveal(), 1.0);
+        // Bottom right corner, 24 px in from the window's edges.
+        const QRect circle = page->scrollToTopButton()->geometry().adjusted(6, 6, -6, -6);
+        QCOMPARE(circle.size(), QSize(48, 48));
+        QCOMPARE(page->width() - circle.right() - 1, 24);
+        QCOMPARE(page->height() - circle.bottom() - 1, 24);
+
+        QTest::mouseClick(page->scrollToTopButton(), Qt::LeftButton);
+        QTest::qWait(100);
+        QVERIFY(bar->value() > 0); // animated, not a jump
+        QVERIFY(bar->value() < 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(bar->value(), 0, 2000);
+        QVERIFY(!page->showScrollToTop());
+        QTRY_COMPARE(page->scrollToTopButton()->reveal(), 0.0);
+    }
+
+    void shortPageKeepsFooterAtTheBottom()
+    {
+        QWidget *footer = block(100);
+        auto *page = StickyTopbarScrollView::forPage(0, {block(200), footer});
+        auto window = windowWith(page, 1280, 800);
+        QTRY_COMPARE(footer->mapTo(page, QPoint(0, footer->height())).y(), 800);
+    }
+
+    void footerScale_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("designWidth");
+        QTest::addColumn<qreal>("scale");
+        QTest::newRow("1300 window") << 1300 << 1500 << 0.8;
+        QTest::newRow("1920 window") << 1920 << 1820 << 1.0;
+        QTest::newRow("narrow") << 700 << 1500 << 0.4;
+    }
+    void footerScale()
+    {
+        QFETCH(int, width);
+        QFETCH(int, designWidth);
+        QFETCH(qreal, scale);
+        auto *footer = new Footer;
+        auto window = windowWith(footer, width, 800, true);
+        FooterScaledRow *row = footer->scaledRow();
+        QCOMPARE(row->designWidth(), designWidth);
+        QCOMPARE(row->scale(), scale);
+        QCOMPARE(row->row()->width(), designWidth);
+        // The row keeps one line: the last block ends at the design width.
+        auto *newsletter = row->row()->findChild<QWidget *>(QStringLiteral("footerNewsletter"));
+        QCOMPARE(newsletter->mapTo(row->row(), QPoint(newsletter->width(), 0)).x(), designWidth);
+        QCOMPARE(footer->scaledRow()->height(), 48 + qCeil(row->row()->height() * scale));
+    }
+
+    void footerFieldTakesTypingThroughTheScaledRow()
+    {
+        auto *footer = new Footer;
+        auto window = windowWith(footer, 1300, 800, true);
+        QApplication::setActiveWindow(window.get());
+        if (!QTest::qWaitForWindowActive(window.get()))
+            QSKIP("the platform cannot activate windows");
+        QLineEdit *field = footer->newsletter()->emailField();
+        auto *view = footer->scaledRow()->findChild<QGraphicsView *>();
+        const QPoint inRow = field->mapTo(footer->scaledRow()->row(), field->rect().center());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->mapFromScene(inRow));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ann@example.com"));
+        QCOMPARE(field->text(), QStringLiteral("ann@example.com"));
+    }
+
+    void footerLinks_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("location");
+        QTest::newRow("Home") << "Home" << "/";
+        QTest::newRow("Blog") << "Blog" << "/blog";
+        QTest::newRow("FAQ") << "FAQ" << "/";
+        QTest::newRow("Contact") << "Contact" << "/contact-us";
+        QTest::newRow("service link") << "Other Convert" << "/explore-all-tools";
+    }
+    void footerLinks()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, location);
+        auto *footer = new Footer;
+        auto window = windowWith(footer, 1300);
+        appRouter().go(QStringLiteral("/pricing"));
+        FooterLink *link = nullptr;
+        for (FooterLink *candidate : footer->scaledRow()->row()->findChildren<FooterLink *>()) {
+            if (candidate->text() == label)
+                link = candidate;
+        }
+        QVERIFY(link);
+        QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
+        QTest::mouseClick(link, Qt::LeftButton);
+        QCOMPARE(appRouter().currentLocation(), location);
+    }
+
+    void storeBadgesOpenTheirAddress()
+    {
+        UrlRecorder recorder;
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), &recorder, "open");
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "open");
+        PlatformStoreButtons buttons(30, 8);
+        const QList<StoreBadge *> badges = buttons.badges();
+        QCOMPARE(badges.size(), 4);
+        QCOMPARE(badges.at(2)->toolTip(), QStringLiteral("Download Windows app"));
+        QCOMPARE(badges.at(2)->accessibleName(), QStringLiteral("Download Windows app"));
+        QCOMPARE(badges.at(2)->resolvedUrl(), QUrl(ApiConfig::baseUrl() + "/app/paperlane-windows.exe"));
+        QTest::mouseClick(badges.at(2), Qt::LeftButton);
+        QTest::mouseClick(badges.at(0), Qt::LeftButton);
+        QCOMPARE(recorder.opened.size(), 2);
+        QCOMPARE(recorder.opened.at(0), badges.at(2)->resolvedUrl());
+        QCOMPARE(recorder.opened.at(1).scheme(), QStringLiteral("https"));
+
+        // An address the launcher cannot open is dropped without a word.
+        StoreBadge odd({QStringLiteral("assets/images/macos.png"), QStringLiteral("Odd"),
+                        QStringLiteral("javascript:alert(1)")},
+                       22, 0, 4);
+        QTest::mouseClick(&odd, Qt::LeftButton);
+        QCOMPARE(recorder.opened.size(), 2);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    }
+
+    void typography_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("title");
+        QTest::addColumn<int>("subtitle");
+        QTest::addColumn<int>("margin");
+        QTest::newRow("979") << 979 << 32 << 15 << 18;
+        QTest::newRow("980") << 980 << 44 << 16 << 64;
+        QTest::newRow("1399") << 1399 << 44 << 16 << 64;
+        QTest::newRow("1400") << 1400 << 48 << 18 << 200;
+    }
+    void typography()
+    {
+        QFETCH(int, width);
+        QFETCH(int, title);
+        QFETCH(int, subtitle);
+        QFETCH(int, margin);
+        QCOMPARE(AppSectionTypography::titleSize(width), title);
+        QCOMPARE(AppSectionTypography::subtitleSize(width), subtitle);
+        auto *child = new QWidget;
+        QWidget *shell = HomeSectionLayout::sectionShell(child, 40, QColor(Qt::yellow));
+        auto window = windowWith(shell, width);
+        QCOMPARE(child->geometry(), QRect(margin, 40, width - 2 * margin, shell->height() - 80));
+    }
+
+    void sectionContentStaysCentredAt1500()
+    {
+        auto *child = new QWidget;
+        QWidget *shell = HomeSectionLayout::sectionShell(child, 0);
+        auto window = windowWith(shell, 2400);
+        QCOMPARE(child->geometry().x(), 450);
+        QCOMPARE(child->width(), 1500);
+    }
+
+    void outlinedButtonFillsOnHover()
+    {
+        CustomButton::Config config;
+        config.label = QStringLiteral("Explore All Tools");
+        config.variant = CustomButtonVariant::outlined;
+        int pressed = 0;
+        auto *button = new CustomButton(config, [&] { ++pressed; });
+        auto window = windowWith(button, 400, 200);
+        QVERIFY(!button->looksFilled());
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QCoreApplication::sendEvent(button, &enter);
+        QVERIFY(button->looksFilled());
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(button, &leave);
+        QVERIFY(!button->looksFilled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(pressed, 1);
+        QCOMPARE(button->sizeHint().height(), 2 * config.verticalPadding + QFontMetrics(button->font()).height());
+    }
+
+    void messageBarShowsTheLatestMessage()
+    {
+        QWidget window;
+        window.resize(900, 600);
+        auto *bar = new AppMessageBar(&window);
+        window.show();
+        AppMessages::show(QStringLiteral("Saved"));
+        QVERIFY(bar->isVisible());
+        QCOMPARE(bar->kind(), AppMessages::Kind::info);
+        AppMessages::showError(QStringLiteral("Could not subscribe. Please try again."));
+        QCOMPARE(bar->text(), QStringLiteral("Could not subscribe. Please try again."));
+        QCOMPARE(bar->kind(), AppMessages::Kind::error);
+        QCOMPARE(bar->geometry().bottom(), window.height() - 1);
+        QCOMPARE(bar->width(), window.width());
+        QTRY_VERIFY_WITH_TIMEOUT(!bar->isVisible(), AppMessageBar::displayMs + 1000);
+    }
+};
+
+QTEST_MAIN(TstPageFrame)
+#include "tst_page_frame.moc"

@@ -1,0 +1,156 @@
+#include "app/paperlane_app.h"
+#include "components/app_message_bar.h"
+#include "components/app_sidebar.h"
+#include "components/footer.h"
+#include "components/sticky_topbar_scroll_view.h"
+#include "components/topbar_searchbox.h"
+#include "pages/contact_us/contact_us_page.h"
+#include "router/app_router.h"
+#include "util/card_frame.h"
+#include "util/topbar.h"
+#include "util/topbar_nav_button.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QtTest>
+
+// Renders the shell at a desktop and a narrow width and checks where the
+// floating panels land. Set PAPERLANE_SNAPSHOT_DIR to keep the pictures.
+class TstShellSnapshots : public QObject
+{
+    Q_OBJECT
+
+private:
+    struct Window {
+        std::unique_ptr<QWidget> window;
+        StickyTopbarScrollView *page = nullptr;
+    };
+
+    Window open(int width, int height = 900)
+    {
+        Window w;
+        w.window = std::make_unique<QWidget>();
+        auto *layout = new QVBoxLayout(w.window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        w.page = static_cast<StickyTopbarScrollView *>(makeContactUsPage());
+        layout->addWidget(w.page);
+        new AppMessageBar(w.window.get());
+        w.window->resize(width, height);
+        w.window->show();
+        QTest::qWait(50); // width-dependent blocks settle in a few passes
+        return w;
+    }
+
+    void save(QWidget *window, const QString &name)
+    {
+        const QImage image = window->grab().toImage();
+        QVERIFY(!image.isNull());
+        const QString dir = qEnvironmentVariable("PAPERLANE_SNAPSHOT_DIR");
+        if (!dir.isEmpty())
+            QVERIFY(image.save(QDir(dir).filePath(name + QStringLiteral(".png"))));
+    }
+
+private slots:
+    void initTestCase() { PaperlaneApp::applyTheme(*qApp); }
+
+    void converterPanel_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("1280") << 1280;
+        QTest::newRow("1000") << 1000;
+    }
+    void converterPanel()
+    {
+        QFETCH(int, width);
+        Window w = open(width);
+        Topbar *bar = w.page->topbar();
+        QTest::mouseClick(bar->menuButton(NavMenu::converter), Qt::LeftButton);
+        QTRY_VERIFY(bar->isPanelShown(NavMenu::converter));
+        QWidget *button = bar->menuButton(NavMenu::converter);
+        QWidget *panel = bar->menuPanel(NavMenu::converter);
+        const QPoint buttonBottomCentre = button->mapTo(w.window.get(), QPoint(button->width() / 2, button->height()));
+        const auto *card = static_cast<CardFrame *>(panel);
+        const QRect cardInWindow = card->cardRect().translated(panel->pos());
+        QCOMPARE(cardInWindow.top(), buttonBottomCentre.y() + Topbar::panelGap);
+        QVERIFY(qAbs(cardInWindow.center().x() - buttonBottomCentre.x()) <= 1);
+        QCOMPARE(cardInWindow.width(), 540);
+        save(w.window.get(), QStringLiteral("topbar_converter_%1").arg(width));
+    }
+
+    void searchResults()
+    {
+        Window w = open(1280);
+        TopbarSearchbox *box = w.page->topbar()->searchbox();
+        QTest::mouseClick(box->collapsedButton(), Qt::LeftButton);
+        QVERIFY(box->field());
+        box->field()->setText(QStringLiteral("word"));
+        QTest::keyClick(box->field(), Qt::Key_Down);
+        QTest::keyClick(box->field(), Qt::Key_Down);
+        QTest::qWait(300); // let the field fade in
+        QWidget *field = box->fieldOverlay();
+        const QRect slot(box->mapTo(w.window.get(), QPoint(0, 0)), box->size());
+        QCOMPARE(field->geometry().right(), slot.right());
+        QCOMPARE(field->width(), 320);
+        QCOMPARE(field->geometry().center().y(), slot.center().y());
+        const auto *panel = static_cast<CardFrame *>(box->resultsPanel());
+        const QRect card = panel->cardRect().translated(panel->pos());
+        QCOMPARE(card.topRight(), slot.bottomRight() + QPoint(0, 7));
+        save(w.window.get(), QStringLiteral("search_word_1280"));
+    }
+
+    void editorSidebar()
+    {
+        QWidget window;
+        auto *layout = new QHBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *sidebar = new AppSidebar(AppSidebarSection::edit);
+        layout->addWidget(sidebar);
+        layout->addStretch();
+        window.resize(300, 400);
+        window.show();
+        QCOMPARE(sidebar->width(), 72);
+        const QList<SidebarItem *> items = sidebar->items();
+        QCOMPARE(items.size(), 2);
+        QVERIFY(!items.at(0)->isSelected());
+        QVERIFY(items.at(1)->isSelected());
+        appRouter().go(QStringLiteral("/edit"));
+        QTest::mouseClick(items.at(1), Qt::LeftButton); // the current section does nothing
+        QCOMPARE(appRouter().currentLocation(), QStringLiteral("/edit"));
+        QTest::mouseClick(items.at(0), Qt::LeftButton);
+        QCOMPARE(appRouter().currentLocation(), QStringLiteral("/explore-all-tools"));
+        save(&window, QStringLiteral("sidebar"));
+    }
+
+    void footerAndContact_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("1280") << 1280;
+        QTest::newRow("800") << 800;
+        QTest::newRow("600") << 600;
+    }
+    void footerAndContact()
+    {
+        QFETCH(int, width);
+        Window w = open(width, 1000);
+        save(w.window.get(), QStringLiteral("contact_top_%1").arg(width));
+        QTest::qWait(100);
+        QScrollBar *bar = w.page->scrollArea()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QTest::qWait(260);
+        save(w.window.get(), QStringLiteral("contact_bottom_%1").arg(width));
+        auto *footer = w.page->findChild<Footer *>();
+        QVERIFY(footer);
+        QCOMPARE(footer->width(), w.page->scrollArea()->viewport()->width());
+        save(footer, QStringLiteral("footer_%1").arg(width));
+        // The page's whole content, for reviewing the layout in one picture.
+        save(w.page->content(), QStringLiteral("contact_full_%1").arg(width));
+    }
+};
+
+QTEST_MAIN(TstShellSnapshots)
+#include "tst_shell_snapshots.moc"

@@ -1,0 +1,189 @@
+#include "components/topbar_searchbox.h"
+#include "data/content.h"
+#include "router/app_router.h"
+#include "util/card_frame.h"
+#include "util/topbar.h"
+#include "util/topbar_menu_panels.h"
+#include "util/topbar_nav_button.h"
+
+#include <QSignalSpy>
+#include <QVBoxLayout>
+#include <QtTest>
+
+// A window with the bar on top and a plain page body below it.
+struct BarWindow {
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    Topbar *bar = nullptr;
+    QWidget *body = nullptr;
+
+    explicit BarWindow(int activeIndex, int width = 1280)
+    {
+        auto *layout = new QVBoxLayout(window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        bar = new Topbar(Topbar::defaultNavItems(), Content::converterCategories(), Content::editSignTools(),
+                         activeIndex);
+        layout->addWidget(bar);
+        body = new QWidget;
+        body->setMinimumHeight(700);
+        layout->addWidget(body, 1);
+        window->resize(width, 800);
+        window->show();
+        QCoreApplication::processEvents();
+    }
+};
+
+class TstTopbar : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void widthSteps_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("menus");
+        QTest::addColumn<int>("rowX");
+        QTest::addColumn<int>("rowWidth");
+        QTest::newRow("979") << 979 << false << 18 << 979 - 36;
+        QTest::newRow("980") << 980 << true << 64 << 980 - 128;
+        QTest::newRow("1399") << 1399 << true << 64 << 1399 - 128;
+        QTest::newRow("1400") << 1400 << true << 200 << 1000;
+        QTest::newRow("very wide stays 1500 centred") << 2600 << true << 550 << 1500;
+    }
+    void widthSteps()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, menus);
+        QFETCH(int, rowX);
+        QFETCH(int, rowWidth);
+        BarWindow w(0, width);
+        QCOMPARE(w.bar->height(), 68);
+        QWidget *row = w.bar->findChild<QWidget *>(QStringLiteral("topbarRow"));
+        QCOMPARE(row->geometry().x(), rowX);
+        QCOMPARE(row->width(), rowWidth);
+        QVERIFY(w.bar->brandIcon()->isVisible());
+        QCOMPARE(w.bar->navButton(0)->isVisible(), menus);
+        QCOMPARE(w.bar->searchbox()->isVisible(), menus);
+        if (menus) // the search box ends the row
+            QCOMPARE(w.bar->searchbox()->geometry().right(), row->width() - 1);
+    }
+
+    void highlights_data()
+    {
+        QTest::addColumn<int>("activeIndex");
+        QTest::addColumn<QList<bool>>("expected");
+        QTest::newRow("home") << 0 << QList<bool>{true, false, false, false};
+        QTest::newRow("converter") << 1 << QList<bool>{false, true, false, false};
+        QTest::newRow("pricing highlights none") << 4 << QList<bool>{false, false, false, false};
+    }
+    void highlights()
+    {
+        QFETCH(int, activeIndex);
+        QFETCH(QList<bool>, expected);
+        BarWindow w(activeIndex);
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(w.bar->navButton(i)->isHighlighted(), expected.at(i));
+            QCOMPARE(w.bar->navButton(i)->labelColor(), expected.at(i) ? QColor(0xED1B24) : QColor(0x111111));
+        }
+        // An open dropdown highlights its own button too, with the chevron up.
+        w.bar->toggleMenu(NavMenu::editSign);
+        QVERIFY(w.bar->navButton(2)->isHighlighted());
+        QCOMPARE(w.bar->navButton(2)->chevron(), TopbarNavButton::Chevron::up);
+        QCOMPARE(w.bar->navButton(3)->chevron(), TopbarNavButton::Chevron::down);
+        QCOMPARE(w.bar->navButton(0)->chevron(), TopbarNavButton::Chevron::none);
+    }
+
+    void switchingMenusTakesOneStep()
+    {
+        BarWindow w(4);
+        QSignalSpy changes(w.bar, &Topbar::openMenuChanged);
+        QTest::mouseClick(w.bar->menuButton(NavMenu::converter), Qt::LeftButton);
+        QCOMPARE(w.bar->openMenu(), NavMenu::converter);
+        QVERIFY(w.bar->isPanelShown(NavMenu::converter));
+
+        QTest::mouseClick(w.bar->menuButton(NavMenu::editSign), Qt::LeftButton);
+        QCOMPARE(w.bar->openMenu(), NavMenu::editSign);
+        QCOMPARE(changes.size(), 2); // no intermediate "closed" state
+        QVERIFY(!w.bar->isPanelShown(NavMenu::converter));
+        QVERIFY(w.bar->isPanelShown(NavMenu::editSign));
+
+        QTest::mouseClick(w.bar->menuButton(NavMenu::editSign), Qt::LeftButton);
+        QCOMPARE(w.bar->openMenu(), std::nullopt);
+        QVERIFY(!w.bar->isPanelShown(NavMenu::editSign));
+
+        w.bar->closeMenus(); // nothing open: nothing happens
+        QCOMPARE(changes.size(), 3);
+    }
+
+    void pressOutsideCloses()
+    {
+        BarWindow w(0);
+        w.bar->toggleMenu(NavMenu::allPdfTools);
+        QWidget *panel = w.bar->menuPanel(NavMenu::allPdfTools);
+        QVERIFY(panel->isVisible());
+        // A press on the panel's own padding keeps it open.
+        const QRect card = static_cast<CardFrame *>(panel)->cardRect();
+        QTest::mouseClick(panel, Qt::LeftButton, {}, card.topLeft() + QPoint(4, 4));
+        QCOMPARE(w.bar->openMenu(), NavMenu::allPdfTools);
+        // The page body is outside the group.
+        QTest::mouseClick(w.body, Qt::LeftButton, {}, QPoint(600, 650));
+        QCOMPARE(w.bar->openMenu(), std::nullopt);
+        QVERIFY(!panel->isVisible());
+    }
+
+    void pickingAnEntryClosesAndNavigates()
+    {
+        BarWindow w(3);
+        appRouter().go(QStringLiteral("/pricing"));
+        w.bar->toggleMenu(NavMenu::allPdfTools);
+        auto *entry = w.bar->menuPanel(NavMenu::allPdfTools)
+                          ->findChild<TopbarMenuEntry *>(QStringLiteral("menuEntry_pdf_to_word"));
+        QVERIFY(entry);
+        QTest::mouseClick(entry, Qt::LeftButton);
+        QCOMPARE(w.bar->openMenu(), std::nullopt);
+        QVERIFY(!w.bar->isPanelShown(NavMenu::allPdfTools));
+        QCOMPARE(appRouter().currentLocation(), QStringLiteral("/pdf-to-word"));
+
+        w.bar->onMenuItemTap(QStringLiteral("PDF_TO_WORD")); // unknown id: nothing happens
+        QCOMPARE(appRouter().currentLocation(), QStringLiteral("/pdf-to-word"));
+    }
+
+    void homeClosesAndNavigates()
+    {
+        BarWindow w(1);
+        appRouter().go(QStringLiteral("/pdf-to-word"));
+        w.bar->toggleMenu(NavMenu::converter);
+        QTest::mouseClick(w.bar->navButton(0), Qt::LeftButton);
+        QCOMPARE(w.bar->openMenu(), std::nullopt);
+        QCOMPARE(appRouter().currentLocation(), QStringLiteral("/"));
+
+        appRouter().go(QStringLiteral("/blog"));
+        QTest::mouseClick(w.bar->brandIcon(), Qt::LeftButton);
+        QCOMPARE(appRouter().currentLocation(), QStringLiteral("/"));
+    }
+
+    void panelFollowsItsButton()
+    {
+        BarWindow w(0, 1300);
+        w.bar->toggleMenu(NavMenu::editSign);
+        QWidget *button = w.bar->menuButton(NavMenu::editSign);
+        auto *panel = static_cast<CardFrame *>(w.bar->menuPanel(NavMenu::editSign));
+        const auto check = [&] {
+            const QPoint anchor = button->mapTo(w.window.get(), QPoint(button->width() / 2, button->height()));
+            const QRect card = panel->cardRect().translated(panel->pos());
+            QCOMPARE(card.width(), 230);
+            QCOMPARE(card.top(), anchor.y() + 12);
+            QVERIFY(qAbs(card.center().x() - anchor.x()) <= 1);
+        };
+        check();
+        w.window->resize(1800, 800);
+        QCoreApplication::processEvents();
+        check();
+        // Narrower than 980 the button is gone, and so is its panel.
+        w.window->resize(900, 800);
+        QCoreApplication::processEvents();
+        QVERIFY(!panel->isVisible());
+    }
+};
+
+QTEST_MAIN(TstTopbar)
+#include "tst_topbar.moc"
