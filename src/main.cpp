@@ -10,6 +10,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     PaperlaneApp::applyTheme(app);
+    PaperlaneApp::installPlatformServices();
     AppRouter &router = appRouter();
     PaperlaneApp::registerPages(router);
     std::unique_ptr<QWidget> window(PaperlaneApp::createMainWindow(router));

@@ -1,8 +1,14 @@
 #include "app/paperlane_app.h"
 
 #include "assets/bundled_fonts.h"
+#include "components/app_message_bar.h"
 #include "core/app_theme.h"
+#include "pages/contact_us/contact_us_page.h"
+#include "pages/edit_page/edit_page_interim.h"
+#include "pages/interim/interim_page.h"
 #include "router/app_router.h"
+#include "services/ui/native_file_picker.h"
+#include "services/pdf_editor/pdf_editor_session.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -19,9 +25,24 @@ void PaperlaneApp::applyTheme(QApplication &app)
     app.setApplicationDisplayName(QString::fromLatin1(windowTitle));
 }
 
+void PaperlaneApp::installPlatformServices()
+{
+    // Pickers ask through an injectable dialog; the running app uses the system's.
+    installNativeFileDialog();
+}
+
 void PaperlaneApp::registerPages(AppRouter &router)
 {
-    Q_UNUSED(router);
+    // Until a route has its own page it shows a framed notice naming it.
+    for (const RouteRecord &route : AppRouter::routeTable()) {
+        router.setPageBuilder(route.name, [name = route.name, path = route.path](const NavigationState &) {
+            return makeFramedInterimPage(name, path);
+        });
+    }
+    router.setPageBuilder(QStringLiteral("contact-us"), [](const NavigationState &) { return makeContactUsPage(); });
+    router.setPageBuilder(QStringLiteral("edit"), [](const NavigationState &state) {
+        return makeEditPageInterim(resolvePdfEditorSession(state.extra));
+    });
 }
 
 QWidget *PaperlaneApp::createMainWindow(AppRouter &router)
@@ -38,5 +59,6 @@ QWidget *PaperlaneApp::createMainWindow(AppRouter &router)
     host->setObjectName(QStringLiteral("routerHost"));
     layout->addWidget(host);
     router.attach(host);
+    new AppMessageBar(window);
     return window;
 }

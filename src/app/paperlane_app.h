@@ -12,6 +12,8 @@ public:
 
     // Fonts, locale, palette and base font for the whole application.
     static void applyTheme(QApplication &app);
+    // The system's dialogs behind the injectable pickers and savers.
+    static void installPlatformServices();
     // Gives every route whose page exists its builder.
     static void registerPages(AppRouter &router);
     // The main window, showing the router's pages; the caller owns it.
