@@ -1,0 +1,542 @@
+#include "services/pdf_editor/pdf_editor_document_pool.h"
+#include "services/pdf_editor/pdf_editor_export.h"
+#include "services/pdf_editor/pdf_editor_export_page.h"
+#include "services/pdf_editor/pdf_editor_page_image.h"
+#include "services/pdf_editor/pdf_rasterizer.h"
+#include "services/pdf_editor/pdf_writer.h"
+#include "support/pdf_inspect.h"
+#include "support/task_outcome.h"
+
+#include <QBuffer>
+#include <QtTest>
+
+namespace {
+
+const QColor kRed(255, 0, 0);
+const QColor kGreen(0, 255, 0);
+const QColor kBlue(0, 0, 255);
+const QColor kYellow(255, 255, 0);
+
+QImage solid(QColor colour, QSize size = QSize(4, 4))
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+QByteArray encode(const QImage &image, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format, 90);
+    return bytes;
+}
+
+// A 600 × 800 page in four coloured quadrants (red, green / blue, yellow) and
+// an A4 page in grey; turns and crops show in where the colours end up.
+QByteArray quadrantsPdf()
+{
+    PdfWriter writer;
+    writer.addPage(QSizeF(600, 800));
+    writer.drawImage(PdfImage::fromImage(solid(kRed)), QRectF(0, 0, 300, 400));
+    writer.drawImage(PdfImage::fromImage(solid(kGreen)), QRectF(300, 0, 300, 400));
+    writer.drawImage(PdfImage::fromImage(solid(kBlue)), QRectF(0, 400, 300, 400));
+    writer.drawImage(PdfImage::fromImage(solid(kYellow)), QRectF(300, 400, 300, 400));
+    writer.addPage(QSizeF(595.275590551181, 841.8897637795275));
+    writer.drawImage(PdfImage::fromImage(solid(QColor(128, 128, 128))), QRectF(0, 0, 595.28, 841.89));
+    return writer.finish();
+}
+
+bool near(QColor a, QColor b, int tolerance = 40)
+{
+    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
+           && qAbs(a.blue() - b.blue()) <= tolerance;
+}
+
+QColor colourAt(const QImage &page, QPointF fraction)
+{
+    return page.pixelColor(int(fraction.x() * (page.width() - 1)), int(fraction.y() * (page.height() - 1)));
+}
+
+bool sizeNear(QSizeF actual, QSizeF expected)
+{
+    return qAbs(actual.width() - expected.width()) < 0.01 && qAbs(actual.height() - expected.height()) < 0.01;
+}
+
+// A rasteriser that never reads PDFs: every document has `pages` pages of
+// 200 × 100 points, and pages listed in `blank` render to no picture.
+class FakeRasterizer : public PdfRasterizer
+{
+public:
+    QSet<int> blank;
+
+    QFuture<PdfRasterDocumentPtr> open(const QByteArray &) override
+    {
+        return QtFuture::makeReadyFuture<PdfRasterDocumentPtr>(std::make_shared<Document>(blank));
+    }
+
+private:
+    class Document : public PdfRasterDocument
+    {
+    public:
+        explicit Document(QSet<int> blank) : m_blank(std::move(blank)) {}
+        int pageCount() const override { return 3; }
+        QSizeF pageSize(int) const override { return QSizeF(200, 100); }
+        QFuture<QImage> renderPage(int pageIndex, QSize pixelSize, QColor) const override
+        {
+            QImage image;
+            if (!m_blank.contains(pageIndex)) {
+                image = QImage(pixelSize, QImage::Format_RGB32);
+                image.fill(kGreen);
+            }
+            return QtFuture::makeReadyFuture(image);
+        }
+        QFuture<void> close() override { return QtFuture::makeReadyFuture(); }
+        bool isClosed() const override { return false; }
+
+    private:
+        QSet<int> m_blank;
+    };
+};
+
+} // namespace
+
+class TestPdfEditorExport : public QObject
+{
+    Q_OBJECT
+
+    QByteArray m_source;
+
+    struct Page
+    {
+        PdfEditorPageRef ref;
+        int rotation = 0;
+        PdfEditorCropRect crop = PdfEditorCropRect::full();
+        PdfEditorPageSize size = PdfEditorPageSize::original;
+        QList<PdfEditorTextAnnotation> texts;
+        QList<PdfEditorSignatureAnnotation> signatures;
+        PdfEditorPageFilter filter = PdfEditorPageFilter::none;
+    };
+
+    static Page pageAt(int documentIndex, int pageIndex)
+    {
+        Page page;
+        page.ref = {documentIndex, pageIndex};
+        return page;
+    }
+
+    static PdfEditorDocument documentOf(const QList<Page> &pages)
+    {
+        PdfEditorDocument document;
+        for (const Page &p : pages) {
+            document.pages.append(p.ref);
+            document.rotations.append(p.rotation);
+            document.crops.append(p.crop);
+            document.filters.append(p.filter);
+            document.sizes.append(p.size);
+            document.pageTexts.append(p.texts);
+            document.pageSignatures.append(p.signatures);
+        }
+        return document;
+    }
+
+    QByteArray exportPages(const QList<Page> &pages,
+                           PdfEditorExportQuality quality = PdfEditorExportQuality::low)
+    {
+        PdfEditorDocumentPool pool;
+        pool.addDocument(m_source);
+        const TaskOutcome<QByteArray> outcome =
+            runTask(PdfEditorExport::assemble(documentOf(pages), pool, quality), 60000);
+        if (!outcome.finished || outcome.error || !outcome.value) {
+            qWarning() << "export failed:" << outcome.errorText().c_str();
+            return {};
+        }
+        return *outcome.value;
+    }
+
+    // The words of a one-page export with a single text on the 600 × 800 page.
+    QList<PdfInspect::Word> exportText(const PdfEditorTextAnnotation &text, QByteArray *pdf = nullptr)
+    {
+        Page page;
+        page.texts = {text};
+        const QByteArray bytes = exportPages({page});
+        if (pdf)
+            *pdf = bytes;
+        return PdfInspect::words(bytes);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QString why;
+        if (!PdfInspect::available(&why))
+            QSKIP(qPrintable(why));
+        m_source = quadrantsPdf();
+    }
+
+    void emptyDocumentGivesEmptyBytes()
+    {
+        QVERIFY(exportPages({}).isEmpty());
+    }
+
+    void pageSizesAndContent_data()
+    {
+        QTest::addColumn<int>("rotation");
+        QTest::addColumn<PdfEditorCropRect>("crop");
+        QTest::addColumn<PdfEditorPageSize>("size");
+        QTest::addColumn<QSizeF>("expectedSize");
+        // Colour seen at a quarter of the page's width and height.
+        QTest::addColumn<QColor>("topLeftColour");
+
+        const PdfEditorCropRect full = PdfEditorCropRect::full();
+        const QSizeF a4Landscape(841.8897637795275, 595.275590551181);
+        QTest::newRow("original") << 0 << full << PdfEditorPageSize::original << QSizeF(600, 800) << kRed;
+        QTest::newRow("quarter turn") << 1 << full << PdfEditorPageSize::original << QSizeF(800, 600) << kBlue;
+        QTest::newRow("half turn") << 2 << full << PdfEditorPageSize::original << QSizeF(600, 800) << kYellow;
+        QTest::newRow("three quarters") << 3 << full << PdfEditorPageSize::original << QSizeF(800, 600) << kGreen;
+        QTest::newRow("negative turn") << -1 << full << PdfEditorPageSize::original << QSizeF(800, 600) << kGreen;
+        QTest::newRow("crop centre") << 0 << PdfEditorCropRect(0.25, 0.25, 0.5, 0.5) << PdfEditorPageSize::original
+                                     << QSizeF(300, 400) << kRed;
+        QTest::newRow("crop bottom right") << 0 << PdfEditorCropRect(0.5, 0.5, 0.5, 0.5)
+                                           << PdfEditorPageSize::original << QSizeF(300, 400) << kYellow;
+        QTest::newRow("turned then cropped") << 1 << PdfEditorCropRect(0.5, 0, 0.5, 1) << PdfEditorPageSize::original
+                                             << QSizeF(400, 600) << kRed;
+        QTest::newRow("turned onto a4") << 1 << full << PdfEditorPageSize::a4 << a4Landscape << kBlue;
+        QTest::newRow("letter sheet") << 0 << full << PdfEditorPageSize::letter << QSizeF(612, 792) << kRed;
+    }
+    void pageSizesAndContent()
+    {
+        QFETCH(int, rotation);
+        QFETCH(PdfEditorCropRect, crop);
+        QFETCH(PdfEditorPageSize, size);
+        QFETCH(QSizeF, expectedSize);
+        QFETCH(QColor, topLeftColour);
+
+        Page page;
+        page.rotation = rotation;
+        page.crop = crop;
+        page.size = size;
+        const QByteArray pdf = exportPages({page});
+        const QList<QSizeF> sizes = PdfInspect::pageSizes(pdf);
+        QCOMPARE(sizes.size(), 1);
+        QVERIFY2(sizeNear(sizes[0], expectedSize),
+                 qPrintable(QStringLiteral("%1 x %2").arg(sizes[0].width()).arg(sizes[0].height())));
+
+        const QList<PdfInspect::ImageEntry> images = PdfInspect::images(pdf);
+        QCOMPARE(images.size(), 1);
+        QCOMPARE(images[0].encoding, QStringLiteral("jpeg"));
+
+        const QImage rendered = PdfInspect::renderPage(pdf, 1, 36);
+        const QColor seen = colourAt(rendered, QPointF(0.25, 0.25));
+        QVERIFY2(near(seen, topLeftColour), qPrintable(seen.name()));
+    }
+
+    void filterIsBurntIntoThePicture()
+    {
+        Page page;
+        page.filter = PdfEditorPageFilter::invert;
+        page.rotation = 1;
+        const QImage rendered = PdfInspect::renderPage(exportPages({page}), 1, 36);
+        // Turned, the blue quadrant is top left; inverted, it is yellow.
+        QVERIFY(near(colourAt(rendered, QPointF(0.25, 0.25)), kYellow));
+        QVERIFY(near(colourAt(rendered, QPointF(0.75, 0.25)), QColor(0, 255, 255)));
+    }
+
+    void pictureIsRenderedAtOnePixelPerPoint()
+    {
+        Page turned;
+        turned.rotation = 1;
+        turned.crop = PdfEditorCropRect(0.5, 0, 0.5, 1);
+        const QList<PdfInspect::ImageEntry> images = PdfInspect::images(exportPages({Page{}, turned}));
+        QCOMPARE(images.size(), 2);
+        QCOMPARE(QSize(images[0].width, images[0].height), QSize(600, 800));
+        QCOMPARE(QSize(images[1].width, images[1].height), QSize(400, 600));
+    }
+
+    void sheetKeepsContentCentredWithBlankBorders()
+    {
+        // A 600 × 800 page turned onto landscape A4: the 800 × 600 content is
+        // scaled by 595.28 / 600 and centred, leaving white bands left and right.
+        Page page;
+        page.rotation = 1;
+        page.size = PdfEditorPageSize::a4;
+        const QImage rendered = PdfInspect::renderPage(exportPages({page}), 1, 72).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(rendered.width(), 842);
+        QVERIFY(qAbs(rendered.height() - 595) <= 1);
+        const double scale = 595.275590551181 / 600;
+        const double band = (841.8897637795275 - 800 * scale) / 2; // about 24 points
+        QCOMPARE(rendered.pixelColor(int(band / 2), 300), QColor(Qt::white));
+        QCOMPARE(rendered.pixelColor(841 - int(band / 2), 300), QColor(Qt::white));
+        QVERIFY(near(rendered.pixelColor(int(band) + 4, 4), kBlue));
+        QVERIFY(near(rendered.pixelColor(841 - int(band) - 4, 590), kGreen));
+    }
+
+    void pagesKeepDocumentOrderAcrossSources()
+    {
+        PdfEditorDocumentPool pool;
+        pool.addDocument(m_source);
+        pool.addDocument(m_source);
+        PdfEditorDocument document = documentOf({pageAt(0, 1), pageAt(1, 0), pageAt(0, 0), pageAt(1, 1)});
+        const TaskOutcome<QByteArray> outcome =
+            runTask(PdfEditorExport::assemble(document, pool, PdfEditorExportQuality::low), 60000);
+        QVERIFY(outcome.value);
+        const QList<QSizeF> sizes = PdfInspect::pageSizes(*outcome.value);
+        QCOMPARE(sizes.size(), 4);
+        QVERIFY(sizeNear(sizes[0], QSizeF(595.275590551181, 841.8897637795275)));
+        QVERIFY(sizeNear(sizes[1], QSizeF(600, 800)));
+        QVERIFY(sizeNear(sizes[2], QSizeF(600, 800)));
+        QVERIFY(sizeNear(sizes[3], QSizeF(595.275590551181, 841.8897637795275)));
+    }
+
+    void higherQualityGivesLargerPictures()
+    {
+        // A photo-like page, where JPEG quality shows in the size.
+        QImage photo(300, 400, QImage::Format_RGB32);
+        for (int y = 0; y < 400; ++y)
+            for (int x = 0; x < 300; ++x)
+                photo.setPixel(x, y, qRgb((x * 7 + y * 3) % 256, (x * y) % 256, (x ^ y) % 256));
+        PdfWriter source;
+        source.addPage(QSizeF(300, 400));
+        source.drawImage(PdfImage::fromImage(photo), QRectF(0, 0, 300, 400));
+        m_source = source.finish();
+        const QByteArray low = exportPages({Page{}}, PdfEditorExportQuality::low);
+        const QByteArray high = exportPages({Page{}}, PdfEditorExportQuality::high);
+        m_source = quadrantsPdf();
+
+        const QList<QByteArray> lowJpegs = PdfInspect::jpegStreams(low);
+        const QList<QByteArray> highJpegs = PdfInspect::jpegStreams(high);
+        QCOMPARE(lowJpegs.size(), 1);
+        QCOMPARE(highJpegs.size(), 1);
+        QVERIFY2(highJpegs[0].size() > lowJpegs[0].size() * 1.3,
+                 qPrintable(QStringLiteral("%1 vs %2").arg(highJpegs[0].size()).arg(lowJpegs[0].size())));
+        QCOMPARE(PdfInspect::pageSizes(low), PdfInspect::pageSizes(high));
+    }
+
+    void textsArePlacedAsOnScreen_data()
+    {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("y");
+        QTest::newRow("centre") << 0.5 << 0.5;
+        QTest::newRow("near top") << 0.5 << 0.1;
+        QTest::newRow("top left corner") << 0.0 << 0.0;
+        QTest::newRow("bottom right corner") << 1.0 << 1.0;
+        QTest::newRow("off centre") << 0.2 << 0.7;
+    }
+    void textsArePlacedAsOnScreen()
+    {
+        QFETCH(double, x);
+        QFETCH(double, y);
+        const QList<PdfInspect::Word> words = exportText(
+            PdfEditorTextAnnotation(QStringLiteral("1"), QStringLiteral("Paperlane"), x, y, PdfEditorTextFontSize::medium));
+        QCOMPARE(words.size(), 1);
+        QCOMPARE(words[0].text, QStringLiteral("Paperlane"));
+        // The box's top-left corner lies x·(W − w), y·(H − h) from the page's; the
+        // extracted glyph box is within a few points of the laid-out box.
+        const QRectF box = words[0].box;
+        const double expectedLeft = x * (600 - box.width());
+        const double expectedTop = y * (800 - box.height());
+        QVERIFY2(qAbs(box.left() - expectedLeft) < 3, qPrintable(QString::number(box.left())));
+        QVERIFY2(qAbs(box.top() - expectedTop) < 4, qPrintable(QString::number(box.top())));
+        QVERIFY(box.left() >= -0.5 && box.right() <= 600.5 && box.top() >= -0.5 && box.bottom() <= 800.5);
+    }
+
+    void textSizeFollowsThePageHeight()
+    {
+        // A large text on an 800-point page is set at 36 points: its glyph box
+        // matches the same word written at 36 points directly.
+        const QList<PdfInspect::Word> exported = exportText(
+            PdfEditorTextAnnotation(QStringLiteral("1"), QStringLiteral("Signed"), 0.5, 0.5, PdfEditorTextFontSize::large));
+        PdfWriter reference;
+        reference.addPage(QSizeF(600, 800));
+        reference.drawText(QStringLiteral("Signed"), PdfTextStyle{36, QColor(0, 0, 0), true}, QPointF(10, 10));
+        const QList<PdfInspect::Word> expected = PdfInspect::words(reference.finish());
+        QCOMPARE(exported.size(), 1);
+        QCOMPARE(expected.size(), 1);
+        QVERIFY(qAbs(exported[0].box.height() - expected[0].box.height()) < 0.1);
+        QVERIFY(qAbs(exported[0].box.width() - expected[0].box.width()) < 0.1);
+    }
+
+    void textKeepsLineBreaksAndScripts()
+    {
+        QByteArray pdf;
+        const QList<PdfInspect::Word> words = exportText(
+            PdfEditorTextAnnotation(QStringLiteral("1"), QStringLiteral("Grüße 日本語 مرحبا\nsecond"), 0.5, 0.5,
+                                    PdfEditorTextFontSize::small, 0x80ED1B24),
+            &pdf);
+        QCOMPARE(PdfInspect::text(pdf).simplified(), QStringLiteral("Grüße 日本語 مرحبا second"));
+        QVERIFY(words.size() >= 2);
+        QCOMPARE(words.last().text, QStringLiteral("second"));
+        QVERIFY(words.last().box.top() > words.first().box.bottom() - 1);
+    }
+
+    void signaturesAreDrawnAtTheirWidth_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("encoding");
+        const QImage ink = solid(QColor(20, 20, 90), QSize(336, 112));
+        QTest::newRow("png") << encode(ink, "PNG") << QStringLiteral("image");
+        QTest::newRow("jpeg") << encode(ink, "JPEG") << QStringLiteral("jpeg");
+    }
+    void signaturesAreDrawnAtTheirWidth()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, encoding);
+        // On a 600-point-wide page a signature is 168 points wide: 336 pixels at 144 ppi.
+        Page page;
+        page.signatures = {PdfEditorSignatureAnnotation(QStringLiteral("s"), bytes, 0, 0, 1.0 / 3)};
+        const QByteArray pdf = exportPages({page});
+        const QList<PdfInspect::ImageEntry> images = PdfInspect::images(pdf);
+        QCOMPARE(images.size(), 2);
+        QCOMPARE(images[1].encoding, encoding);
+        QCOMPARE(QSize(images[1].width, images[1].height), QSize(336, 112));
+
+        // At (0, 0) it sits in the top-left corner: 168 × 56 points.
+        const QImage rendered = PdfInspect::renderPage(pdf, 1, 72).convertToFormat(QImage::Format_RGB32);
+        QVERIFY(near(rendered.pixelColor(2, 2), QColor(20, 20, 90), 12));
+        QVERIFY(near(rendered.pixelColor(165, 53), QColor(20, 20, 90), 12));
+        QVERIFY(near(rendered.pixelColor(171, 20), kRed, 12));
+        QVERIFY(near(rendered.pixelColor(20, 59), kRed, 12));
+        if (encoding == QLatin1String("jpeg"))
+            QCOMPARE(PdfInspect::jpegStreams(pdf).value(1), bytes);
+    }
+
+    void signatureWithoutImageBytesIsLeftOut()
+    {
+        Page page;
+        page.texts = {PdfEditorTextAnnotation(QStringLiteral("t"), QStringLiteral("kept"), 0.5, 0.5,
+                                              PdfEditorTextFontSize::medium)};
+        page.signatures = {
+            PdfEditorSignatureAnnotation(QStringLiteral("a"), QByteArray("GIF89a-not-embeddable"), 0.5, 0.5, 1),
+            PdfEditorSignatureAnnotation(QStringLiteral("b"), QByteArray("\xFF\xD8", 2), 0.5, 0.5, 1),
+            PdfEditorSignatureAnnotation(QStringLiteral("c"), QByteArray("\x89PNG\r\n\x1a\nbroken", 14), 0.5, 0.5, 1),
+        };
+        const QByteArray pdf = exportPages({page});
+        QCOMPARE(PdfInspect::pageCount(pdf), 1);
+        QCOMPARE(PdfInspect::images(pdf).size(), 1); // the page picture only
+        QCOMPARE(PdfInspect::text(pdf).simplified(), QStringLiteral("kept"));
+    }
+
+    void fallbackLayerShowsWhatThePreparedPictureShows_data()
+    {
+        QTest::addColumn<int>("rotation");
+        QTest::addColumn<PdfEditorCropRect>("crop");
+        QTest::addColumn<PdfEditorPageSize>("size");
+        QTest::newRow("plain") << 0 << PdfEditorCropRect::full() << PdfEditorPageSize::original;
+        QTest::newRow("turned") << 1 << PdfEditorCropRect::full() << PdfEditorPageSize::original;
+        QTest::newRow("turned and cropped") << 3 << PdfEditorCropRect(0.1, 0.2, 0.5, 0.6) << PdfEditorPageSize::original;
+        QTest::newRow("half turn cropped on a5") << 2 << PdfEditorCropRect(0.4, 0, 0.6, 0.5) << PdfEditorPageSize::a5;
+    }
+    void fallbackLayerShowsWhatThePreparedPictureShows()
+    {
+        QFETCH(int, rotation);
+        QFETCH(PdfEditorCropRect, crop);
+        QFETCH(PdfEditorPageSize, size);
+        // A 240 × 320 picture in quadrants, standing for a 240 × 320 point page.
+        QImage picture(240, 320, QImage::Format_RGB32);
+        for (int y = 0; y < 320; ++y)
+            for (int x = 0; x < 240; ++x)
+                picture.setPixelColor(x, y, y < 160 ? (x < 120 ? kRed : kGreen) : (x < 120 ? kBlue : kYellow));
+
+        PdfEditorExportPage base;
+        base.sourceSize = QSizeF(240, 320);
+        base.rotation = rotation;
+        base.crop = crop;
+        base.size = size;
+        base.texts = {PdfEditorTextAnnotation(QStringLiteral("t"), QStringLiteral("Both"), 0.3, 0.6,
+                                              PdfEditorTextFontSize::large)};
+
+        PdfEditorExportPage main = base;
+        const auto prepared = preparePageImage(crop, picture, rotation, 320, 240);
+        QVERIFY(prepared);
+        main.picture = PdfImage::fromImage(prepared->image);
+        main.contentSize = QSizeF(prepared->widthPoints, prepared->heightPoints);
+
+        PdfEditorExportPage fallback = base;
+        fallback.prepared = false;
+        fallback.picture = PdfImage::fromImage(picture);
+        fallback.contentSize = pdfEditorFallbackContentSize(base.sourceSize, rotation, crop);
+        QCOMPARE(fallback.contentSize, main.contentSize);
+
+        PdfWriter writer;
+        writePdfEditorExportPage(writer, main);
+        writePdfEditorExportPage(writer, fallback);
+        const QByteArray pdf = writer.finish();
+        const QList<QSizeF> sizes = PdfInspect::pageSizes(pdf);
+        QCOMPARE(sizes.size(), 2);
+        QCOMPARE(sizes[0], sizes[1]);
+        const QList<PdfInspect::Word> words = PdfInspect::words(pdf);
+        QCOMPARE(words.size(), 2);
+        QCOMPARE(words[0].box, words[1].box);
+        const QImage a = PdfInspect::renderPage(pdf, 1, 72).convertToFormat(QImage::Format_RGB32);
+        const QImage b = PdfInspect::renderPage(pdf, 2, 72).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(a.size(), b.size());
+        // Equal except along colour boundaries, where the renderer's smoothing may differ.
+        int differing = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                if (!near(a.pixelColor(x, y), b.pixelColor(x, y), 60))
+                    ++differing;
+        QVERIFY2(differing < (a.width() + a.height()) * 3, qPrintable(QString::number(differing)));
+    }
+
+    void unrenderablePagesAreLeftOutAndShortListsDefault()
+    {
+        auto rasterizer = std::make_shared<FakeRasterizer>();
+        rasterizer->blank = {1};
+        PdfEditorDocumentPool pool(rasterizer);
+        pool.addDocument(QByteArray("any"));
+        // Only the first page has settings; the others take the defaults.
+        const TaskOutcome<QByteArray> outcome = runTask(
+            PdfEditorExport::assemble({{0, 0}, {0, 1}, {0, 2}}, {1}, {}, {}, {PdfEditorPageSize::a5}, {}, {}, pool,
+                                      PdfEditorExportQuality::medium));
+        QVERIFY(outcome.value);
+        const QList<QSizeF> sizes = PdfInspect::pageSizes(*outcome.value);
+        QCOMPARE(sizes.size(), 2);
+        QVERIFY(sizeNear(sizes[0], QSizeF(595.275590551181, 419.5275590551181)));
+        QVERIFY(sizeNear(sizes[1], QSizeF(200, 100)));
+
+        rasterizer->blank = {0, 1, 2};
+        PdfEditorDocumentPool nothing(rasterizer);
+        nothing.addDocument(QByteArray("any"));
+        const TaskOutcome<QByteArray> empty = runTask(
+            PdfEditorExport::assemble({{0, 0}, {0, 1}}, {}, {}, {}, {}, {}, {}, nothing, PdfEditorExportQuality::low));
+        QVERIFY(empty.value);
+        QVERIFY(empty.value->isEmpty());
+    }
+
+    void failuresReachTheCaller_data()
+    {
+        QTest::addColumn<QByteArray>("documentBytes");
+        QTest::addColumn<int>("pageIndex");
+        QTest::newRow("not a pdf") << QByteArray("definitely not a PDF") << 0;
+        QTest::newRow("no such page") << QByteArray() << 7;
+    }
+    void failuresReachTheCaller()
+    {
+        QFETCH(QByteArray, documentBytes);
+        QFETCH(int, pageIndex);
+        PdfEditorDocumentPool pool;
+        pool.addDocument(documentBytes.isEmpty() ? m_source : documentBytes);
+        const TaskOutcome<QByteArray> outcome = runTask(PdfEditorExport::assemble(
+            documentOf({pageAt(0, 0), pageAt(0, pageIndex)}), pool, PdfEditorExportQuality::low), 60000);
+        QVERIFY(outcome.finished);
+        QVERIFY(!outcome.value);
+        QVERIFY(outcome.errorAs<PdfRasterizerError>());
+    }
+
+    void poolMayGoAwayDuringTheExport()
+    {
+        auto pool = std::make_unique<PdfEditorDocumentPool>();
+        pool->addDocument(m_source);
+        QCoro::Task<QByteArray> task =
+            PdfEditorExport::assemble(documentOf({Page{}, pageAt(0, 1)}), *pool, PdfEditorExportQuality::low);
+        pool.reset();
+        const TaskOutcome<QByteArray> outcome = runTask(std::move(task), 60000);
+        QVERIFY(outcome.value);
+        QCOMPARE(PdfInspect::pageCount(*outcome.value), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPdfEditorExport)
+#include "tst_pdf_editor_export.moc"
