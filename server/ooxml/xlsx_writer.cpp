@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 QString spreadsheetColumnName(int column)
 {
     QString name;
@@ -42,10 +44,14 @@ void XlsxWriter::addSheet(const QString &name, const QList<QStringList> &rows)
         taken.append(sheet.name);
     QByteArray xml = QByteArray(xmlHeader)
         + "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
-    for (qsizetype r = 0; r < rows.size(); ++r) {
+    // What a sheet can hold; anything beyond is dropped rather than making
+    // a file that spreadsheet programs refuse.
+    constexpr qsizetype maxRows = 1048576;
+    constexpr qsizetype maxColumns = 16384;
+    for (qsizetype r = 0; r < std::min(rows.size(), maxRows); ++r) {
         const QByteArray row = QByteArray::number(r + 1);
         xml += "<row r=\"" + row + "\">";
-        for (qsizetype c = 0; c < rows[r].size(); ++c) {
+        for (qsizetype c = 0; c < std::min(rows[r].size(), maxColumns); ++c) {
             const QString &text = rows[r][c];
             if (text.isEmpty())
                 continue;

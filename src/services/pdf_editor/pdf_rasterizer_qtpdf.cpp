@@ -1,6 +1,7 @@
 #include "services/pdf_editor/pdf_rasterizer_qtpdf.h"
 
 #include <QBuffer>
+#include <QPainter>
 #include <QPdfDocument>
 #include <QPromise>
 #include <QThread>
@@ -93,27 +94,14 @@ QString openErrorMessage(QPdfDocument::Error error)
 // QtPdf leaves the page background transparent; a JPEG of that would be black.
 QImage composeOver(const QImage &rendered, QSize size, QColor background)
 {
+    // QPainter's source-over blend is vectorised; a hand-written per-pixel loop
+    // cost up to a third of a page's render time.
     QImage out(size, QImage::Format_RGB32);
     out.fill(background.rgb());
-    const QImage src = rendered.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const int w = qMin(size.width(), src.width());
-    const int h = qMin(size.height(), src.height());
-    for (int y = 0; y < h; ++y) {
-        const auto *s = reinterpret_cast<const QRgb *>(src.constScanLine(y));
-        auto *d = reinterpret_cast<QRgb *>(out.scanLine(y));
-        for (int x = 0; x < w; ++x) {
-            const QRgb p = s[x];
-            const int keep = 255 - qAlpha(p);
-            if (keep == 0) {
-                d[x] = p | 0xFF000000u;
-                continue;
-            }
-            const QRgb b = d[x];
-            d[x] = qRgb(qRed(p) + (qRed(b) * keep + 127) / 255,
-                        qGreen(p) + (qGreen(b) * keep + 127) / 255,
-                        qBlue(p) + (qBlue(b) * keep + 127) / 255);
-        }
-    }
+    QPainter painter(&out);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.drawImage(0, 0, rendered);
+    painter.end();
     return out;
 }
 
