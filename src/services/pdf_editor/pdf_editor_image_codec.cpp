@@ -19,9 +19,10 @@ QByteArray encodePdfEditorJpeg(const QImage &image, int quality)
     if (image.isNull())
         throw PdfEditorImageError(QStringLiteral("The page picture is empty."));
     // Dropping alpha, not blending it: a transparent pixel keeps its colour.
-    QImage opaque = image.format() == QImage::Format_RGB888 ? image
-                                                            : image.convertToFormat(QImage::Format_RGBA8888)
-                                                                  .convertToFormat(QImage::Format_RGBX8888);
+    // Opaque pictures (every rendered page) go to the encoder as they are.
+    const QImage opaque = !image.hasAlphaChannel() ? image
+                                                   : image.convertToFormat(QImage::Format_RGBA8888)
+                                                         .convertToFormat(QImage::Format_RGBX8888);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
