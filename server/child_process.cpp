@@ -191,6 +191,21 @@ ChildProcess::Wait ChildProcess::readToEnd(QByteArray *out, Clock::time_point de
     return Wait::ready;
 }
 
+bool ChildProcess::checkRunning()
+{
+    if (m_pid <= 0)
+        return false;
+    int status = 0;
+    if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
+        // What it started may still run in its process group.
+        ::kill(-m_pid, SIGKILL);
+        m_pid = -1;
+        closePipes();
+        return false;
+    }
+    return true;
+}
+
 int ChildProcess::waitForExit(Clock::time_point deadline)
 {
     while (m_pid > 0) {

@@ -28,6 +28,8 @@ public:
                const QStringList &environment, QString *error);
 
     bool isRunning() const { return m_pid > 0; }
+    // Reaps the child if it has exited by itself; false then.
+    bool checkRunning();
 
     // Sends bytes to stdin; false when the child has gone.
     bool write(const QByteArray &bytes);

@@ -99,6 +99,16 @@ def die_with_bridge():
     ctypes.CDLL("libc.so.6", use_errno=True).prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
 
 
+def alive(desktop, office):
+    if office.poll() is not None:
+        return False
+    try:
+        desktop.getFrames()
+        return True
+    except Exception:
+        return False
+
+
 def start_office(soffice, profile_url, pipe):
     return subprocess.Popen(
         [soffice, "--headless", "--invisible", "--nologo", "--norestore", "--nodefault",
@@ -132,9 +142,13 @@ def main():
     for line in sys.stdin:
         if not line.strip():
             continue
+        if not alive(desktop, office):
+            # Died since the last document: this one was never tried.
+            reply({"ok": False, "reason": "gone", "message": "the office had exited"})
+            break
         try:
             result = convert(desktop, json.loads(line))
-            if office.poll() is not None:
+            if not result["ok"] and not alive(desktop, office):
                 result = {"ok": False, "reason": "crash", "message": "the office exited"}
             reply(result)
             if result.get("reason") == "crash":

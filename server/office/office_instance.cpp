@@ -110,7 +110,7 @@ QStringList OfficeInstance::command(const QString &script) const
 
 void OfficeInstance::ensureStarted(const std::atomic<bool> *cancelled)
 {
-    if (m_process.isRunning())
+    if (m_process.checkRunning())
         return;
     stop();
     const QString root = m_settings.runtimeDir.isEmpty() ? QDir::tempPath() : m_settings.runtimeDir;
@@ -167,7 +167,7 @@ OfficeInstance::Result OfficeInstance::convertToPdf(const QString &inputPath, co
         request.insert(QStringLiteral("filterOptions"), filterOptions);
     if (!m_process.write(QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n')) {
         stop();
-        return {Result::Status::crashed, QStringLiteral("the office was not running")};
+        return {Result::Status::gone, QStringLiteral("the office was not running")};
     }
 
     QByteArray line;
@@ -189,9 +189,9 @@ OfficeInstance::Result OfficeInstance::convertToPdf(const QString &inputPath, co
     const QJsonObject reply = QJsonDocument::fromJson(line).object();
     const QString reason = reply.value(QStringLiteral("reason")).toString();
     const QString message = reply.value(QStringLiteral("message")).toString();
-    if (reason == QLatin1String("crash")) {
+    if (reason == QLatin1String("crash") || reason == QLatin1String("gone")) {
         stop();
-        return {Result::Status::crashed, message};
+        return {reason == QLatin1String("gone") ? Result::Status::gone : Result::Status::crashed, message};
     }
     if (++m_conversions >= m_settings.maxConversions)
         stop();

@@ -24,7 +24,8 @@ public:
     void ensureStarted(const std::atomic<bool> *cancelled);
 
     struct Result {
-        enum class Status { ok, password, unreadable, failed, crashed, timedOut } status;
+        // `gone`: the office had died before this document reached it.
+        enum class Status { ok, password, unreadable, failed, crashed, gone, timedOut } status;
         QString message;
     };
     // Converts the document at `inputPath` to a PDF at `outputPath`.

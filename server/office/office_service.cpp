@@ -89,8 +89,12 @@ QByteArray OfficeService::convertToPdf(const UploadedFile &file, const QString &
         ~Release() { service->release(instance); }
     } guard{this, instance};
 
-    const auto result = instance->convertToPdf(inputPath, outputPath, filter, filterOptions, job.cancelledFlag());
     using Status = OfficeInstance::Result::Status;
+    auto result = instance->convertToPdf(inputPath, outputPath, filter, filterOptions, job.cancelledFlag());
+    // An office that died between documents never saw this one: a fresh
+    // instance gets it.
+    if (result.status == Status::gone)
+        result = instance->convertToPdf(inputPath, outputPath, filter, filterOptions, job.cancelledFlag());
     switch (result.status) {
     case Status::ok:
         break;
@@ -101,6 +105,7 @@ QByteArray OfficeService::convertToPdf(const UploadedFile &file, const QString &
     case Status::failed:
         throw HttpError(422, QStringLiteral("%1 could not be converted to PDF.").arg(describeUpload(file)));
     case Status::crashed:
+    case Status::gone:
         throw HttpError(422, QStringLiteral("%1 made the document converter fail.").arg(describeUpload(file)));
     case Status::timedOut:
         throw HttpError(504, QStringLiteral("Converting %1 took longer than %2 seconds and was stopped.")
