@@ -2,27 +2,9 @@
 
 #include "server/http_error.h"
 
-#include <zip.h>
+#include "services/conversion/zip_archive.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <memory>
-
-namespace {
-
-struct SourceFree {
-    void operator()(zip_source_t *source) const { zip_source_free(source); }
-};
-struct ArchiveDiscard {
-    void operator()(zip_t *archive) const { zip_discard(archive); }
-};
-
-[[noreturn]] void fail()
-{
-    throw HttpError(500, QStringLiteral("The server could not write the converted file."));
-}
-
-} // namespace
+#include <stdexcept>
 
 void OoxmlPackage::add(const QString &name, QByteArray bytes)
 {
@@ -31,46 +13,20 @@ void OoxmlPackage::add(const QString &name, QByteArray bytes)
 
 QByteArray OoxmlPackage::finish() const
 {
-    zip_error_t error;
-    zip_error_init(&error);
-    std::unique_ptr<zip_source_t, SourceFree> buffer(zip_source_buffer_create(nullptr, 0, 0, &error));
-    if (!buffer)
-        fail();
-    std::unique_ptr<zip_t, ArchiveDiscard> archive(zip_open_from_source(buffer.get(), ZIP_TRUNCATE, &error));
-    if (!archive)
-        fail();
-    zip_source_keep(buffer.get());
+    QList<ZipArchiveEntry> entries;
+    entries.reserve(m_parts.size());
     for (const Part &part : m_parts) {
-        zip_source_t *data = zip_source_buffer(archive.get(), part.bytes.constData(), zip_uint64_t(part.bytes.size()), 0);
-        if (!data)
-            fail();
-        const zip_int64_t index = zip_file_add(archive.get(), part.name.toUtf8().constData(), data, ZIP_FL_ENC_UTF_8);
-        if (index < 0) {
-            zip_source_free(data);
-            fail();
-        }
         // Pictures are compressed already; an OpenDocument's "mimetype" must
         // be stored so that readers can see it without inflating.
         const bool stored = part.name.endsWith(QLatin1String(".png")) || part.name.endsWith(QLatin1String(".jpeg"))
             || part.name == QLatin1String("mimetype");
-        zip_set_file_compression(archive.get(), zip_uint64_t(index), stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0);
+        entries.append({part.name, part.bytes, !stored});
     }
-    if (zip_close(archive.get()) != 0)
-        fail();
-    (void)archive.release();
-
-    zip_source_t *result = buffer.get();
-    if (zip_source_open(result) < 0)
-        fail();
-    zip_source_seek(result, 0, SEEK_END);
-    const zip_int64_t size = zip_source_tell(result);
-    zip_source_seek(result, 0, SEEK_SET);
-    QByteArray out(qsizetype(std::max<zip_int64_t>(size, 0)), Qt::Uninitialized);
-    const zip_int64_t read = zip_source_read(result, out.data(), zip_uint64_t(out.size()));
-    zip_source_close(result);
-    if (size < 0 || read != size)
-        fail();
-    return out;
+    try {
+        return writeZipArchive(entries);
+    } catch (const std::runtime_error &) {
+        throw HttpError(500, QStringLiteral("The server could not write the converted file."));
+    }
 }
 
 QByteArray xmlText(const QString &text)
