@@ -16,11 +16,11 @@ class _Grid:
     def p(self, x, y):
         return f"{f(self.x0 + x * self.k)},{f(self.y0 + y * self.k)}"
 
-    def d(self, spec):
+    def d(self, path_text):
         """Maps a path written on the 24 grid: numbers come in x,y pairs after M/L/Q/C;
         A arcs are written as 'A r sweep x,y'."""
         out = []
-        toks = spec.split()
+        toks = path_text.split()
         i = 0
         while i < len(toks):
             tok = toks[i]
@@ -46,14 +46,14 @@ class _Grid:
         return v * self.k
 
 
-def _stroke(g, spec, color, w):
-    return stroke_path(g.d(spec), color, g.n(w))
+def _stroke(g, path_text, color, w):
+    return stroke_path(g.d(path_text), color, g.n(w))
 
 
 def symbol(kind, cx, cy, s, color, w=2.0, accent=None):
     g = _Grid(cx, cy, s)
     accent = accent or color
-    S = lambda spec, c=color, width=w: _stroke(g, spec, c, width)  # noqa: E731
+    S = lambda path_text, c=color, width=w: _stroke(g, path_text, c, width)  # noqa: E731
     if kind == "pencil":
         return (S("M 4,20 L 4.6,16.4 L 15.4,5.6 Q 16.6,4.4 17.8,5.6 L 18.4,6.2 Q 19.6,7.4 18.4,8.6 L 7.6,19.4 Z") +
                 S("M 13.4,7.6 L 16.4,10.6") + S("M 4,20 H 20", accent, w * 0.8))

@@ -171,7 +171,7 @@ private slots:
     {
         QString why;
         if (!PdfInspect::available(&why))
-            QSKIP(qPrintable(why));
+            QFAIL(qPrintable(why)); // setup installs the tools: their absence is a fault
         m_source = quadrantsPdf();
     }
 

@@ -4,7 +4,6 @@
 
 #include "server_fixture.h"
 
-#include "server/operation_registry.h"
 
 #include <QTest>
 
@@ -30,15 +29,6 @@ namespace {
 constexpr qint64 uploadLimitMb = 2;
 
 // An operation of the table without a function, if any is left.
-QString notBuiltYet()
-{
-    for (const Operation &operation : operations()) {
-        if (!operation.run)
-            return QString::fromUtf8(operation.path.data(), qsizetype(operation.path.size()));
-    }
-    return {};
-}
-
 constexpr qint64 pixelLimitMp = 4;
 }
 
@@ -84,7 +74,6 @@ void TstServerErrors::badUploads_data()
     QTest::newRow("damaged PDF to images") << "/convert/document-to-images?output_format=png" << "file" << QByteArray("%PDF-1.4 broken") << 422 << "could not be read";
     QTest::newRow("page too large to render") << "/convert/document-to-images?output_format=png" << "file" << bigPagePdf << 413 << "megapixels";
     QTest::newRow("unknown output format") << "/convert/document-to-images?output_format=tiff" << "file" << colouredPdf({Qt::red}) << 400 << "output_format";
-    QTest::newRow("operation not built") << notBuiltYet() << "file" << textPdf({QStringLiteral("x")}) << 501 << "not available";
     QTest::newRow("unknown path") << "/convert/pdf-to-mp3" << "file" << png << 404 << "Not Found";
 }
 
@@ -95,8 +84,6 @@ void TstServerErrors::badUploads()
     QFETCH(QByteArray, content);
     QFETCH(int, status);
     QFETCH(QString, detailContains);
-    if (path.isEmpty())
-        QSKIP("every operation is built");
 
     const auto result = m_server->post(path.toStdString(), {{field.toStdString(), "upload.bin", content}});
     QVERIFY(result);
