@@ -1,5 +1,7 @@
 #include "server/conversion_job.h"
 
+#include "server/download_name.h"
+
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -45,4 +47,14 @@ QString describeUpload(const UploadedFile &file)
             c = QLatin1Char('_');
     }
     return QStringLiteral("The file \"%1\"").arg(name);
+}
+
+ConversionReply ConversionReply::file(QByteArray body, QByteArray contentType, const UploadedFile &upload,
+                                      const QString &extension)
+{
+    ConversionReply reply;
+    reply.body = std::move(body);
+    reply.contentType = std::move(contentType);
+    reply.downloadName = ::downloadName(upload.fileName, extension);
+    return reply;
 }

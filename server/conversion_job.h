@@ -38,6 +38,10 @@ struct ConversionReply {
     QByteArray contentType;
     // File name offered to the client in Content-Disposition; none when empty.
     QString downloadName;
+
+    // A converted file named after the upload with the new extension.
+    static ConversionReply file(QByteArray body, QByteArray contentType, const UploadedFile &upload,
+                                const QString &extension);
 };
 
 // What a conversion may use while it runs on its worker: the limits, a private

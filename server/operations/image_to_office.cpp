@@ -1,7 +1,6 @@
 #include "server/operations/operations.h"
 
 #include "server/content_sniffer.h"
-#include "server/download_name.h"
 #include "server/image_input.h"
 #include "server/ocr/ocr_engine.h"
 #include "server/ooxml/docx_writer.h"
@@ -65,11 +64,7 @@ std::vector<RecognisedImage> recogniseAll(const ConversionRequest &request, Conv
 
 ConversionReply reply(QByteArray body, const char *contentType, const ConversionRequest &request, const char *extension)
 {
-    ConversionReply reply;
-    reply.body = std::move(body);
-    reply.contentType = contentType;
-    reply.downloadName = downloadName(request.files.front().fileName, QString::fromLatin1(extension));
-    return reply;
+    return ConversionReply::file(std::move(body), contentType, request.files.front(), QString::fromLatin1(extension));
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "server/operations/operations.h"
 
 #include "server/content_sniffer.h"
-#include "server/download_name.h"
 #include "server/image_input.h"
 #include "services/pdf_editor/pdf_writer.h"
 
@@ -45,9 +44,5 @@ ConversionReply imageToPdf(const ConversionRequest &request, ConversionJob &job)
         writer.addPage(page);
         writer.drawImage(image, QRectF(QPointF(0, 0), page));
     }
-    ConversionReply reply;
-    reply.body = writer.finish();
-    reply.contentType = "application/pdf";
-    reply.downloadName = downloadName(request.files.front().fileName, QStringLiteral("pdf"));
-    return reply;
+    return ConversionReply::file(writer.finish(), "application/pdf", request.files.front(), QStringLiteral("pdf"));
 }

@@ -1,6 +1,5 @@
 #include "server/operations/operations.h"
 
-#include "server/download_name.h"
 #include "server/office/office_input.h"
 
 namespace {
@@ -8,11 +7,7 @@ namespace {
 ConversionReply toPdf(const ConversionRequest &request, ConversionJob &job, OfficeFamily family)
 {
     const UploadedFile &file = request.files.front();
-    ConversionReply reply;
-    reply.body = officeDocumentToPdf(file, family, job);
-    reply.contentType = "application/pdf";
-    reply.downloadName = downloadName(file.fileName, QStringLiteral("pdf"));
-    return reply;
+    return ConversionReply::file(officeDocumentToPdf(file, family, job), "application/pdf", file, QStringLiteral("pdf"));
 }
 
 } // namespace

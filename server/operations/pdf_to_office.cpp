@@ -1,6 +1,5 @@
 #include "server/operations/operations.h"
 
-#include "server/download_name.h"
 #include "server/layout/pdf_text_layout.h"
 #include "server/ocr/ocr_engine.h"
 #include "server/ooxml/docx_writer.h"
@@ -18,11 +17,7 @@ std::vector<LayoutPage> layoutOf(const ConversionRequest &request, ConversionJob
 
 ConversionReply reply(QByteArray body, const char *contentType, const ConversionRequest &request, const char *extension)
 {
-    ConversionReply reply;
-    reply.body = std::move(body);
-    reply.contentType = contentType;
-    reply.downloadName = downloadName(request.files.front().fileName, QString::fromLatin1(extension));
-    return reply;
+    return ConversionReply::file(std::move(body), contentType, request.files.front(), QString::fromLatin1(extension));
 }
 
 // Font size of a block from its words' heights, which run about a tenth
