@@ -108,8 +108,10 @@ inline QByteArray solidImage(QSize size, QColor color, const char *format)
     return encodeImage(image, format, 85);
 }
 
-// A PDF with one page per text, each page `pageMm` large, the text printed on it.
-inline QByteArray textPdf(const QStringList &pageTexts, QSizeF pageMm = QSizeF(210, 297))
+// A PDF of `pageCount` pages, each `pageMm` large at 72 dpi and without margins,
+// painted by `paintPage(painter, writer, pageIndex)`.
+template<typename PaintPage>
+QByteArray paintedPdf(int pageCount, QSizeF pageMm, PaintPage paintPage)
 {
     QByteArray out;
     QBuffer buffer(&out);
@@ -119,41 +121,33 @@ inline QByteArray textPdf(const QStringList &pageTexts, QSizeF pageMm = QSizeF(2
     writer.setPageSize(QPageSize(pageMm, QPageSize::Millimeter));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     QPainter painter(&writer);
-    QFont font = painter.font();
-    font.setPointSize(18);
-    painter.setFont(font);
-    for (int i = 0; i < pageTexts.size(); ++i) {
+    for (int i = 0; i < pageCount; ++i) {
         if (i > 0)
             writer.newPage();
-        painter.drawText(QPointF(40, 60), pageTexts.at(i));
+        paintPage(painter, writer, i);
     }
     painter.end();
     return out;
 }
 
-} // namespace fixture
-
-namespace fixture {
+// A PDF with one page per text, each page `pageMm` large, the text printed on it.
+inline QByteArray textPdf(const QStringList &pageTexts, QSizeF pageMm = QSizeF(210, 297))
+{
+    return paintedPdf(int(pageTexts.size()), pageMm, [&](QPainter &painter, QPdfWriter &, int i) {
+        QFont font = painter.font();
+        font.setPointSize(18);
+        painter.setFont(font);
+        painter.drawText(QPointF(40, 60), pageTexts.at(i));
+    });
+}
 
 // A PDF whose pages are filled with the given colours, in order, so that
 // rendered pages can be told apart.
 inline QByteArray colouredPdf(const QList<QColor> &colours, QSizeF pageMm = QSizeF(100, 150))
 {
-    QByteArray out;
-    QBuffer buffer(&out);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setResolution(72);
-    writer.setPageSize(QPageSize(pageMm, QPageSize::Millimeter));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter painter(&writer);
-    for (int i = 0; i < colours.size(); ++i) {
-        if (i > 0)
-            writer.newPage();
+    return paintedPdf(int(colours.size()), pageMm, [&](QPainter &painter, QPdfWriter &writer, int i) {
         painter.fillRect(QRectF(0, 0, writer.width(), writer.height()), colours.at(i));
-    }
-    painter.end();
-    return out;
+    });
 }
 
 } // namespace fixture
