@@ -40,8 +40,7 @@ namespace {
 
 QTextStream out(stdout);
 
-template<typename T>
-T wait(QCoro::Task<T> task)
+template <typename T> T wait(QCoro::Task<T> task)
 {
     std::optional<T> result;
     QEventLoop loop;
@@ -117,7 +116,8 @@ QByteArray generateDocument(int pages)
             writer.newPage();
         painter.setFont(title);
         painter.setPen(QColor(0x1B, 0x1B, 0x1B));
-        painter.drawText(QRect(90, 80, page.width() - 180, 70), Qt::AlignLeft, QStringLiteral("Report page %1").arg(p + 1));
+        painter.drawText(QRect(90, 80, page.width() - 180, 70), Qt::AlignLeft,
+                         QStringLiteral("Report page %1").arg(p + 1));
         painter.setFont(body);
         painter.drawText(QRect(90, 170, page.width() - 180, 330), Qt::TextWordWrap, paragraph.repeated(5));
 
@@ -197,8 +197,7 @@ double childrenCpuSeconds()
 
 // Wall and CPU seconds of one run; the best of several runs is kept, since
 // the machine may be busy with other work.
-struct Timing
-{
+struct Timing {
     double wall = 1e100;
     double cpu = 1e100;
     qint64 bytes = 0;
@@ -219,9 +218,9 @@ Timing runCliPipeline(const QString &pdfPath, int quality, const QString &workDi
     timer.start();
     const double cpuBefore = childrenCpuSeconds();
     QProcess render;
-    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-jpeg"), QStringLiteral("-jpegopt"),
-                                              QStringLiteral("quality=%1").arg(quality), QStringLiteral("-r"),
-                                              QStringLiteral("72"), pdfPath, workDir + QStringLiteral("/p")});
+    render.start(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-jpeg"), QStringLiteral("-jpegopt"), QStringLiteral("quality=%1").arg(quality),
+                  QStringLiteral("-r"), QStringLiteral("72"), pdfPath, workDir + QStringLiteral("/p")});
     render.waitForFinished(-1);
     QStringList jpegs = QDir(workDir).entryList({QStringLiteral("p-*.jpg")}, QDir::Files, QDir::Name);
     for (QString &name : jpegs)
@@ -301,7 +300,8 @@ int main(int argc, char **argv)
             exports[q].keepBest(seconds(timer), processCpuSeconds() - cpu, exported.size());
             wait(pool.closeAll());
             if (haveCli) {
-                const Timing cli = runCliPipeline(sourcePath, jpegQuality(qualities[q]), dir.filePath(QStringLiteral("cli")));
+                const Timing cli =
+                    runCliPipeline(sourcePath, jpegQuality(qualities[q]), dir.filePath(QStringLiteral("cli")));
                 clis[q].keepBest(cli.wall, cli.cpu, cli.bytes);
             }
         }
@@ -314,7 +314,12 @@ int main(int argc, char **argv)
     for (qsizetype q = 0; q < qualities.size(); ++q) {
         const int jpeg = jpegQuality(qualities[q]);
         const Timing &e = exports[q];
-        out << QStringLiteral("%1 (%2)").arg(jpeg == 72 ? "low" : jpeg == 88 ? "medium" : "high").arg(jpeg).leftJustified(12)
+        out << QStringLiteral("%1 (%2)")
+                   .arg(jpeg == 72   ? "low"
+                        : jpeg == 88 ? "medium"
+                                     : "high")
+                   .arg(jpeg)
+                   .leftJustified(12)
             << fixed(e.wall, 14) << fixed(pageCount / e.wall, 9, 1) << fixed(e.wall / render.wall, 10) << "x"
             << fixed(e.cpu, 8) << QString::number(e.bytes / 1024).rightJustified(9);
         if (haveCli && clis[q].bytes > 0) {

@@ -27,7 +27,7 @@ QByteArray makeBody()
     body.reserve(kBodySize + 4096);
     for (int i = 0; i < kParts; ++i) {
         body += delimiter + "\r\nContent-Type: image/png\r\nContent-Disposition: attachment; filename=\"page-"
-            + QByteArray::number(i + 1) + ".png\"\r\n\r\n";
+                + QByteArray::number(i + 1) + ".png\"\r\n\r\n";
         const qsizetype start = body.size();
         body.resize(start + contentSize);
         random.fillRange(reinterpret_cast<quint32 *>(body.data() + start), contentSize / 4);
@@ -37,8 +37,7 @@ QByteArray makeBody()
     return body;
 }
 
-template <typename F>
-double bestSeconds(F &&run)
+template <typename F> double bestSeconds(F &&run)
 {
     double best = 1e9;
     for (int i = 0; i < kRounds; ++i) {
@@ -73,7 +72,8 @@ int main()
         }
     });
 
-    std::printf("body: %.1f MB, %lld parts parsed, %lld delimiters found\n", megabytes, (long long)parts, (long long)found);
+    std::printf("body: %.1f MB, %lld parts parsed, %lld delimiters found\n", megabytes, (long long)parts,
+                (long long)found);
     std::printf("parseMultipartMixed: %8.1f MB/s (%.2f ms)\n", megabytes / parse, parse * 1000);
     std::printf("bare memmem pass:    %8.1f MB/s (%.2f ms)\n", megabytes / scan, scan * 1000);
     std::printf("parser time / memmem time: %.2fx (goal: within 2x)\n", parse / scan);

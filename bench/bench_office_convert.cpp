@@ -26,11 +26,13 @@ namespace {
 
 constexpr int runs = 20;
 
-QByteArray post(QNetworkAccessManager &network, const QUrl &url, const QString &name, const QByteArray &bytes, int *status)
+QByteArray post(QNetworkAccessManager &network, const QUrl &url, const QString &name, const QByteArray &bytes,
+                int *status)
 {
     auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     QHttpPart part;
-    part.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"file\"; filename=\"%1\"").arg(name));
+    part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                   QStringLiteral("form-data; name=\"file\"; filename=\"%1\"").arg(name));
     part.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/octet-stream"));
     part.setBody(bytes);
     multipart->append(part);
@@ -60,7 +62,9 @@ QByteArray onePagePdf()
     font.setPointSize(11);
     painter.setFont(font);
     for (int line = 0; line < 30; ++line)
-        painter.drawText(QPointF(60, 80 + line * 18), QStringLiteral("Line %1 of a one-page memo about the quarterly plan and its budget.").arg(line + 1));
+        painter.drawText(
+            QPointF(60, 80 + line * 18),
+            QStringLiteral("Line %1 of a one-page memo about the quarterly plan and its budget.").arg(line + 1));
     painter.end();
     return out;
 }
@@ -77,8 +81,9 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const QString server = argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                    : QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../src/paperlane-server"));
+    const QString server =
+        argc > 1 ? QString::fromLocal8Bit(argv[1])
+                 : QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../src/paperlane-server"));
     if (!QFileInfo(server).isExecutable()) {
         std::fprintf(stderr, "server not found: %s\n", qPrintable(server));
         return 1;
@@ -86,10 +91,12 @@ int main(int argc, char *argv[])
     QTemporaryDir scratch;
     QProcess service;
     service.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    service.start(server, {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--quiet"), QStringLiteral("--office-instances"),
-                           QStringLiteral("1"), QStringLiteral("--temp-dir"), scratch.path()});
+    service.start(server, {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--quiet"),
+                           QStringLiteral("--office-instances"), QStringLiteral("1"), QStringLiteral("--temp-dir"),
+                           scratch.path()});
     service.waitForReadyRead(30000);
-    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("http://[^\\s]+")).match(QString::fromUtf8(service.readLine()));
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("http://[^\\s]+")).match(QString::fromUtf8(service.readLine()));
     if (!match.hasMatch()) {
         std::fprintf(stderr, "server did not start\n");
         return 1;
@@ -99,7 +106,8 @@ int main(int argc, char *argv[])
 
     // The document itself comes from the service: a one-page PDF to Word.
     int status = 0;
-    const QByteArray docx = post(network, QUrl(origin + QStringLiteral("/convert/pdf-to-word")), QStringLiteral("memo.pdf"), onePagePdf(), &status);
+    const QByteArray docx = post(network, QUrl(origin + QStringLiteral("/convert/pdf-to-word")),
+                                 QStringLiteral("memo.pdf"), onePagePdf(), &status);
     if (status != 200) {
         std::fprintf(stderr, "could not make the document (%d)\n", status);
         return 1;
@@ -111,7 +119,8 @@ int main(int argc, char *argv[])
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
         timer.start();
-        const QByteArray pdf = post(network, QUrl(origin + QStringLiteral("/convert/docx-to-pdf")), QStringLiteral("memo.docx"), docx, &status);
+        const QByteArray pdf = post(network, QUrl(origin + QStringLiteral("/convert/docx-to-pdf")),
+                                    QStringLiteral("memo.docx"), docx, &status);
         warm.append(double(timer.nsecsElapsed()) / 1e6);
         if (status != 200 || !pdf.startsWith("%PDF")) {
             std::fprintf(stderr, "warm conversion failed (%d)\n", status);
@@ -128,9 +137,14 @@ int main(int argc, char *argv[])
     file.open(QIODevice::WriteOnly);
     file.write(docx);
     file.close();
-    const QStringList arguments{QStringLiteral("-env:UserInstallation=file://") + scratch.path() + QStringLiteral("/cold-profile"),
-                                QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
-                                QStringLiteral("--outdir"), scratch.path() + QStringLiteral("/out"), input};
+    const QStringList arguments{QStringLiteral("-env:UserInstallation=file://") + scratch.path()
+                                    + QStringLiteral("/cold-profile"),
+                                QStringLiteral("--headless"),
+                                QStringLiteral("--convert-to"),
+                                QStringLiteral("pdf"),
+                                QStringLiteral("--outdir"),
+                                scratch.path() + QStringLiteral("/out"),
+                                input};
     {
         QProcess first;
         first.setStandardOutputFile(QProcess::nullDevice());
@@ -158,10 +172,10 @@ int main(int argc, char *argv[])
     const double warmMedian = median(warm);
     const double coldMedian = median(cold);
     std::printf("one-page .docx to PDF, %d runs each\n", runs);
-    std::printf("  warm service:          median %8.1f ms (min %.1f, max %.1f)\n", warmMedian, *std::min_element(warm.begin(), warm.end()),
-                *std::max_element(warm.begin(), warm.end()));
-    std::printf("  fresh office per file: median %8.1f ms (min %.1f, max %.1f)\n", coldMedian, *std::min_element(cold.begin(), cold.end()),
-                *std::max_element(cold.begin(), cold.end()));
+    std::printf("  warm service:          median %8.1f ms (min %.1f, max %.1f)\n", warmMedian,
+                *std::min_element(warm.begin(), warm.end()), *std::max_element(warm.begin(), warm.end()));
+    std::printf("  fresh office per file: median %8.1f ms (min %.1f, max %.1f)\n", coldMedian,
+                *std::min_element(cold.begin(), cold.end()), *std::max_element(cold.begin(), cold.end()));
     std::printf("  speed-up: %.1fx (goal: at least 5x)\n", warmMedian > 0 ? coldMedian / warmMedian : 0.0);
     return 0;
 }

@@ -4,8 +4,8 @@
 #include "models/pdf_editor/editor_snapshot.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <cstdio>
 #include <vector>
@@ -65,8 +65,8 @@ int main(int argc, char **argv)
     const qint64 after = residentBytes();
 
     const double growthMb = double(after - before) / (1024.0 * 1024.0);
-    std::printf("snapshots: %d of a %d-page document over a 50 MB PDF and a 200 KB signature\n",
-                snapshotCount, pageCount);
+    std::printf("snapshots: %d of a %d-page document over a 50 MB PDF and a 200 KB signature\n", snapshotCount,
+                pageCount);
     std::printf("resident memory growth: %.2f MB (%.1f KB per snapshot), %lld ms\n", growthMb,
                 double(after - before) / 1024.0 / snapshotCount, static_cast<long long>(elapsedMs));
     std::printf("a copy of every source PDF per snapshot would need about %d MB\n", snapshotCount * 50);

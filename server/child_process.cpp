@@ -71,7 +71,8 @@ bool ChildProcess::start(const QStringList &arguments, const QString &workingDir
     for (const std::string &extra : toStrings(environment))
         env.push_back(extra);
     std::vector<char *> envp = pointers(env);
-    const std::string errPath = stderrPath.isEmpty() ? std::string("/dev/null") : QFile::encodeName(stderrPath).toStdString();
+    const std::string errPath =
+        stderrPath.isEmpty() ? std::string("/dev/null") : QFile::encodeName(stderrPath).toStdString();
     const std::string dir = QFile::encodeName(workingDir).toStdString();
 
     posix_spawn_file_actions_t actions;
@@ -104,7 +105,8 @@ bool ChildProcess::start(const QStringList &arguments, const QString &workingDir
     if (rc != 0) {
         ::close(in[1]);
         ::close(out[0]);
-        *error = QStringLiteral("%1 could not be started: %2").arg(arguments.value(0), QString::fromLocal8Bit(strerror(rc)));
+        *error =
+            QStringLiteral("%1 could not be started: %2").arg(arguments.value(0), QString::fromLocal8Bit(strerror(rc)));
         return false;
     }
     m_pid = pid;
@@ -154,7 +156,8 @@ ChildProcess::Wait ChildProcess::fill(Clock::time_point deadline, const std::ato
     }
 }
 
-ChildProcess::Wait ChildProcess::readLine(QByteArray *line, Clock::time_point deadline, const std::atomic<bool> *cancelled)
+ChildProcess::Wait ChildProcess::readLine(QByteArray *line, Clock::time_point deadline,
+                                          const std::atomic<bool> *cancelled)
 {
     if (m_stdout < 0)
         return Wait::closed;
@@ -173,7 +176,8 @@ ChildProcess::Wait ChildProcess::readLine(QByteArray *line, Clock::time_point de
     }
 }
 
-ChildProcess::Wait ChildProcess::readToEnd(QByteArray *out, Clock::time_point deadline, const std::atomic<bool> *cancelled, qint64 maxBytes)
+ChildProcess::Wait ChildProcess::readToEnd(QByteArray *out, Clock::time_point deadline,
+                                           const std::atomic<bool> *cancelled, qint64 maxBytes)
 {
     if (m_stdout < 0)
         return Wait::closed;

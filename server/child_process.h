@@ -12,7 +12,8 @@
 // kill reaches everything it started, and it inherits no descriptor of the
 // server (listening sockets, other jobs' pipes) besides its stdin and stdout.
 // Usable from any thread; one thread at a time.
-class ChildProcess {
+class ChildProcess
+{
 public:
     using Clock = std::chrono::steady_clock;
 
@@ -63,5 +64,5 @@ private:
 // Runs a tool to completion and returns its stdout. Throws HttpError 504 when
 // it outlasts `timeout`, JobCancelled when `cancelled` turns true, and
 // HttpError 500 when it cannot be started; `exitCode` receives its status.
-QByteArray runTool(const QStringList &arguments, std::chrono::milliseconds timeout,
-                   const std::atomic<bool> *cancelled, int *exitCode, const QStringList &environment = {});
+QByteArray runTool(const QStringList &arguments, std::chrono::milliseconds timeout, const std::atomic<bool> *cancelled,
+                   int *exitCode, const QStringList &environment = {});

@@ -46,10 +46,8 @@ bool isValidContactEmail(const QString &email)
     return pattern.match(email).hasMatch();
 }
 
-ContactOutbox::ContactOutbox(QString dataDir)
-    : m_dataDir(std::move(dataDir))
-{
-}
+ContactOutbox::ContactOutbox(QString dataDir) : m_dataDir(std::move(dataDir))
+{}
 
 QString ContactOutbox::outboxPath() const
 {

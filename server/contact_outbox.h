@@ -8,7 +8,8 @@
 // Contact messages, validated the way the app validates them and appended to
 // <dataDir>/outbox.jsonl, one JSON object per line, each flushed to disk before
 // the client hears of success.
-class ContactOutbox {
+class ContactOutbox
+{
 public:
     explicit ContactOutbox(QString dataDir);
 

@@ -85,19 +85,32 @@ bool isOfficeDocument(ContentKind kind)
 QString describeContent(ContentKind kind)
 {
     switch (kind) {
-    case ContentKind::unknown: return QStringLiteral("file of an unknown type");
-    case ContentKind::pdf: return QStringLiteral("PDF document");
-    case ContentKind::png: return QStringLiteral("PNG image");
-    case ContentKind::jpeg: return QStringLiteral("JPEG image");
-    case ContentKind::gif: return QStringLiteral("GIF image");
-    case ContentKind::bmp: return QStringLiteral("BMP image");
-    case ContentKind::webp: return QStringLiteral("WebP image");
-    case ContentKind::tiff: return QStringLiteral("TIFF image");
-    case ContentKind::wordDocument: return QStringLiteral("Word document");
-    case ContentKind::spreadsheet: return QStringLiteral("Excel workbook");
-    case ContentKind::presentation: return QStringLiteral("PowerPoint presentation");
-    case ContentKind::openDocument: return QStringLiteral("OpenDocument file");
-    case ContentKind::legacyOffice: return QStringLiteral("legacy Office document");
+    case ContentKind::unknown:
+        return QStringLiteral("file of an unknown type");
+    case ContentKind::pdf:
+        return QStringLiteral("PDF document");
+    case ContentKind::png:
+        return QStringLiteral("PNG image");
+    case ContentKind::jpeg:
+        return QStringLiteral("JPEG image");
+    case ContentKind::gif:
+        return QStringLiteral("GIF image");
+    case ContentKind::bmp:
+        return QStringLiteral("BMP image");
+    case ContentKind::webp:
+        return QStringLiteral("WebP image");
+    case ContentKind::tiff:
+        return QStringLiteral("TIFF image");
+    case ContentKind::wordDocument:
+        return QStringLiteral("Word document");
+    case ContentKind::spreadsheet:
+        return QStringLiteral("Excel workbook");
+    case ContentKind::presentation:
+        return QStringLiteral("PowerPoint presentation");
+    case ContentKind::openDocument:
+        return QStringLiteral("OpenDocument file");
+    case ContentKind::legacyOffice:
+        return QStringLiteral("legacy Office document");
     }
     return {};
 }

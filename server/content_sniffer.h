@@ -14,11 +14,11 @@ enum class ContentKind {
     bmp,
     webp,
     tiff,
-    wordDocument,       // OOXML word processing (docx)
-    spreadsheet,        // OOXML spreadsheet (xlsx)
-    presentation,       // OOXML presentation (pptx)
-    openDocument,       // ODF text, spreadsheet or presentation
-    legacyOffice,       // OLE compound file (doc, xls, ppt)
+    wordDocument, // OOXML word processing (docx)
+    spreadsheet,  // OOXML spreadsheet (xlsx)
+    presentation, // OOXML presentation (pptx)
+    openDocument, // ODF text, spreadsheet or presentation
+    legacyOffice, // OLE compound file (doc, xls, ppt)
 };
 
 ContentKind sniffContent(const QByteArray &bytes);

@@ -7,8 +7,7 @@
 
 ConversionJob::ConversionJob(qint64 maxPixels, QString tempRoot, const std::atomic<bool> &cancelled)
     : m_maxPixels(maxPixels), m_tempRoot(std::move(tempRoot)), m_cancelled(cancelled)
-{
-}
+{}
 
 ConversionJob::~ConversionJob() = default;
 

@@ -27,10 +27,7 @@ struct ConversionRequest {
     std::vector<UploadedFile> files; // in upload order, never empty, none empty
     QHash<QString, QString> query;
 
-    QString queryValue(const QString &key, const QString &fallback = {}) const
-    {
-        return query.value(key, fallback);
-    }
+    QString queryValue(const QString &key, const QString &fallback = {}) const { return query.value(key, fallback); }
 };
 
 struct ConversionReply {
@@ -47,7 +44,8 @@ struct ConversionReply {
 // What a conversion may use while it runs on its worker: the limits, a private
 // scratch directory (made on first use, removed with everything in it when the
 // job ends) and the cancellation flag, set once the client has been answered.
-class ConversionJob {
+class ConversionJob
+{
 public:
     ConversionJob(qint64 maxPixels, QString tempRoot, const std::atomic<bool> &cancelled);
     ~ConversionJob();

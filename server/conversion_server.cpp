@@ -33,12 +33,18 @@ QString megabytes(qint64 bytes)
 QString defaultDetail(int status, const ServerOptions &options)
 {
     switch (status) {
-    case 400: return QStringLiteral("The request could not be read.");
-    case 404: return QStringLiteral("Not Found");
-    case 405: return QStringLiteral("Method Not Allowed");
-    case 413: return QStringLiteral("The upload is larger than the limit of %1 MB.").arg(megabytes(options.maxUploadBytes));
-    case 414: return QStringLiteral("The request address is too long.");
-    default: return QStringLiteral("The request failed.");
+    case 400:
+        return QStringLiteral("The request could not be read.");
+    case 404:
+        return QStringLiteral("Not Found");
+    case 405:
+        return QStringLiteral("Method Not Allowed");
+    case 413:
+        return QStringLiteral("The upload is larger than the limit of %1 MB.").arg(megabytes(options.maxUploadBytes));
+    case 414:
+        return QStringLiteral("The request address is too long.");
+    default:
+        return QStringLiteral("The request failed.");
     }
 }
 
@@ -49,10 +55,8 @@ bool isKnownPath(const std::string &path)
 
 } // namespace
 
-ConversionServer::ConversionServer(ServerOptions options)
-    : m_options(std::move(options)), m_outbox(m_options.dataDir)
-{
-}
+ConversionServer::ConversionServer(ServerOptions options) : m_options(std::move(options)), m_outbox(m_options.dataDir)
+{}
 
 ConversionServer::~ConversionServer()
 {
@@ -93,7 +97,9 @@ bool ConversionServer::start(QString *error)
     if (m_port <= 0) {
         m_port = -1;
         if (error)
-            *error = QStringLiteral("Cannot listen on %1:%2 (address in use or not available).").arg(m_options.host).arg(m_options.port);
+            *error = QStringLiteral("Cannot listen on %1:%2 (address in use or not available).")
+                         .arg(m_options.host)
+                         .arg(m_options.port);
         m_pool->shutdown();
         return false;
     }
@@ -121,9 +127,10 @@ void ConversionServer::registerRoutes()
 {
     for (const Operation &operation : operations()) {
         const Operation *op = &operation;
-        m_http->Post(std::string(operation.path), [this, op](const httplib::Request &request, httplib::Response &response) {
-            handleOperation(*op, request, response);
-        });
+        m_http->Post(std::string(operation.path),
+                     [this, op](const httplib::Request &request, httplib::Response &response) {
+                         handleOperation(*op, request, response);
+                     });
     }
     m_http->Post("/api/contact", [this](const httplib::Request &request, httplib::Response &response) {
         handleContact(request, response);
@@ -132,26 +139,29 @@ void ConversionServer::registerRoutes()
         response.set_content(R"({"status":"ok"})", "application/json");
     });
 
-    m_http->set_error_handler(httplib::Server::HandlerWithResponse([this](const httplib::Request &request, httplib::Response &response) {
-        if (response.status == 404 && isKnownPath(request.path)) {
-            response.status = 405;
-            response.set_header("Allow", "POST");
-        }
-        if (response.body.empty())
-            sendError(response, response.status, defaultDetail(response.status, m_options));
-        return httplib::Server::HandlerResponse::Handled;
-    }));
-    m_http->set_exception_handler([](const httplib::Request &request, httplib::Response &response, std::exception_ptr error) {
-        QString what = QStringLiteral("unknown");
-        try {
-            std::rethrow_exception(error);
-        } catch (const std::exception &e) {
-            what = QString::fromLocal8Bit(e.what());
-        } catch (...) {
-        }
-        std::fprintf(stderr, "paperlane-server: %s %s failed: %s\n", request.method.c_str(), request.path.c_str(), qPrintable(what));
-        sendError(response, 500, QStringLiteral("The server failed unexpectedly."));
-    });
+    m_http->set_error_handler(
+        httplib::Server::HandlerWithResponse([this](const httplib::Request &request, httplib::Response &response) {
+            if (response.status == 404 && isKnownPath(request.path)) {
+                response.status = 405;
+                response.set_header("Allow", "POST");
+            }
+            if (response.body.empty())
+                sendError(response, response.status, defaultDetail(response.status, m_options));
+            return httplib::Server::HandlerResponse::Handled;
+        }));
+    m_http->set_exception_handler(
+        [](const httplib::Request &request, httplib::Response &response, std::exception_ptr error) {
+            QString what = QStringLiteral("unknown");
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception &e) {
+                what = QString::fromLocal8Bit(e.what());
+            } catch (...) {
+            }
+            std::fprintf(stderr, "paperlane-server: %s %s failed: %s\n", request.method.c_str(), request.path.c_str(),
+                         qPrintable(what));
+            sendError(response, 500, QStringLiteral("The server failed unexpectedly."));
+        });
     if (m_options.logRequests) {
         m_http->set_logger([](const httplib::Request &request, const httplib::Response &response) {
             std::fprintf(stderr, "%s %s %s -> %d (%zu bytes)\n",
@@ -161,7 +171,8 @@ void ConversionServer::registerRoutes()
     }
 }
 
-void ConversionServer::handleOperation(const Operation &operation, const httplib::Request &request, httplib::Response &response)
+void ConversionServer::handleOperation(const Operation &operation, const httplib::Request &request,
+                                       httplib::Response &response)
 {
     if (!operation.run) {
         sendError(response, 501, QStringLiteral("This conversion is not available on this server yet."));
@@ -187,8 +198,8 @@ void ConversionServer::handleOperation(const Operation &operation, const httplib
             return;
         }
         total += qint64(part.content.size());
-        state->request.files.push_back({QString::fromStdString(part.filename),
-                                        QByteArray(part.content.data(), qsizetype(part.content.size()))});
+        state->request.files.push_back(
+            {QString::fromStdString(part.filename), QByteArray(part.content.data(), qsizetype(part.content.size()))});
         if (operation.intake == Intake::singleFile)
             break;
     }
@@ -236,14 +247,17 @@ void ConversionServer::handleOperation(const Operation &operation, const httplib
         break;
     case JobPool::Outcome::queueFull:
         response.set_header("Retry-After", "5");
-        sendError(response, 429, QStringLiteral("The server is busy with other conversions. Please try again in a moment."));
+        sendError(response, 429,
+                  QStringLiteral("The server is busy with other conversions. Please try again in a moment."));
         return;
     case JobPool::Outcome::queueTimeout:
-        sendError(response, 504, QStringLiteral("The server was too busy to start the conversion in time. Please try again."));
+        sendError(response, 504,
+                  QStringLiteral("The server was too busy to start the conversion in time. Please try again."));
         return;
     case JobPool::Outcome::runTimeout:
-        sendError(response, 504, QStringLiteral("The conversion took longer than %1 seconds and was stopped.")
-                                     .arg(std::chrono::duration_cast<std::chrono::seconds>(m_options.conversionTimeout).count()));
+        sendError(response, 504,
+                  QStringLiteral("The conversion took longer than %1 seconds and was stopped.")
+                      .arg(std::chrono::duration_cast<std::chrono::seconds>(m_options.conversionTimeout).count()));
         return;
     case JobPool::Outcome::shuttingDown:
         sendError(response, 503, QStringLiteral("The server is shutting down."));
@@ -252,14 +266,16 @@ void ConversionServer::handleOperation(const Operation &operation, const httplib
 
     const ConversionReply &reply = state->reply;
     response.status = 200;
-    response.set_content(std::string(reply.body.constData(), size_t(reply.body.size())), reply.contentType.toStdString());
+    response.set_content(std::string(reply.body.constData(), size_t(reply.body.size())),
+                         reply.contentType.toStdString());
     if (!reply.downloadName.isEmpty())
         response.set_header("Content-Disposition", contentDisposition(reply.downloadName).toStdString());
 }
 
 void ConversionServer::handleContact(const httplib::Request &request, httplib::Response &response)
 {
-    const ContactOutbox::Result result = m_outbox.submit(QByteArray(request.body.data(), qsizetype(request.body.size())));
+    const ContactOutbox::Result result =
+        m_outbox.submit(QByteArray(request.body.data(), qsizetype(request.body.size())));
     if (result.status >= 400) {
         sendError(response, result.status, result.detail);
         return;

@@ -10,7 +10,7 @@ namespace httplib {
 class Server;
 struct Request;
 struct Response;
-}
+} // namespace httplib
 class JobPool;
 class OfficeService;
 struct Operation;
@@ -18,7 +18,8 @@ struct Operation;
 // The HTTP side of the service: one route per operation of the registry plus
 // the contact endpoint, JSON {"detail": ...} for every failure, and the job
 // pool that runs the conversions. Keeps no state between requests.
-class ConversionServer {
+class ConversionServer
+{
 public:
     explicit ConversionServer(ServerOptions options);
     ~ConversionServer();

@@ -21,8 +21,8 @@ QString plainAscii(const QString &text)
     for (const QChar c : decomposed) {
         if (c.category() == QChar::Mark_NonSpacing)
             continue;
-        const bool safe = (c.unicode() < 128 && c.isLetterOrNumber()) || c == QLatin1Char(' ')
-            || c == QLatin1Char('-') || c == QLatin1Char('_') || c == QLatin1Char('.');
+        const bool safe = (c.unicode() < 128 && c.isLetterOrNumber()) || c == QLatin1Char(' ') || c == QLatin1Char('-')
+                          || c == QLatin1Char('_') || c == QLatin1Char('.');
         out += safe ? c : QLatin1Char('_');
     }
     return out;

@@ -8,12 +8,12 @@
 // A failure that the client is told about: the status and a sentence for the
 // "detail" member of the JSON error body. Operations throw it; the server turns
 // it into the reply.
-class HttpError : public std::exception {
+class HttpError : public std::exception
+{
 public:
     HttpError(int status, QString detail)
         : m_status(status), m_detail(std::move(detail)), m_what(m_detail.toStdString())
-    {
-    }
+    {}
 
     int status() const { return m_status; }
     const QString &detail() const { return m_detail; }

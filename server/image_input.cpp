@@ -19,7 +19,8 @@ void configure(QImageReader &reader, qint64 maxPixels)
 ImageInput inspect(QImageReader &reader, const UploadedFile &file, qint64 maxPixels)
 {
     if (!isImage(sniffContent(file.bytes)))
-        throw HttpError(415, QStringLiteral("%1 is not an image (PNG, JPEG, GIF, BMP, WebP or TIFF).").arg(describeUpload(file)));
+        throw HttpError(
+            415, QStringLiteral("%1 is not an image (PNG, JPEG, GIF, BMP, WebP or TIFF).").arg(describeUpload(file)));
     const QSize stored = reader.size();
     if (!reader.canRead() || !stored.isValid() || stored.isEmpty())
         throw HttpError(422, QStringLiteral("%1 could not be read as an image.").arg(describeUpload(file)));
@@ -58,6 +59,7 @@ QImage decodeImage(const UploadedFile &file, qint64 maxPixels)
     inspect(reader, file, maxPixels);
     QImage image = reader.read();
     if (image.isNull())
-        throw HttpError(422, QStringLiteral("%1 could not be decoded: %2.").arg(describeUpload(file), reader.errorString()));
+        throw HttpError(422,
+                        QStringLiteral("%1 could not be decoded: %2.").arg(describeUpload(file), reader.errorString()));
     return image;
 }

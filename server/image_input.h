@@ -9,8 +9,8 @@
 // its bytes, its pixel count from its header, so a small file that would
 // inflate into gigabytes is refused with 413 up front.
 struct ImageInput {
-    QSize size;                // as displayed (orientation applied)
-    bool needsTransform;       // stored rotated or mirrored (EXIF orientation)
+    QSize size;          // as displayed (orientation applied)
+    bool needsTransform; // stored rotated or mirrored (EXIF orientation)
 };
 
 // Throws 415 for bytes that are not a picture, 422 for a picture whose header

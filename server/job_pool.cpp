@@ -14,8 +14,7 @@ struct JobPool::Task {
     std::condition_variable changed;
 };
 
-JobPool::JobPool(int workers, int queueLength)
-    : m_queueLength(std::max(0, queueLength))
+JobPool::JobPool(int workers, int queueLength) : m_queueLength(std::max(0, queueLength))
 {
     for (int i = 0; i < std::max(1, workers); ++i) {
         QThread *thread = QThread::create([this] { workerLoop(); });

@@ -15,7 +15,8 @@ class QThread;
 // A fixed set of conversion workers fed by a bounded queue. HTTP threads hand a
 // job in and block until it is done or one of its budgets runs out; the pool
 // itself never grows, so a burst of uploads cannot exhaust the machine.
-class JobPool {
+class JobPool
+{
 public:
     enum class Outcome { done, queueFull, queueTimeout, runTimeout, shuttingDown };
 

@@ -7,7 +7,8 @@
 // Builds a multipart/mixed body: one part per added file, each with its own
 // Content-Type and Content-Disposition. The boundary is chosen when the body
 // is finished so that it occurs in none of the parts.
-class MultipartMixedWriter {
+class MultipartMixedWriter
+{
 public:
     void addPart(QByteArray content, QByteArray contentType, QString fileName);
 

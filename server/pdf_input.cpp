@@ -41,7 +41,7 @@ std::unique_ptr<QPdfDocument> openTextPdf(const UploadedFile &file)
     document->load(buffer);
     if (document->status() != QPdfDocument::Status::Ready || document->error() != QPdfDocument::Error::None) {
         const bool locked = document->error() == QPdfDocument::Error::IncorrectPassword
-            || document->error() == QPdfDocument::Error::UnsupportedSecurityScheme;
+                            || document->error() == QPdfDocument::Error::UnsupportedSecurityScheme;
         throw unreadable(file, locked ? QStringLiteral("The PDF file is password-protected.")
                                       : QStringLiteral("The file is not a readable PDF."));
     }

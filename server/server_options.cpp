@@ -29,33 +29,64 @@ std::variant<ServerOptions, ServerOptionsExit> parseServerOptions(const QStringL
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Paperlane local conversion service"));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
-    const QCommandLineOption host(QStringLiteral("host"), QStringLiteral("Address to listen on (default 127.0.0.1)."), QStringLiteral("address"));
-    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port to listen on (default 8765, 0 picks one)."), QStringLiteral("port"));
-    const QCommandLineOption workers(QStringLiteral("workers"), QStringLiteral("Conversions run at once (default: CPU count)."), QStringLiteral("n"));
-    const QCommandLineOption queue(QStringLiteral("queue-length"), QStringLiteral("Conversions that may wait for a worker (default 16)."), QStringLiteral("n"));
-    const QCommandLineOption maxUpload(QStringLiteral("max-upload-mb"), QStringLiteral("Largest request body in MB (default 100)."), QStringLiteral("mb"));
-    const QCommandLineOption maxPixels(QStringLiteral("max-megapixels"), QStringLiteral("Largest image or rendered page in megapixels (default 100)."), QStringLiteral("mp"));
-    const QCommandLineOption queueTimeout(QStringLiteral("queue-timeout"), QStringLiteral("Seconds a conversion may wait for a worker (default 300)."), QStringLiteral("s"));
-    const QCommandLineOption conversionTimeout(QStringLiteral("conversion-timeout"), QStringLiteral("Seconds a conversion may run (default 180)."), QStringLiteral("s"));
-    const QCommandLineOption tempDir(QStringLiteral("temp-dir"), QStringLiteral("Directory for scratch files (default: the system's)."), QStringLiteral("dir"));
-    const QCommandLineOption dataDir(QStringLiteral("data-dir"), QStringLiteral("Directory of the contact outbox (none: contact is refused)."), QStringLiteral("dir"));
-    const QCommandLineOption officeInstances(QStringLiteral("office-instances"), QStringLiteral("Office instances kept open to convert documents (default: 1 or 2 by CPU count)."), QStringLiteral("n"));
-    const QCommandLineOption officeTimeout(QStringLiteral("office-timeout"), QStringLiteral("Seconds one document may take in the office before it is killed (default 120)."), QStringLiteral("s"));
-    const QCommandLineOption officeRecycle(QStringLiteral("office-max-conversions"), QStringLiteral("Conversions after which an office instance is replaced (default 200)."), QStringLiteral("n"));
-    const QCommandLineOption noWarmUp(QStringLiteral("no-office-warm-up"), QStringLiteral("Start the office on the first document rather than with the server."));
+    const QCommandLineOption host(QStringLiteral("host"), QStringLiteral("Address to listen on (default 127.0.0.1)."),
+                                  QStringLiteral("address"));
+    const QCommandLineOption port(QStringLiteral("port"),
+                                  QStringLiteral("Port to listen on (default 8765, 0 picks one)."),
+                                  QStringLiteral("port"));
+    const QCommandLineOption workers(QStringLiteral("workers"),
+                                     QStringLiteral("Conversions run at once (default: CPU count)."),
+                                     QStringLiteral("n"));
+    const QCommandLineOption queue(QStringLiteral("queue-length"),
+                                   QStringLiteral("Conversions that may wait for a worker (default 16)."),
+                                   QStringLiteral("n"));
+    const QCommandLineOption maxUpload(QStringLiteral("max-upload-mb"),
+                                       QStringLiteral("Largest request body in MB (default 100)."),
+                                       QStringLiteral("mb"));
+    const QCommandLineOption maxPixels(QStringLiteral("max-megapixels"),
+                                       QStringLiteral("Largest image or rendered page in megapixels (default 100)."),
+                                       QStringLiteral("mp"));
+    const QCommandLineOption queueTimeout(QStringLiteral("queue-timeout"),
+                                          QStringLiteral("Seconds a conversion may wait for a worker (default 300)."),
+                                          QStringLiteral("s"));
+    const QCommandLineOption conversionTimeout(QStringLiteral("conversion-timeout"),
+                                               QStringLiteral("Seconds a conversion may run (default 180)."),
+                                               QStringLiteral("s"));
+    const QCommandLineOption tempDir(QStringLiteral("temp-dir"),
+                                     QStringLiteral("Directory for scratch files (default: the system's)."),
+                                     QStringLiteral("dir"));
+    const QCommandLineOption dataDir(QStringLiteral("data-dir"),
+                                     QStringLiteral("Directory of the contact outbox (none: contact is refused)."),
+                                     QStringLiteral("dir"));
+    const QCommandLineOption officeInstances(
+        QStringLiteral("office-instances"),
+        QStringLiteral("Office instances kept open to convert documents (default: 1 or 2 by CPU count)."),
+        QStringLiteral("n"));
+    const QCommandLineOption officeTimeout(
+        QStringLiteral("office-timeout"),
+        QStringLiteral("Seconds one document may take in the office before it is killed (default 120)."),
+        QStringLiteral("s"));
+    const QCommandLineOption officeRecycle(
+        QStringLiteral("office-max-conversions"),
+        QStringLiteral("Conversions after which an office instance is replaced (default 200)."), QStringLiteral("n"));
+    const QCommandLineOption noWarmUp(
+        QStringLiteral("no-office-warm-up"),
+        QStringLiteral("Start the office on the first document rather than with the server."));
     const QCommandLineOption quiet(QStringLiteral("quiet"), QStringLiteral("Do not log requests."));
-    parser.addOptions({help, host, port, workers, queue, maxUpload, maxPixels, queueTimeout, conversionTimeout, tempDir, dataDir, quiet,
-                       officeInstances, officeTimeout, officeRecycle, noWarmUp});
+    parser.addOptions({help, host, port, workers, queue, maxUpload, maxPixels, queueTimeout, conversionTimeout, tempDir,
+                       dataDir, quiet, officeInstances, officeTimeout, officeRecycle, noWarmUp});
 
     if (!parser.parse(arguments))
         return ServerOptionsExit{parser.errorText(), 2};
     if (parser.isSet(help))
         return ServerOptionsExit{parser.helpText(), 0};
     if (!parser.positionalArguments().isEmpty())
-        return ServerOptionsExit{QStringLiteral("Unexpected argument: %1").arg(parser.positionalArguments().first()), 2};
+        return ServerOptionsExit{QStringLiteral("Unexpected argument: %1").arg(parser.positionalArguments().first()),
+                                 2};
 
     auto bad = [](const QCommandLineOption &option, const QString &value) {
-        return ServerOptionsExit{QStringLiteral("Invalid value for --%1: %2").arg(option.names().constFirst(), value), 2};
+        return ServerOptionsExit{QStringLiteral("Invalid value for --%1: %2").arg(option.names().constFirst(), value),
+                                 2};
     };
 
     if (parser.isSet(host))

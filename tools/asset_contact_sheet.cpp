@@ -140,9 +140,9 @@ int main(int argc, char **argv)
 
     heading(p, y + 20, QStringLiteral("Typefaces, symbols, celebration"));
     y += 50;
-    const QStringList families{QStringLiteral("Roboto"),        QStringLiteral("Dancing Script"),
-                               QStringLiteral("Great Vibes"),   QStringLiteral("Libre Baskerville"),
-                               QStringLiteral("Pacifico"),      QStringLiteral("Caveat"),
+    const QStringList families{QStringLiteral("Roboto"),      QStringLiteral("Dancing Script"),
+                               QStringLiteral("Great Vibes"), QStringLiteral("Libre Baskerville"),
+                               QStringLiteral("Pacifico"),    QStringLiteral("Caveat"),
                                QStringLiteral("Sacramento")};
     for (int i = 0; i < families.size(); ++i) {
         QFont f(families[i]);
@@ -153,18 +153,20 @@ int main(int argc, char **argv)
         p.setPen(QColor(0x1B, 0x1B, 0x1B));
         p.drawText(QPoint(margin + (i % 2) * 560, y + (i / 2) * 44 + 30), families[i] + QStringLiteral(" — Jane Doe"));
     }
-    const QStringList symbols{QStringLiteral("undo"),   QStringLiteral("redo"),          QStringLiteral("note_add"),
-                              QStringLiteral("rotate_right"), QStringLiteral("crop"),    QStringLiteral("filter"),
-                              QStringLiteral("aspect_ratio"), QStringLiteral("title"),   QStringLiteral("draw"),
-                              QStringLiteral("print"),  QStringLiteral("check_circle"), QStringLiteral("picture_as_pdf")};
+    const QStringList symbols{
+        QStringLiteral("undo"),         QStringLiteral("redo"),         QStringLiteral("note_add"),
+        QStringLiteral("rotate_right"), QStringLiteral("crop"),         QStringLiteral("filter"),
+        QStringLiteral("aspect_ratio"), QStringLiteral("title"),        QStringLiteral("draw"),
+        QStringLiteral("print"),        QStringLiteral("check_circle"), QStringLiteral("picture_as_pdf")};
     for (int i = 0; i < symbols.size(); ++i)
         p.drawImage(QPoint(1140 + (i % 6) * 44, y + (i / 6) * 44),
                     MaterialIcons::image(symbols[i], 32, QColor(0xED, 0x1B, 0x24), dpr));
     // Sizes the pages really use: mini toolbar 16, social 20, search 22, menus 25 to 50.
-    const QStringList atSize{QStringLiteral("assets/icons/imgtopdf_icon.png"), QStringLiteral("assets/icons/pdftoword_icon.png"),
-                             QStringLiteral("assets/icons/edit_icon.png"),     QStringLiteral("assets/icons/rotate_icon_black.png"),
-                             QStringLiteral("assets/icons/trash_icon.png"),    QStringLiteral("assets/icons/twitter_icon.png"),
-                             QStringLiteral("assets/images/googleplay.png"),   QStringLiteral("assets/images/windows.png")};
+    const QStringList atSize{
+        QStringLiteral("assets/icons/imgtopdf_icon.png"), QStringLiteral("assets/icons/pdftoword_icon.png"),
+        QStringLiteral("assets/icons/edit_icon.png"),     QStringLiteral("assets/icons/rotate_icon_black.png"),
+        QStringLiteral("assets/icons/trash_icon.png"),    QStringLiteral("assets/icons/twitter_icon.png"),
+        QStringLiteral("assets/images/googleplay.png"),   QStringLiteral("assets/images/windows.png")};
     int sx = 1140;
     for (const int side : {16, 22, 25, 38, 50}) {
         int sy = y + 100;

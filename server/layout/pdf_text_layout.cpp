@@ -18,7 +18,8 @@ QRectF boxOf(const QXmlStreamAttributes &a)
 {
     const double left = a.value(QLatin1String("xMin")).toDouble();
     const double top = a.value(QLatin1String("yMin")).toDouble();
-    return QRectF(left, top, a.value(QLatin1String("xMax")).toDouble() - left, a.value(QLatin1String("yMax")).toDouble() - top);
+    return QRectF(left, top, a.value(QLatin1String("xMax")).toDouble() - left,
+                  a.value(QLatin1String("yMax")).toDouble() - top);
 }
 
 QByteArray pngOf(const QImage &image)
@@ -43,9 +44,10 @@ std::vector<LayoutPage> readPdfTextLayer(const QByteArray &pdf, ConversionJob &j
     // Blocks, lines and words in reading order, as the layout analysis of
     // the system's PDF text tool finds them.
     int exitCode = -1;
-    const QByteArray xhtml = runTool({QStringLiteral("pdftotext"), QStringLiteral("-bbox-layout"), QStringLiteral("-enc"),
-                                      QStringLiteral("UTF-8"), QStringLiteral("-q"), path, QStringLiteral("-")},
-                                     toolLimit, job.cancelledFlag(), &exitCode);
+    const QByteArray xhtml =
+        runTool({QStringLiteral("pdftotext"), QStringLiteral("-bbox-layout"), QStringLiteral("-enc"),
+                 QStringLiteral("UTF-8"), QStringLiteral("-q"), path, QStringLiteral("-")},
+                toolLimit, job.cancelledFlag(), &exitCode);
     QFile::remove(path);
     if (exitCode != 0)
         throw HttpError(422, QStringLiteral("The text of the PDF could not be read."));
@@ -76,7 +78,8 @@ std::vector<LayoutPage> readPdfTextLayer(const QByteArray &pdf, ConversionJob &j
     return pages;
 }
 
-LayoutPage recognizePdfPage(const PdfRasterDocument &document, int index, const QString &ocrLanguages, ConversionJob &job)
+LayoutPage recognizePdfPage(const PdfRasterDocument &document, int index, const QString &ocrLanguages,
+                            ConversionJob &job)
 {
     job.checkCancelled();
     const QSizeF points = document.pageSize(index);

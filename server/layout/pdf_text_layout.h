@@ -19,4 +19,5 @@ std::vector<LayoutPage> readPdfTextLayer(const QByteArray &pdf, ConversionJob &j
 // Renders page `index` at 300 dpi and recognises its text; boxes in points,
 // the picture kept. Throws 413 for a page too large to render, 422 for one
 // that cannot be rendered.
-LayoutPage recognizePdfPage(const PdfRasterDocument &document, int index, const QString &ocrLanguages, ConversionJob &job);
+LayoutPage recognizePdfPage(const PdfRasterDocument &document, int index, const QString &ocrLanguages,
+                            ConversionJob &job);

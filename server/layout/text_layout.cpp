@@ -28,7 +28,8 @@ QString LayoutBlock::text() const
             continue;
         if (!out.isEmpty()) {
             // "exam-" + "ple" reads "example"; a dash after a space is kept.
-            if (out.endsWith(QLatin1Char('-')) && out.size() > 1 && out.at(out.size() - 2).isLetter() && text.at(0).isLower())
+            if (out.endsWith(QLatin1Char('-')) && out.size() > 1 && out.at(out.size() - 2).isLetter()
+                && text.at(0).isLower())
                 out.chop(1);
             else
                 out += QLatin1Char(' ');
@@ -105,9 +106,8 @@ QList<QStringList> tableRows(const LayoutPage &page)
     const double lineHeight = heights / double(words.size());
 
     // Rows: words whose vertical centres fall within a row's band.
-    std::stable_sort(words.begin(), words.end(), [](const LayoutWord &a, const LayoutWord &b) {
-        return a.box.center().y() < b.box.center().y();
-    });
+    std::stable_sort(words.begin(), words.end(),
+                     [](const LayoutWord &a, const LayoutWord &b) { return a.box.center().y() < b.box.center().y(); });
     QList<Row> rows;
     for (const LayoutWord &word : words) {
         const double centre = word.box.center().y();
@@ -125,9 +125,8 @@ QList<QStringList> tableRows(const LayoutPage &page)
     QList<QList<Cell>> cellRows;
     QList<double> lefts;
     for (Row &row : rows) {
-        std::sort(row.words.begin(), row.words.end(), [](const LayoutWord &a, const LayoutWord &b) {
-            return a.box.left() < b.box.left();
-        });
+        std::sort(row.words.begin(), row.words.end(),
+                  [](const LayoutWord &a, const LayoutWord &b) { return a.box.left() < b.box.left(); });
         QList<Cell> cells;
         for (const LayoutWord &word : row.words) {
             if (!cells.isEmpty() && word.box.left() - cells.last().right <= cellGap) {

@@ -25,7 +25,8 @@ QStringList installedOcrLanguages()
         int exitCode = -1;
         QByteArray out;
         try {
-            out = runTool({QStringLiteral("tesseract"), QStringLiteral("--list-langs")}, std::chrono::seconds(30), nullptr, &exitCode, ocrEnvironment);
+            out = runTool({QStringLiteral("tesseract"), QStringLiteral("--list-langs")}, std::chrono::seconds(30),
+                          nullptr, &exitCode, ocrEnvironment);
         } catch (const std::exception &) {
             return;
         }
@@ -76,8 +77,8 @@ LayoutPage recognizeText(const QImage &image, const QString &languages, Conversi
         throw HttpError(500, QStringLiteral("The server could not prepare a picture for text recognition."));
 
     int exitCode = -1;
-    const QByteArray tsv = runTool({QStringLiteral("tesseract"), path, QStringLiteral("stdout"), QStringLiteral("-l"), languages,
-                                    QStringLiteral("--psm"), QStringLiteral("3"), QStringLiteral("tsv")},
+    const QByteArray tsv = runTool({QStringLiteral("tesseract"), path, QStringLiteral("stdout"), QStringLiteral("-l"),
+                                    languages, QStringLiteral("--psm"), QStringLiteral("3"), QStringLiteral("tsv")},
                                    toolLimit, job.cancelledFlag(), &exitCode, ocrEnvironment);
     QFile::remove(path);
     if (exitCode != 0)

@@ -53,15 +53,19 @@ char csvSeparator(const QByteArray &bytes)
     const std::pair<char, qsizetype> counts[] = {
         {',', firstLine.count(',')}, {';', firstLine.count(';')}, {'\t', firstLine.count('\t')}};
     return std::max_element(std::begin(counts), std::end(counts),
-                            [](const auto &a, const auto &b) { return a.second < b.second; })->first;
+                            [](const auto &a, const auto &b) { return a.second < b.second; })
+        ->first;
 }
 
 QString expected(OfficeFamily family)
 {
     switch (family) {
-    case OfficeFamily::text: return QStringLiteral("a Word document (DOC, DOCX, ODT, RTF or TXT)");
-    case OfficeFamily::spreadsheet: return QStringLiteral("a spreadsheet (XLS, XLSX, ODS or CSV)");
-    case OfficeFamily::presentation: return QStringLiteral("a presentation (PPT, PPTX or ODP)");
+    case OfficeFamily::text:
+        return QStringLiteral("a Word document (DOC, DOCX, ODT, RTF or TXT)");
+    case OfficeFamily::spreadsheet:
+        return QStringLiteral("a spreadsheet (XLS, XLSX, ODS or CSV)");
+    case OfficeFamily::presentation:
+        return QStringLiteral("a presentation (PPT, PPTX or ODP)");
     }
     return {};
 }
@@ -113,12 +117,18 @@ OfficeInput officeInputFor(const UploadedFile &file, OfficeFamily family)
 {
     const ContentKind kind = sniffContent(file.bytes);
     if (isPasswordProtected(file.bytes, kind))
-        throw HttpError(422, QStringLiteral("%1 is password-protected. Remove the password and try again.").arg(describeUpload(file)));
+        throw HttpError(
+            422,
+            QStringLiteral("%1 is password-protected. Remove the password and try again.").arg(describeUpload(file)));
     switch (kind) {
-    case ContentKind::wordDocument: return {QStringLiteral("docx"), {}, {}};
-    case ContentKind::spreadsheet: return {QStringLiteral("xlsx"), {}, {}};
-    case ContentKind::presentation: return {QStringLiteral("pptx"), {}, {}};
-    case ContentKind::openDocument: return {openDocumentExtension(file.bytes), {}, {}};
+    case ContentKind::wordDocument:
+        return {QStringLiteral("docx"), {}, {}};
+    case ContentKind::spreadsheet:
+        return {QStringLiteral("xlsx"), {}, {}};
+    case ContentKind::presentation:
+        return {QStringLiteral("pptx"), {}, {}};
+    case ContentKind::openDocument:
+        return {openDocumentExtension(file.bytes), {}, {}};
     case ContentKind::legacyOffice: {
         static const QStringList legacy{QStringLiteral("doc"), QStringLiteral("xls"), QStringLiteral("ppt"),
                                         QStringLiteral("dot"), QStringLiteral("xlt"), QStringLiteral("pot")};

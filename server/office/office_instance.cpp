@@ -31,7 +31,8 @@ QString pythonProgram()
 QString officeProgram()
 {
     const QString launcher = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    const QString binary = QFileInfo(QFileInfo(launcher).canonicalFilePath()).dir().filePath(QStringLiteral("soffice.bin"));
+    const QString binary =
+        QFileInfo(QFileInfo(launcher).canonicalFilePath()).dir().filePath(QStringLiteral("soffice.bin"));
     if (!launcher.isEmpty() && QFileInfo(binary).isExecutable())
         return binary;
     return QStringLiteral("soffice");
@@ -46,7 +47,8 @@ bool canIsolateNetwork()
             return;
         int exitCode = -1;
         try {
-            runTool({QStringLiteral("unshare"), QStringLiteral("-n"), QStringLiteral("true")}, std::chrono::seconds(10), nullptr, &exitCode);
+            runTool({QStringLiteral("unshare"), QStringLiteral("-n"), QStringLiteral("true")}, std::chrono::seconds(10),
+                    nullptr, &exitCode);
         } catch (const std::exception &) {
             return;
         }
@@ -57,8 +59,8 @@ bool canIsolateNetwork()
 
 QByteArray item(const char *path, const char *name, const char *value)
 {
-    return QByteArray("<item oor:path=\"") + path + "\"><prop oor:name=\"" + name + "\" oor:op=\"fuse\"><value>"
-        + value + "</value></prop></item>\n";
+    return QByteArray("<item oor:path=\"") + path + "\"><prop oor:name=\"" + name + "\" oor:op=\"fuse\"><value>" + value
+           + "</value></prop></item>\n";
 }
 
 } // namespace
@@ -88,10 +90,8 @@ QByteArray lockedDownRegistry()
     return xml;
 }
 
-OfficeInstance::OfficeInstance(const OfficeSettings &settings, int index)
-    : m_settings(settings), m_index(index)
-{
-}
+OfficeInstance::OfficeInstance(const OfficeSettings &settings, int index) : m_settings(settings), m_index(index)
+{}
 
 OfficeInstance::~OfficeInstance()
 {
@@ -100,8 +100,10 @@ OfficeInstance::~OfficeInstance()
 
 QStringList OfficeInstance::command(const QString &script) const
 {
-    const QString profile = QUrl::fromLocalFile(QDir(m_dir->path()).filePath(QStringLiteral("profile"))).toString(QUrl::FullyEncoded);
-    const QString pipe = QStringLiteral("paperlane_%1_%2_%3").arg(QCoreApplication::applicationPid()).arg(m_index).arg(m_starts);
+    const QString profile =
+        QUrl::fromLocalFile(QDir(m_dir->path()).filePath(QStringLiteral("profile"))).toString(QUrl::FullyEncoded);
+    const QString pipe =
+        QStringLiteral("paperlane_%1_%2_%3").arg(QCoreApplication::applicationPid()).arg(m_index).arg(m_starts);
     QStringList arguments{pythonProgram(), script, officeProgram(), profile, pipe};
     if (m_settings.isolateNetwork && canIsolateNetwork())
         arguments = QStringList{QStringLiteral("unshare"), QStringLiteral("-n")} + arguments;
@@ -124,8 +126,8 @@ void OfficeInstance::ensureStarted(const std::atomic<bool> *cancelled)
     dir.mkpath(QStringLiteral("profile/user"));
     QFile registry(dir.filePath(QStringLiteral("profile/user/registrymodifications.xcu")));
     QFile script(dir.filePath(QStringLiteral("bridge.py")));
-    if (!registry.open(QIODevice::WriteOnly) || registry.write(lockedDownRegistry()) < 0 || !script.open(QIODevice::WriteOnly)
-        || script.write(officeBridgeScript()) < 0)
+    if (!registry.open(QIODevice::WriteOnly) || registry.write(lockedDownRegistry()) < 0
+        || !script.open(QIODevice::WriteOnly) || script.write(officeBridgeScript()) < 0)
         throw unavailable();
     registry.close();
     script.close();
@@ -156,8 +158,9 @@ void OfficeInstance::ensureStarted(const std::atomic<bool> *cancelled)
     throw unavailable();
 }
 
-OfficeInstance::Result OfficeInstance::convertToPdf(const QString &inputPath, const QString &outputPath, const QString &filter,
-                                                    const QString &filterOptions, const std::atomic<bool> *cancelled)
+OfficeInstance::Result OfficeInstance::convertToPdf(const QString &inputPath, const QString &outputPath,
+                                                    const QString &filter, const QString &filterOptions,
+                                                    const std::atomic<bool> *cancelled)
 {
     ensureStarted(cancelled);
     QJsonObject request{{QStringLiteral("in"), inputPath}, {QStringLiteral("out"), outputPath}};

@@ -14,7 +14,8 @@ class QTemporaryDir;
 // locked-down profile. Not thread-safe: OfficeService hands it to one job at
 // a time. A crashed, hung or worn-out instance is killed and the next
 // conversion starts a fresh one.
-class OfficeInstance {
+class OfficeInstance
+{
 public:
     OfficeInstance(const OfficeSettings &settings, int index);
     ~OfficeInstance();

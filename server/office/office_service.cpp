@@ -17,8 +17,7 @@ QString lowerFirst(QString text)
 
 } // namespace
 
-OfficeService::OfficeService(OfficeSettings settings)
-    : m_settings(std::move(settings))
+OfficeService::OfficeService(OfficeSettings settings) : m_settings(std::move(settings))
 {
     for (int i = 0; i < std::max(1, m_settings.instances); ++i) {
         m_instances.push_back(std::make_unique<OfficeInstance>(m_settings, i));
@@ -99,9 +98,12 @@ QByteArray OfficeService::convertToPdf(const UploadedFile &file, const QString &
     case Status::ok:
         break;
     case Status::password:
-        throw HttpError(422, QStringLiteral("%1 is password-protected. Remove the password and try again.").arg(describeUpload(file)));
+        throw HttpError(
+            422,
+            QStringLiteral("%1 is password-protected. Remove the password and try again.").arg(describeUpload(file)));
     case Status::unreadable:
-        throw HttpError(422, QStringLiteral("%1 could not be opened: it is damaged or not a supported document.").arg(describeUpload(file)));
+        throw HttpError(422, QStringLiteral("%1 could not be opened: it is damaged or not a supported document.")
+                                 .arg(describeUpload(file)));
     case Status::failed:
         throw HttpError(422, QStringLiteral("%1 could not be converted to PDF.").arg(describeUpload(file)));
     case Status::crashed:

@@ -14,7 +14,8 @@ class OfficeInstance;
 
 // The pool of warm office instances. A job borrows one for one document;
 // when all are busy it waits (and gives up when its client has gone).
-class OfficeService {
+class OfficeService
+{
 public:
     explicit OfficeService(OfficeSettings settings);
     ~OfficeService();

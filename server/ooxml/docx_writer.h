@@ -6,7 +6,8 @@
 
 // A word-processing document (.docx): paragraphs of plain text, page breaks
 // and pictures, each picture on a line of its own, scaled to the text width.
-class DocxWriter {
+class DocxWriter
+{
 public:
     // Page size in points; margins are one inch.
     explicit DocxWriter(QSizeF pagePoints = QSizeF(595.3, 841.9));

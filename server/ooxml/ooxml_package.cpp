@@ -19,7 +19,7 @@ QByteArray OoxmlPackage::finish() const
         // Pictures are compressed already; an OpenDocument's "mimetype" must
         // be stored so that readers can see it without inflating.
         const bool stored = part.name.endsWith(QLatin1String(".png")) || part.name.endsWith(QLatin1String(".jpeg"))
-            || part.name == QLatin1String("mimetype");
+                            || part.name == QLatin1String("mimetype");
         entries.append({part.name, part.bytes, !stored});
     }
     try {
@@ -40,11 +40,20 @@ QByteArray xmlText(const QString &text)
         if (u == 0xFFFE || u == 0xFFFF)
             continue;
         switch (u) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        case '"': out += QLatin1String("&quot;"); break;
-        default: out += c;
+        case '&':
+            out += QLatin1String("&amp;");
+            break;
+        case '<':
+            out += QLatin1String("&lt;");
+            break;
+        case '>':
+            out += QLatin1String("&gt;");
+            break;
+        case '"':
+            out += QLatin1String("&quot;");
+            break;
+        default:
+            out += c;
         }
     }
     return out.toUtf8();

@@ -6,7 +6,8 @@
 
 // The ZIP container of an Office Open XML file, built in memory (parts in
 // the order added).
-class OoxmlPackage {
+class OoxmlPackage
+{
 public:
     // `name` is the part's path inside the package ("word/document.xml").
     void add(const QString &name, QByteArray bytes);
@@ -30,8 +31,8 @@ inline constexpr char xmlHeader[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" st
 
 // Image kinds a package can embed, judged from the bytes.
 struct EmbeddedImage {
-    QByteArray bytes; // PNG or JPEG
+    QByteArray bytes;  // PNG or JPEG
     QString extension; // "png" or "jpeg"
-    int width = 0;      // pixels
+    int width = 0;     // pixels
     int height = 0;
 };

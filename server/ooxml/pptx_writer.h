@@ -7,7 +7,8 @@
 
 // A presentation (.pptx): slides of one size, each with an optional picture,
 // text boxes and speaker notes.
-class PptxWriter {
+class PptxWriter
+{
 public:
     // Slide size in points, held to what presentation programs accept
     // (1 to 56 inches each way).

@@ -6,7 +6,8 @@
 
 // A workbook (.xlsx) of text tables, one sheet each. A cell that holds a plain
 // number (no leading zero, no thousands separator) is stored as a number.
-class XlsxWriter {
+class XlsxWriter
+{
 public:
     // The name is cut to 31 characters and cleared of characters sheet names
     // may not hold; a repeated name gets a number.

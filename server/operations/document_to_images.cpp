@@ -22,7 +22,8 @@ struct ImageFormat {
 
 ImageFormat requestedFormat(const ConversionRequest &request)
 {
-    const QString value = request.queryValue(QStringLiteral("output_format"), QStringLiteral("png")).trimmed().toLower();
+    const QString value =
+        request.queryValue(QStringLiteral("output_format"), QStringLiteral("png")).trimmed().toLower();
     if (value == QLatin1String("png"))
         return {"png", QStringLiteral("png"), "image/png"};
     if (value == QLatin1String("jpg") || value == QLatin1String("jpeg"))
@@ -69,11 +70,12 @@ ConversionReply documentToImages(const ConversionRequest &request, ConversionJob
     for (int page = 0; page < document->pageCount(); ++page) {
         const QSize size = pdfRenderPixelSize(document->pageSize(page), pixelsPerPoint);
         if (qint64(size.width()) * size.height() > job.maxPixels())
-            throw HttpError(413, QStringLiteral("Page %1 would be %2 x %3 pixels at 150 dpi, more than the limit of %4 megapixels.")
-                                     .arg(page + 1)
-                                     .arg(size.width())
-                                     .arg(size.height())
-                                     .arg(double(job.maxPixels()) / 1e6));
+            throw HttpError(
+                413, QStringLiteral("Page %1 would be %2 x %3 pixels at 150 dpi, more than the limit of %4 megapixels.")
+                         .arg(page + 1)
+                         .arg(size.width())
+                         .arg(size.height())
+                         .arg(double(job.maxPixels()) / 1e6));
         sizes.push_back(size);
         total += qint64(size.width()) * size.height();
     }
@@ -93,7 +95,9 @@ ConversionReply documentToImages(const ConversionRequest &request, ConversionJob
         } catch (const PdfRasterizerError &) {
         }
         if (image.isNull())
-            throw HttpError(422, QStringLiteral("Page %1 of %2 could not be rendered.").arg(page + 1).arg(describeUpload(file).toLower()));
+            throw HttpError(422, QStringLiteral("Page %1 of %2 could not be rendered.")
+                                     .arg(page + 1)
+                                     .arg(describeUpload(file).toLower()));
         body.addPart(encode(image, format), format.contentType,
                      QStringLiteral("page-%1.%2").arg(page + 1).arg(format.extension));
     }

@@ -98,7 +98,8 @@ ConversionReply imageToWord(const ConversionRequest &request, ConversionJob &job
         for (const LayoutBlock &block : item.text.blocks)
             writer.addParagraph(block.text());
     }
-    return reply(writer.finish(), "application/vnd.openxmlformats-officedocument.wordprocessingml.document", request, "docx");
+    return reply(writer.finish(), "application/vnd.openxmlformats-officedocument.wordprocessingml.document", request,
+                 "docx");
 }
 
 ConversionReply imageToExcel(const ConversionRequest &request, ConversionJob &job)
@@ -106,7 +107,8 @@ ConversionReply imageToExcel(const ConversionRequest &request, ConversionJob &jo
     XlsxWriter writer;
     const std::vector<RecognisedImage> items = recogniseAll(request, job, false);
     for (size_t i = 0; i < items.size(); ++i)
-        writer.addSheet(items.size() == 1 ? QStringLiteral("Text") : QStringLiteral("Image %1").arg(i + 1), tableRows(items[i].text));
+        writer.addSheet(items.size() == 1 ? QStringLiteral("Text") : QStringLiteral("Image %1").arg(i + 1),
+                        tableRows(items[i].text));
     return reply(writer.finish(), "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet", request, "xlsx");
 }
 
@@ -125,5 +127,6 @@ ConversionReply imageToPowerpoint(const ConversionRequest &request, ConversionJo
         slide.notes = item.text.plainText();
         writer.addSlide(slide);
     }
-    return reply(writer.finish(), "application/vnd.openxmlformats-officedocument.presentationml.presentation", request, "pptx");
+    return reply(writer.finish(), "application/vnd.openxmlformats-officedocument.presentationml.presentation", request,
+                 "pptx");
 }

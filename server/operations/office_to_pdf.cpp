@@ -7,7 +7,8 @@ namespace {
 ConversionReply toPdf(const ConversionRequest &request, ConversionJob &job, OfficeFamily family)
 {
     const UploadedFile &file = request.files.front();
-    return ConversionReply::file(officeDocumentToPdf(file, family, job), "application/pdf", file, QStringLiteral("pdf"));
+    return ConversionReply::file(officeDocumentToPdf(file, family, job), "application/pdf", file,
+                                 QStringLiteral("pdf"));
 }
 
 } // namespace

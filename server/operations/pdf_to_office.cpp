@@ -50,7 +50,8 @@ ConversionReply pdfToWord(const ConversionRequest &request, ConversionJob &job)
                 writer.addParagraph(text);
         }
     }
-    return reply(writer.finish(), "application/vnd.openxmlformats-officedocument.wordprocessingml.document", request, "docx");
+    return reply(writer.finish(), "application/vnd.openxmlformats-officedocument.wordprocessingml.document", request,
+                 "docx");
 }
 
 ConversionReply pdfToExcel(const ConversionRequest &request, ConversionJob &job)
@@ -91,5 +92,6 @@ ConversionReply pdfToPowerpoint(const ConversionRequest &request, ConversionJob 
         }
         writer.addSlide(slide);
     }
-    return reply(writer.finish(), "application/vnd.openxmlformats-officedocument.presentationml.presentation", request, "pptx");
+    return reply(writer.finish(), "application/vnd.openxmlformats-officedocument.presentationml.presentation", request,
+                 "pptx");
 }

@@ -7,8 +7,8 @@
 #include "pages/edit_page/edit_page_interim.h"
 #include "pages/interim/interim_page.h"
 #include "router/app_router.h"
-#include "services/ui/native_file_picker.h"
 #include "services/pdf_editor/pdf_editor_session.h"
+#include "services/ui/native_file_picker.h"
 
 #include <QApplication>
 #include <QLocale>

@@ -121,7 +121,8 @@ const QStringList &imagePaths()
         u"assets/images/windows.png"_s,
         u"assets/images/wordtojpg.png"_s,
         u"assets/images/wordtopdf.png"_s,
-        u"assets/images/wordtopng.png"_s,    };
+        u"assets/images/wordtopng.png"_s,
+    };
     return paths;
 }
 

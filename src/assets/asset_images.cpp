@@ -115,11 +115,8 @@ std::optional<QImage> image(const QString &assetPath, QSize logicalSize, qreal d
     const std::optional<Source> source = locate(assetPath);
     if (!source)
         return std::nullopt;
-    const QString key = QStringLiteral("%1|%2x%3|%4")
-                            .arg(source->resource)
-                            .arg(logicalSize.width())
-                            .arg(logicalSize.height())
-                            .arg(dpr);
+    const QString key =
+        QStringLiteral("%1|%2x%3|%4").arg(source->resource).arg(logicalSize.width()).arg(logicalSize.height()).arg(dpr);
     {
         QMutexLocker lock(&cacheMutex);
         if (const QImage *cached = renderCache().object(key))

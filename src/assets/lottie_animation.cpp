@@ -8,10 +8,8 @@
 
 #include <cmath>
 
-LottieAnimation::LottieAnimation(std::shared_ptr<rlottie::Animation> animation)
-    : m_animation(std::move(animation))
-{
-}
+LottieAnimation::LottieAnimation(std::shared_ptr<rlottie::Animation> animation) : m_animation(std::move(animation))
+{}
 
 std::optional<LottieAnimation> LottieAnimation::fromData(const QByteArray &json)
 {

@@ -33,8 +33,7 @@ void SidebarItem::paintEvent(QPaintEvent *)
         path.addRoundedRect(QRectF(rect()), 8, 8);
         p.fillPath(path, QColor(AppColors::brandRed));
     }
-    p.drawPixmap(QPointF((width() - 22) / 2.0, 9),
-                 UiStyle::symbolPixmap(m_icon, 22, Qt::white, devicePixelRatioF()));
+    p.drawPixmap(QPointF((width() - 22) / 2.0, 9), UiStyle::symbolPixmap(m_icon, 22, Qt::white, devicePixelRatioF()));
     QColor labelColor(Qt::white);
     if (!m_selected)
         labelColor.setAlphaF(0.75);
@@ -56,11 +55,11 @@ AppSidebar::AppSidebar(AppSidebarSection section, QWidget *parent) : QWidget(par
     icon->setPixmap(pm.isNull() ? UiStyle::brandPixmap(QSize(40, 40), devicePixelRatioF()) : pm);
     layout->addWidget(icon, 0, Qt::AlignHCenter);
     layout->addSpacing(20 - layout->spacing());
-    m_items.append(new SidebarItem(QStringLiteral("Convert"), QStringLiteral("swap_horiz"),
-                                   section == AppSidebarSection::convert,
-                                   [] { appRouter().goNamed(QStringLiteral("explore-all-tools")); }, this));
-    m_items.append(new SidebarItem(QStringLiteral("Edit"), QStringLiteral("tune"), section == AppSidebarSection::edit,
-                                   {}, this));
+    m_items.append(new SidebarItem(
+        QStringLiteral("Convert"), QStringLiteral("swap_horiz"), section == AppSidebarSection::convert,
+        [] { appRouter().goNamed(QStringLiteral("explore-all-tools")); }, this));
+    m_items.append(
+        new SidebarItem(QStringLiteral("Edit"), QStringLiteral("tune"), section == AppSidebarSection::edit, {}, this));
     for (SidebarItem *item : std::as_const(m_items))
         layout->addWidget(item, 0, Qt::AlignHCenter);
     layout->addStretch();

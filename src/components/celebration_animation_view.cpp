@@ -4,14 +4,12 @@
 
 #include <QPainter>
 
-CelebrationAnimationView::CelebrationAnimationView(QWidget *parent)
-    : QWidget(parent)
+CelebrationAnimationView::CelebrationAnimationView(QWidget *parent) : QWidget(parent)
 {
     start(LottieAnimation::fromAsset(AssetCatalog::celebrationAnimation()));
 }
 
-CelebrationAnimationView::CelebrationAnimationView(const QByteArray &json, QWidget *parent)
-    : QWidget(parent)
+CelebrationAnimationView::CelebrationAnimationView(const QByteArray &json, QWidget *parent) : QWidget(parent)
 {
     start(LottieAnimation::fromData(json));
 }

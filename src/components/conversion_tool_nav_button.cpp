@@ -24,8 +24,8 @@ constexpr double lineHeight = 1.2;
 constexpr double fallbackScale = 0.75;
 constexpr int rippleGrowMs = 320;
 constexpr int rippleFadeMs = 260;
-constexpr int rippleAlpha = 38;   // of 255, at full opacity
-constexpr int hoverAlpha = 10;    // dark veil while the pointer rests on the tile
+constexpr int rippleAlpha = 38; // of 255, at full opacity
+constexpr int hoverAlpha = 10;  // dark veil while the pointer rests on the tile
 
 } // namespace
 
@@ -33,17 +33,9 @@ ConversionToolNavButton::ConversionToolNavButton(QString label, QString asset, b
                                                  std::function<void()> onTap, double iconSize, double fontSize,
                                                  double horizontalPadding, double verticalPadding, double gap,
                                                  double radius, QWidget *parent)
-    : QAbstractButton(parent)
-    , m_label(std::move(label))
-    , m_asset(std::move(asset))
-    , m_selected(selected)
-    , m_onTap(std::move(onTap))
-    , m_iconSize(iconSize)
-    , m_fontSize(fontSize)
-    , m_horizontalPadding(horizontalPadding)
-    , m_verticalPadding(verticalPadding)
-    , m_gap(gap)
-    , m_radius(radius)
+    : QAbstractButton(parent), m_label(std::move(label)), m_asset(std::move(asset)), m_selected(selected),
+      m_onTap(std::move(onTap)), m_iconSize(iconSize), m_fontSize(fontSize), m_horizontalPadding(horizontalPadding),
+      m_verticalPadding(verticalPadding), m_gap(gap), m_radius(radius)
 {
     // The label is painted by hand (one elided line); the text is kept for
     // accessibility and keyboard users.
@@ -163,8 +155,8 @@ void ConversionToolNavButton::paintEvent(QPaintEvent *)
 
     // Content: icon, gap, label, centred as one row inside the paddings. A
     // cell shorter than the icon shrinks the icon rather than spilling out.
-    const QRectF content = QRectF(rect()).adjusted(m_horizontalPadding, m_verticalPadding, -m_horizontalPadding,
-                                                   -m_verticalPadding);
+    const QRectF content =
+        QRectF(rect()).adjusted(m_horizontalPadding, m_verticalPadding, -m_horizontalPadding, -m_verticalPadding);
     if (content.width() <= 0 || content.height() <= 0)
         return;
     // The painted device's ratio, not the screen's: grabs and renders into

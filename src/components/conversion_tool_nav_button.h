@@ -16,9 +16,9 @@ class ConversionToolNavButton : public QAbstractButton
 {
     Q_OBJECT
 public:
-    ConversionToolNavButton(QString label, QString asset, bool selected, std::function<void()> onTap,
-                            double iconSize, double fontSize, double horizontalPadding, double verticalPadding,
-                            double gap = 6, double radius = 8, QWidget *parent = nullptr);
+    ConversionToolNavButton(QString label, QString asset, bool selected, std::function<void()> onTap, double iconSize,
+                            double fontSize, double horizontalPadding, double verticalPadding, double gap = 6,
+                            double radius = 8, QWidget *parent = nullptr);
     ~ConversionToolNavButton() override;
 
     const QString &label() const { return m_label; }

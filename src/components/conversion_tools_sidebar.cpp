@@ -99,10 +99,10 @@ void ConversionToolsSidebar::rebuildButtons()
     qDeleteAll(m_buttons);
     m_buttons.clear();
     for (const ToolEntry &item : Content::converterSidebarItems()) {
-        auto *button = new ConversionToolNavButton(
-            item.label(), item.asset(), item.id() == m_currentToolId, toolOnTapForId(this, item.id()),
-            m_metrics.iconSize, m_metrics.fontSize, m_metrics.horizontalPadding, m_metrics.verticalPadding,
-            buttonGap, buttonRadius, this);
+        auto *button = new ConversionToolNavButton(item.label(), item.asset(), item.id() == m_currentToolId,
+                                                   toolOnTapForId(this, item.id()), m_metrics.iconSize,
+                                                   m_metrics.fontSize, m_metrics.horizontalPadding,
+                                                   m_metrics.verticalPadding, buttonGap, buttonRadius, this);
         button->setObjectName(item.id());
         button->show();
         m_buttons.append(button);

@@ -19,7 +19,7 @@ public:
         int fontSize = 16;
         int borderRadius = 8;
         CustomButtonVariant variant = CustomButtonVariant::filled;
-        QString icon;      // Material symbol name; none when empty
+        QString icon; // Material symbol name; none when empty
         int iconGap = 8;
     };
 

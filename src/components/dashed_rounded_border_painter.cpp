@@ -13,9 +13,9 @@ namespace {
 // One piece of the outline: a straight edge, or a quarter circle turning clockwise on screen.
 struct Segment {
     bool arc = false;
-    QPointF from, to;         // straight edge
-    QPointF center;           // arc
-    qreal startAngle = 0;     // arc, radians, screen coordinates (y down), clockwise positive
+    QPointF from, to;     // straight edge
+    QPointF center;       // arc
+    qreal startAngle = 0; // arc, radians, screen coordinates (y down), clockwise positive
     qreal length = 0;
 };
 
@@ -24,18 +24,14 @@ std::array<Segment, 8> outlineSegments(QSizeF size, qreal radius)
     const qreal w = size.width(), h = size.height();
     const qreal r = std::clamp(radius, 0.0, std::min(w, h) / 2);
     const qreal quarter = std::numbers::pi / 2 * r;
-    auto line = [](QPointF a, QPointF b) { return Segment{false, a, b, {}, 0, std::hypot(b.x() - a.x(), b.y() - a.y())}; };
+    auto line = [](QPointF a, QPointF b) {
+        return Segment{false, a, b, {}, 0, std::hypot(b.x() - a.x(), b.y() - a.y())};
+    };
     auto arc = [&](QPointF c, qreal start) { return Segment{true, {}, {}, c, start, quarter}; };
     const qreal pi = std::numbers::pi;
     // Same start and direction as a rounded-rectangle path: up the left edge's top end, then clockwise.
-    return {arc({r, r}, pi),
-            line({r, 0}, {w - r, 0}),
-            arc({w - r, r}, 1.5 * pi),
-            line({w, r}, {w, h - r}),
-            arc({w - r, h - r}, 0),
-            line({w - r, h}, {r, h}),
-            arc({r, h - r}, 0.5 * pi),
-            line({0, h - r}, {0, r})};
+    return {arc({r, r}, pi),        line({r, 0}, {w - r, 0}), arc({w - r, r}, 1.5 * pi), line({w, r}, {w, h - r}),
+            arc({w - r, h - r}, 0), line({w - r, h}, {r, h}), arc({r, h - r}, 0.5 * pi), line({0, h - r}, {0, r})};
 }
 
 QPointF pointOn(const Segment &segment, qreal radius, qreal at)

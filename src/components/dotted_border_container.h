@@ -35,7 +35,7 @@ using DroppedFileHandler = std::function<void(PickedFile file)>;
 
 // Defaults are the conversion panel's values.
 struct DottedBorderContainerConfig {
-    std::optional<qreal> width;  // neither width nor height: the zone takes its child's size
+    std::optional<qreal> width; // neither width nor height: the zone takes its child's size
     std::optional<qreal> height;
     qreal borderRadius = 26;
     qreal innerSpacing = 12;

@@ -2,7 +2,8 @@
 
 #include <QWidget>
 
-FilePickWarningScope::FilePickWarningScope(QWidget *owner) : QObject(owner) {}
+FilePickWarningScope::FilePickWarningScope(QWidget *owner) : QObject(owner)
+{}
 
 void FilePickWarningScope::setWarning(std::optional<QString> warning)
 {

@@ -73,9 +73,8 @@ void FileTypeWarningBanner::setMessage(const QString &message)
     m_message = message;
     static_cast<WarningText *>(m_text)->plain = message;
     // Rich text only to get the taller line spacing; the message itself is escaped.
-    m_text->setText(QStringLiteral("<div style=\"line-height:%1%;\">%2</div>")
-                        .arg(lineHeightPercent)
-                        .arg(message.toHtmlEscaped()));
+    m_text->setText(
+        QStringLiteral("<div style=\"line-height:%1%;\">%2</div>").arg(lineHeightPercent).arg(message.toHtmlEscaped()));
     m_text->setAccessibleName(message);
     updateGeometry();
 }

@@ -12,8 +12,8 @@ class FileTypeWarningBanner : public QWidget
 {
     Q_OBJECT
 public:
-    explicit FileTypeWarningBanner(const QString &message = QString(),
-                                   Qt::Alignment textAlign = Qt::AlignHCenter, QWidget *parent = nullptr);
+    explicit FileTypeWarningBanner(const QString &message = QString(), Qt::Alignment textAlign = Qt::AlignHCenter,
+                                   QWidget *parent = nullptr);
 
     QString message() const { return m_message; }
     void setMessage(const QString &message);

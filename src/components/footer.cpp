@@ -149,14 +149,14 @@ Footer::Footer(QWidget *parent) : QWidget(parent)
                            QStringLiteral("Convert To PDF"), QStringLiteral("Convert From PDF")},
                           &Footer::onServiceLinkTap),
          200},
-        {new FooterColumn(QStringLiteral("Company"),
-                          {QStringLiteral("Home"), QStringLiteral("Blog"), QStringLiteral("FAQ"),
-                           QStringLiteral("Contact")},
-                          &Footer::onCompanyLinkTap),
+        {new FooterColumn(
+             QStringLiteral("Company"),
+             {QStringLiteral("Home"), QStringLiteral("Blog"), QStringLiteral("FAQ"), QStringLiteral("Contact")},
+             &Footer::onCompanyLinkTap),
          200},
         {new FooterColumn(QStringLiteral("Legal Information"),
-                          {QStringLiteral("About Us"), QStringLiteral("Contact Us"),
-                           QStringLiteral("Privacy Policy"), QStringLiteral("Terms & Conditions")},
+                          {QStringLiteral("About Us"), QStringLiteral("Contact Us"), QStringLiteral("Privacy Policy"),
+                           QStringLiteral("Terms & Conditions")},
                           &Footer::onLegalLinkTap),
          200},
         {new FooterFollowUsSection, 160},
@@ -194,8 +194,8 @@ Footer::Footer(QWidget *parent) : QWidget(parent)
     language->setFont(UiStyle::font(12, 500));
     language->setStyleSheet(QStringLiteral("color: white;"));
     auto *chevron = new QLabel(bottom);
-    chevron->setPixmap(UiStyle::symbolPixmap(QStringLiteral("keyboard_arrow_down"), 16, Qt::white,
-                                             devicePixelRatioF()));
+    chevron->setPixmap(
+        UiStyle::symbolPixmap(QStringLiteral("keyboard_arrow_down"), 16, Qt::white, devicePixelRatioF()));
     // The notice is centred on the whole bar; the language sits at its end.
     auto *languageBox = new QWidget(bottom);
     auto *lang = new QHBoxLayout(languageBox);

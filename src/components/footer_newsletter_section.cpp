@@ -73,8 +73,8 @@ FooterNewsletterSection::FooterNewsletterSection(QWidget *parent) : QWidget(pare
     title->setFont(UiStyle::font(20, 700));
     title->setStyleSheet(QStringLiteral("color: #000000;"));
     layout->addWidget(title);
-    auto *text = new QLabel(QStringLiteral("Subscribe to our newsletter to receive our latest news and special offers."),
-                            this);
+    auto *text =
+        new QLabel(QStringLiteral("Subscribe to our newsletter to receive our latest news and special offers."), this);
     text->setWordWrap(true);
     text->setFont(UiStyle::font(14));
     text->setStyleSheet(QStringLiteral("color: #4A4A4A;"));

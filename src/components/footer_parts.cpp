@@ -67,7 +67,8 @@ StoreBadge::StoreBadge(StoreBadgeInfo info, int height, int width, int radius, Q
     setAccessibleName(m_info.label);
     setText(m_info.label);
     const qreal dpr = devicePixelRatioF();
-    const QSize natural = UiStyle::assetPixmap(m_info.asset, QSize(10 * height, height), dpr).deviceIndependentSize().toSize();
+    const QSize natural =
+        UiStyle::assetPixmap(m_info.asset, QSize(10 * height, height), dpr).deviceIndependentSize().toSize();
     const int w = width > 0 ? width : (natural.isEmpty() ? qRound(height * 3.4) : natural.width());
     m_size = QSize(w, height);
     m_picture = UiStyle::assetPixmap(m_info.asset, m_size, dpr);
@@ -182,8 +183,8 @@ void FooterLink::paintEvent(QPaintEvent *)
     p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, text());
 }
 
-FooterColumn::FooterColumn(const QString &title, const QStringList &links,
-                           std::function<void(const QString &)> onTap, QWidget *parent)
+FooterColumn::FooterColumn(const QString &title, const QStringList &links, std::function<void(const QString &)> onTap,
+                           QWidget *parent)
     : QWidget(parent)
 {
     auto *layout = new QVBoxLayout(this);

@@ -13,8 +13,7 @@
 class CenteredContentLayout : public QLayout
 {
 public:
-    explicit CenteredContentLayout(QWidget *parent = nullptr, int verticalPadding = 0,
-                                   int maxWidth = 1500);
+    explicit CenteredContentLayout(QWidget *parent = nullptr, int verticalPadding = 0, int maxWidth = 1500);
     ~CenteredContentLayout() override;
 
     void addItem(QLayoutItem *item) override;

@@ -231,16 +231,15 @@ void SelectFileButton::trackScope()
     disconnect(m_scopeConnection);
     m_scope = found;
     if (found)
-        m_scopeConnection = connect(found, &FilePickWarningScope::warningChanged, this,
-                                    &SelectFileButton::refreshWarning);
+        m_scopeConnection =
+            connect(found, &FilePickWarningScope::warningChanged, this, &SelectFileButton::refreshWarning);
 }
 
 void SelectFileButton::refreshWarning()
 {
     trackScope();
     const std::optional<QString> warning = shownWarning();
-    const bool changed = m_banner->isVisible() != warning.has_value()
-                         || (warning && m_banner->message() != *warning);
+    const bool changed = m_banner->isVisible() != warning.has_value() || (warning && m_banner->message() != *warning);
     if (!changed)
         return;
     if (warning)

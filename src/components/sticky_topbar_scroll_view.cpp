@@ -122,8 +122,7 @@ StickyTopbarScrollView::StickyTopbarScrollView(QStringList navItems, QList<ToolC
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_topbar = new Topbar(std::move(navItems), std::move(converterGroups), std::move(editSignItems), activeIndex,
-                          this);
+    m_topbar = new Topbar(std::move(navItems), std::move(converterGroups), std::move(editSignItems), activeIndex, this);
     layout->addWidget(m_topbar);
 
     m_scroll = new QScrollArea(this);

@@ -55,9 +55,8 @@ public:
     static constexpr int scrollThreshold = 200;
     static constexpr int scrollToTopMs = 450;
 
-    StickyTopbarScrollView(QStringList navItems, QList<ToolCategory> converterGroups,
-                           QList<ToolEntry> editSignItems, int activeIndex, QList<QWidget *> children,
-                           QWidget *parent = nullptr);
+    StickyTopbarScrollView(QStringList navItems, QList<ToolCategory> converterGroups, QList<ToolEntry> editSignItems,
+                           int activeIndex, QList<QWidget *> children, QWidget *parent = nullptr);
 
     // The frame as every page uses it: the four labels and the catalogue's menus.
     static StickyTopbarScrollView *forPage(int activeIndex, QList<QWidget *> children, QWidget *parent = nullptr);

@@ -179,8 +179,8 @@ QPixmap SearchResultTile::buildLeadingIcon(QColor symbolColor) const
         if (!pm.isNull())
             return pm;
     }
-    const QString symbol = m_item.category == QLatin1String("Pages") ? QStringLiteral("web")
-                                                                      : QStringLiteral("article");
+    const QString symbol =
+        m_item.category == QLatin1String("Pages") ? QStringLiteral("web") : QStringLiteral("article");
     return UiStyle::symbolPixmap(symbol, 22, symbolColor, dpr);
 }
 
@@ -341,8 +341,8 @@ QWidget *TopbarSearchbox::buildFieldOverlay()
     row->setContentsMargins(12, 0, 6, 0);
     row->setSpacing(8);
     auto *icon = new QLabel(frame);
-    icon->setPixmap(UiStyle::symbolPixmap(QStringLiteral("search"), 20, QColor(AppColors::brandRed),
-                                          devicePixelRatioF()));
+    icon->setPixmap(
+        UiStyle::symbolPixmap(QStringLiteral("search"), 20, QColor(AppColors::brandRed), devicePixelRatioF()));
     row->addWidget(icon);
     m_field = new QLineEdit(frame);
     m_field->setObjectName(QStringLiteral("searchField"));
@@ -439,7 +439,8 @@ QWidget *TopbarSearchbox::buildDropdownOverlay()
     m_resultsScroll->setFrameShape(QFrame::NoFrame);
     m_resultsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_resultsScroll->setWidgetResizable(true);
-    m_resultsScroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: white; }"));
+    m_resultsScroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: white; }"));
     QWidget *list = buildResultsList();
     m_resultsScroll->setWidget(list);
     m_resultsScroll->verticalScrollBar()->setStyleSheet(QString::fromLatin1(thinScrollBar));

@@ -4,8 +4,8 @@
 
 // The site's palette and layout breakpoints, shared by every view.
 namespace AppColors {
-inline constexpr QRgb brandRed = 0xFFED1B24;    // accents, borders, buttons, spinners, warnings
-inline constexpr QRgb brightRed = 0xFFFE0302;   // headline accents and step numbers
+inline constexpr QRgb brandRed = 0xFFED1B24;  // accents, borders, buttons, spinners, warnings
+inline constexpr QRgb brightRed = 0xFFFE0302; // headline accents and step numbers
 inline constexpr QRgb darkText = 0xFF1B1B1B;
 inline constexpr QRgb greyText = 0xFF6E6E6E;
 inline constexpr QRgb palePink = 0xFFFFF0F1;

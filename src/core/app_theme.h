@@ -23,8 +23,8 @@ struct AppColorScheme {
 };
 
 struct AppThemeData {
-    QString fontFamily;          // Roboto
-    QColor scaffoldBackground;   // pure white page background
+    QString fontFamily;        // Roboto
+    QColor scaffoldBackground; // pure white page background
     AppColorScheme colorScheme;
     AppTextStyle displayLarge, displayMedium, displaySmall, titleLarge, bodyLarge, bodyMedium;
     int themeAnimationMs = 200;

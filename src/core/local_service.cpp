@@ -32,9 +32,9 @@ constexpr auto pollInterval = 100ms;
 } // namespace
 
 LocalService::LocalService(QUrl origin, QString program, QStringList extraArguments, QObject *parent)
-    : QObject(parent), m_origin(std::move(origin)), m_program(std::move(program)), m_extraArguments(std::move(extraArguments))
-{
-}
+    : QObject(parent), m_origin(std::move(origin)), m_program(std::move(program)),
+      m_extraArguments(std::move(extraArguments))
+{}
 
 LocalService::~LocalService()
 {
@@ -131,7 +131,8 @@ LocalService *appLocalService()
 {
     static QPointer<LocalService> service;
     if (!service) {
-        const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("paperlane-server"));
+        const QString program =
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("paperlane-server"));
         QStringList extra;
         const QString data = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
         if (!data.isEmpty())

@@ -1,10 +1,8 @@
 #include "core/pickable_file_rules.h"
 
-PickableFileRules::PickableFileRules(PickableFileType fileType,
-                                     std::optional<QStringList> allowedExtensions)
+PickableFileRules::PickableFileRules(PickableFileType fileType, std::optional<QStringList> allowedExtensions)
     : m_fileType(fileType), m_allowedExtensions(std::move(allowedExtensions))
-{
-}
+{}
 
 QStringList PickableFileRules::extensions() const
 {
@@ -51,6 +49,6 @@ QString PickableFileRules::invalidTypeMessage(const PickedFile &file) const
     const std::optional<QString> extension = extensionFromFile(file);
     const QString found = extension ? QLatin1Char('.') + *extension : QStringLiteral("this file");
     return QStringLiteral("Invalid file type (") + found + QStringLiteral("). Please select a ")
-           + PickableFileTypeX::typeWord(m_fileType) + QStringLiteral(" file (")
-           + extensionsDescription() + QStringLiteral(").");
+           + PickableFileTypeX::typeWord(m_fileType) + QStringLiteral(" file (") + extensionsDescription()
+           + QStringLiteral(").");
 }

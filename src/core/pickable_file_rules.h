@@ -13,8 +13,7 @@
 class PickableFileRules
 {
 public:
-    explicit PickableFileRules(PickableFileType fileType,
-                               std::optional<QStringList> allowedExtensions = std::nullopt);
+    explicit PickableFileRules(PickableFileType fileType, std::optional<QStringList> allowedExtensions = std::nullopt);
 
     PickableFileType fileType() const { return m_fileType; }
     const std::optional<QStringList> &allowedExtensions() const { return m_allowedExtensions; }

@@ -8,15 +8,18 @@ namespace {
 
 SearchItem page(const char *title, const char *route, QStringList keywords)
 {
-    return SearchItem{QString(), QString::fromUtf8(title), QStringLiteral("Pages"), QString::fromUtf8(route),
+    return SearchItem{QString(),    QString::fromUtf8(title), QStringLiteral("Pages"), QString::fromUtf8(route),
                       std::nullopt, std::move(keywords)};
 }
 
 SearchItem tool(const char *id, const char *title, const char *category, const char *route, const char *icon,
                 QStringList keywords)
 {
-    return SearchItem{QString::fromUtf8(id), QString::fromUtf8(title), QString::fromUtf8(category),
-                      QString::fromUtf8(route), QStringLiteral("assets/icons/") + QString::fromUtf8(icon),
+    return SearchItem{QString::fromUtf8(id),
+                      QString::fromUtf8(title),
+                      QString::fromUtf8(category),
+                      QString::fromUtf8(route),
+                      QStringLiteral("assets/icons/") + QString::fromUtf8(icon),
                       std::move(keywords)};
 }
 
@@ -74,8 +77,7 @@ QVector<SearchItem> buildItems()
              {"image", "img", "text", "ocr", "extract", "convert"}),
         tool("edit_pdf", "Edit PDF", editSign, "pdf-edit", "edit_icon.png",
              {"edit", "modify", "annotate", "text", "pdf"}),
-        tool("crop_pdf", "Crop PDF", editSign, "pdf-crop", "crop_icon.png",
-             {"crop", "trim", "cut", "resize", "pdf"}),
+        tool("crop_pdf", "Crop PDF", editSign, "pdf-crop", "crop_icon.png", {"crop", "trim", "cut", "resize", "pdf"}),
         tool("sign_pdf", "Sign PDF", editSign, "pdf-sign", "sign_icon.png",
              {"sign", "signature", "digital signature", "e-sign", "pdf"}),
         tool("rotate_pdf", "Rotate PDF", editSign, "pdf-rotate", "rotate_icon.png",

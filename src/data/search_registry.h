@@ -8,10 +8,10 @@
 
 // One searchable page or tool of the site.
 struct SearchItem {
-    QString id;        // tool id of the catalogue; empty for pages
-    QString title;     // shown in the results and matched against the query
-    QString category;  // group heading of the results panel
-    QString routeName; // named route opened when the entry is chosen
+    QString id;                       // tool id of the catalogue; empty for pages
+    QString title;                    // shown in the results and matched against the query
+    QString category;                 // group heading of the results panel
+    QString routeName;                // named route opened when the entry is chosen
     std::optional<QString> iconAsset; // absent for pages
     QStringList keywords;             // lower-case words and phrases that also match
 

@@ -12,8 +12,7 @@ class ToolEntry
 public:
     ToolEntry(QString asset, QString id, QString label)
         : m_asset(std::move(asset)), m_id(std::move(id)), m_label(std::move(label))
-    {
-    }
+    {}
 
     const QString &asset() const { return m_asset; }
     const QString &id() const { return m_id; }

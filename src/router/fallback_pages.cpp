@@ -32,8 +32,9 @@ QWidget *makeMessagePage(const QString &objectName, const QString &title, const 
         auto *home = new QPushButton(QStringLiteral("Go to the home page"), page);
         home->setObjectName(QStringLiteral("homeButton"));
         home->setCursor(Qt::PointingHandCursor);
-        home->setStyleSheet(QStringLiteral("QPushButton { background: #ED1B24; color: white; border: none;"
-                                           " border-radius: 8px; padding: 10px 22px; font-size: 15px; font-weight: 600; }"));
+        home->setStyleSheet(
+            QStringLiteral("QPushButton { background: #ED1B24; color: white; border: none;"
+                           " border-radius: 8px; padding: 10px 22px; font-size: 15px; font-weight: 600; }"));
         layout->addWidget(home, 0, Qt::AlignHCenter);
     }
     layout->addStretch();

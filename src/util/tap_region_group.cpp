@@ -4,7 +4,8 @@
 #include <QMouseEvent>
 #include <QWidget>
 
-TapRegionGroup::TapRegionGroup(QString groupId, QObject *parent) : QObject(parent), m_groupId(std::move(groupId)) {}
+TapRegionGroup::TapRegionGroup(QString groupId, QObject *parent) : QObject(parent), m_groupId(std::move(groupId))
+{}
 
 TapRegionGroup::~TapRegionGroup()
 {

@@ -22,14 +22,14 @@ struct ToolNavigation {
 
 // Looked up in this order; the first exact match wins.
 constexpr ToolNavigation navigations[] = {
-    {"img_to_pdf", onImgToPdf},     {"word_to_pdf", onWordToPdf},   {"excel_to_pdf", onExcelToPdf},
-    {"jpg_to_pdf", onJpgToPdf},     {"png_to_pdf", onPngToPdf},     {"text_to_pdf", onTextToPdf},
-    {"ppt_to_pdf", onPptToPdf},     {"pdf_to_img", onPdfToImg},     {"pdf_to_word", onPdfToWord},
-    {"pdf_to_excel", onPdfToExcel}, {"pdf_to_jpg", onPdfToJpg},     {"pdf_to_png", onPdfToPng},
-    {"pdf_to_text", onPdfToText},   {"pdf_to_ppt", onPdfToPpt},     {"word_to_jpg", onWordToJpg},
-    {"word_to_png", onWordToPng},   {"img_to_word", onImgToWord},   {"img_to_ppt", onImgToPpt},
-    {"img_to_excel", onImgToExcel}, {"img_to_text", onImgToText},   {"edit_pdf", onEditPdf},
-    {"crop_pdf", onCropPdf},        {"sign_pdf", onSignPdf},        {"rotate_pdf", onRotatePdf},
+    {"img_to_pdf", onImgToPdf},     {"word_to_pdf", onWordToPdf}, {"excel_to_pdf", onExcelToPdf},
+    {"jpg_to_pdf", onJpgToPdf},     {"png_to_pdf", onPngToPdf},   {"text_to_pdf", onTextToPdf},
+    {"ppt_to_pdf", onPptToPdf},     {"pdf_to_img", onPdfToImg},   {"pdf_to_word", onPdfToWord},
+    {"pdf_to_excel", onPdfToExcel}, {"pdf_to_jpg", onPdfToJpg},   {"pdf_to_png", onPdfToPng},
+    {"pdf_to_text", onPdfToText},   {"pdf_to_ppt", onPdfToPpt},   {"word_to_jpg", onWordToJpg},
+    {"word_to_png", onWordToPng},   {"img_to_word", onImgToWord}, {"img_to_ppt", onImgToPpt},
+    {"img_to_excel", onImgToExcel}, {"img_to_text", onImgToText}, {"edit_pdf", onEditPdf},
+    {"crop_pdf", onCropPdf},        {"sign_pdf", onSignPdf},      {"rotate_pdf", onRotatePdf},
 };
 
 } // namespace
@@ -45,11 +45,11 @@ std::function<void()> toolOnTapForId(QWidget *context, const QString &id)
     return [] {};
 }
 
-#define PL_TOOL_NAVIGATION(function, id)                                                                \
-    void function(QWidget *context)                                                                     \
-    {                                                                                                   \
-        Q_UNUSED(context);                                                                              \
-        goToTool(id);                                                                                   \
+#define PL_TOOL_NAVIGATION(function, id)                                                                               \
+    void function(QWidget *context)                                                                                    \
+    {                                                                                                                  \
+        Q_UNUSED(context);                                                                                             \
+        goToTool(id);                                                                                                  \
     }
 
 PL_TOOL_NAVIGATION(onImgToPdf, "img_to_pdf")

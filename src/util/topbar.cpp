@@ -24,10 +24,14 @@ constexpr std::array<NavMenu, 3> allMenus{NavMenu::converter, NavMenu::editSign,
 std::optional<NavMenu> menuForIndex(int index)
 {
     switch (index) {
-    case 1: return NavMenu::converter;
-    case 2: return NavMenu::editSign;
-    case 3: return NavMenu::allPdfTools;
-    default: return std::nullopt;
+    case 1:
+        return NavMenu::converter;
+    case 2:
+        return NavMenu::editSign;
+    case 3:
+        return NavMenu::allPdfTools;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -108,8 +112,8 @@ Topbar::Topbar(QStringList navItems, QList<ToolCategory> converterGroups, QList<
             panel = TopbarMenuPanels::buildEditSignDropdown(m_navItems.at(i), m_editSignItems, onTap);
             break;
         case NavMenu::allPdfTools:
-            panel = TopbarMenuPanels::buildAllPdfToolsDropdown(m_converterGroups, m_navItems.value(2),
-                                                               m_editSignItems, onTap);
+            panel = TopbarMenuPanels::buildAllPdfToolsDropdown(m_converterGroups, m_navItems.value(2), m_editSignItems,
+                                                               onTap);
             break;
         }
         m_tapGroup->addMember(panel);

@@ -2,9 +2,9 @@
 
 #include "data/content.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QStringList>
-#include <QLabel>
 #include <QWidget>
 
 #include <array>
@@ -31,8 +31,8 @@ public:
     static constexpr int panelGap = 12;
     static inline const QString tapGroupId = QStringLiteral("site-navbar-menus");
 
-    Topbar(QStringList navItems, QList<ToolCategory> converterGroups, QList<ToolEntry> editSignItems,
-           int activeIndex, QWidget *parent = nullptr);
+    Topbar(QStringList navItems, QList<ToolCategory> converterGroups, QList<ToolEntry> editSignItems, int activeIndex,
+           QWidget *parent = nullptr);
     ~Topbar() override;
 
     // The labels every page shows, in order.

@@ -78,8 +78,8 @@ void TopbarNavButton::paintEvent(QPaintEvent *)
     p.setPen(color);
     p.drawText(QRect(horizontalPadding, 0, textWidth, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
     if (m_chevron != Chevron::none) {
-        const QString name = m_chevron == Chevron::up ? QStringLiteral("keyboard_arrow_up")
-                                                      : QStringLiteral("keyboard_arrow_down");
+        const QString name =
+            m_chevron == Chevron::up ? QStringLiteral("keyboard_arrow_up") : QStringLiteral("keyboard_arrow_down");
         p.drawPixmap(QPointF(horizontalPadding + textWidth + chevronGap, (height() - chevronSize) / 2.0),
                      UiStyle::symbolPixmap(name, chevronSize, color, devicePixelRatioF()));
     }

@@ -103,7 +103,8 @@ private slots:
         QFETCH(QSize, requested);
         QFETCH(qreal, dpr);
         QFETCH(QSize, pixels);
-        const std::optional<QImage> img = Assets::image(QStringLiteral("assets/icons/paperlane_icon.png"), requested, dpr);
+        const std::optional<QImage> img =
+            Assets::image(QStringLiteral("assets/icons/paperlane_icon.png"), requested, dpr);
         QVERIFY(img);
         QCOMPARE(img->size(), pixels);
     }
@@ -187,7 +188,8 @@ private slots:
         QCOMPARE(img.size(), QSize(48, 48));
         QCOMPARE(coverage(img) > 0.03, known);
         if (known) {
-            QVERIFY(QFontMetricsF(QFont(MaterialIcons::fontFamily())).inFontUcs4(MaterialIcons::glyph(name).at(0).unicode()));
+            QVERIFY(QFontMetricsF(QFont(MaterialIcons::fontFamily()))
+                        .inFontUcs4(MaterialIcons::glyph(name).at(0).unicode()));
         }
     }
 

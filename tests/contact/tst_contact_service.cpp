@@ -55,12 +55,26 @@ private slots:
         QTest::addColumn<QString>("email");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("blank name") << "  \t" << "a@b.co" << "hi" << "Name is required.";
-        QTest::newRow("email without stop") << "Ann" << "ann@example" << "hi" << "Please enter a valid email address.";
-        QTest::newRow("email with space") << "Ann" << "ann @example.com" << "hi"
+        QTest::newRow("blank name") << "  \t"
+                                    << "a@b.co"
+                                    << "hi"
+                                    << "Name is required.";
+        QTest::newRow("email without stop") << "Ann"
+                                            << "ann@example"
+                                            << "hi"
+                                            << "Please enter a valid email address.";
+        QTest::newRow("email with space") << "Ann"
+                                          << "ann @example.com"
+                                          << "hi"
                                           << "Please enter a valid email address.";
-        QTest::newRow("blank message") << "Ann" << "ann@example.com" << " \n " << "Message is required.";
-        QTest::newRow("name checked first") << "" << "bad" << "" << "Name is required.";
+        QTest::newRow("blank message") << "Ann"
+                                       << "ann@example.com"
+                                       << " \n "
+                                       << "Message is required.";
+        QTest::newRow("name checked first") << ""
+                                            << "bad"
+                                            << ""
+                                            << "Name is required.";
     }
     void validation()
     {
@@ -86,8 +100,7 @@ private slots:
         const TestHttpRequest &request = m_server.requests().first();
         QCOMPARE(request.method, QByteArray("POST"));
         QCOMPARE(request.path, QByteArray("/api/contact"));
-        QCOMPARE(request.header("content-type").value_or(QByteArray()),
-                 QByteArray("application/json; charset=utf-8"));
+        QCOMPARE(request.header("content-type").value_or(QByteArray()), QByteArray("application/json; charset=utf-8"));
         QCOMPARE(request.body, QStringLiteral("{\"name\":\"Ann Lee\",\"email\":\"ann@example.com\","
                                               "\"message\":\"Hello \\\"there\\\" é\"}")
                                    .toUtf8());
@@ -101,25 +114,25 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("expected");
         const QByteArray json = "application/json";
-        QTest::newRow("422 detail list") << 422 << json
-                                         << QByteArray(R"({"detail":[{"loc":["body","email"],"msg":"value is not a valid email address"}]})")
-                                         << "value is not a valid email address";
-        QTest::newRow("400 empty detail, message") << 400 << json
-                                                   << QByteArray(R"({"detail":"","message":"Mailbox is full"})")
-                                                   << "Mailbox is full";
-        QTest::newRow("detail text wins") << 409 << json << QByteArray(R"({"detail":"Too many","message":"x"})")
-                                          << "Too many";
+        QTest::newRow("422 detail list")
+            << 422 << json
+            << QByteArray(R"({"detail":[{"loc":["body","email"],"msg":"value is not a valid email address"}]})")
+            << "value is not a valid email address";
+        QTest::newRow("400 empty detail, message")
+            << 400 << json << QByteArray(R"({"detail":"","message":"Mailbox is full"})") << "Mailbox is full";
+        QTest::newRow("detail text wins")
+            << 409 << json << QByteArray(R"({"detail":"Too many","message":"x"})") << "Too many";
         QTest::newRow("non-text msg as text") << 422 << json << QByteArray(R"({"detail":[{"msg":42}]})") << "42";
-        QTest::newRow("null msg falls through") << 422 << json << QByteArray(R"({"detail":[{"msg":null}]})")
-                                                << "Something went wrong. Please try again.";
+        QTest::newRow("null msg falls through")
+            << 422 << json << QByteArray(R"({"detail":[{"msg":null}]})") << "Something went wrong. Please try again.";
         QTest::newRow("503 not json") << 503 << QByteArray("text/html") << QByteArray("<h1>Unavailable</h1>")
                                       << "Email service is temporarily unavailable. Please try again later.";
         QTest::newRow("500 not json") << 500 << QByteArray("text/plain") << QByteArray("boom")
                                       << "Something went wrong. Please try again.";
         QTest::newRow("503 json array") << 503 << json << QByteArray("[1,2]")
                                         << "Email service is temporarily unavailable. Please try again later.";
-        QTest::newRow("redirect status is a refusal") << 302 << json << QByteArray("{}")
-                                                      << "Something went wrong. Please try again.";
+        QTest::newRow("redirect status is a refusal")
+            << 302 << json << QByteArray("{}") << "Something went wrong. Please try again.";
     }
     void refusals()
     {
@@ -132,8 +145,8 @@ private slots:
         response.body = body;
         response.withHeader("Content-Type", contentType);
         m_server.enqueue(response);
-        const TaskOutcome<void> outcome = submit(QStringLiteral("Ann"), QStringLiteral("ann@example.com"),
-                                                 QStringLiteral("Hi"));
+        const TaskOutcome<void> outcome =
+            submit(QStringLiteral("Ann"), QStringLiteral("ann@example.com"), QStringLiteral("Hi"));
         QVERIFY(outcome.finished);
         const auto error = outcome.errorAs<ContactException>();
         QVERIFY2(error.has_value(), outcome.errorText().c_str());

@@ -160,18 +160,25 @@ void TestConversionApiClient::readsFileReplies_data()
     QTest::addColumn<QString>("expectedType");
     QTest::addColumn<QString>("expectedName"); // "-" for none
 
-    QTest::newRow("quoted name") << QByteArray("application/vnd.docx") << QByteArray("attachment; filename=\"result.docx\"")
-                                 << "application/vnd.docx" << "result.docx";
-    QTest::newRow("unquoted name gives none") << QByteArray("application/pdf") << QByteArray("attachment; filename=result.docx")
-                                              << "application/pdf" << "-";
+    QTest::newRow("quoted name") << QByteArray("application/vnd.docx")
+                                 << QByteArray("attachment; filename=\"result.docx\"") << "application/vnd.docx"
+                                 << "result.docx";
+    QTest::newRow("unquoted name gives none")
+        << QByteArray("application/pdf") << QByteArray("attachment; filename=result.docx") << "application/pdf"
+        << "-";
     QTest::newRow("extended form gives none")
-        << QByteArray("application/pdf") << QByteArray("attachment; filename*=UTF-8''r%C3%A9sum%C3%A9.pdf") << "application/pdf" << "-";
-    QTest::newRow("name trimmed, first match") << QByteArray("application/pdf")
-                                               << QByteArray("inline; filename=\"  a b.pdf \"; filename=\"c.pdf\"")
-                                               << "application/pdf" << "a b.pdf";
-    QTest::newRow("UTF-8 name") << QByteArray("application/pdf") << QString::fromUtf8("attachment; filename=\"r\u00e9sum\u00e9.pdf\"").toUtf8()
+        << QByteArray("application/pdf") << QByteArray("attachment; filename*=UTF-8''r%C3%A9sum%C3%A9.pdf")
+        << "application/pdf"
+        << "-";
+    QTest::newRow("name trimmed, first match")
+        << QByteArray("application/pdf") << QByteArray("inline; filename=\"  a b.pdf \"; filename=\"c.pdf\"")
+        << "application/pdf"
+        << "a b.pdf";
+    QTest::newRow("UTF-8 name") << QByteArray("application/pdf")
+                                << QString::fromUtf8("attachment; filename=\"r\u00e9sum\u00e9.pdf\"").toUtf8()
                                 << "application/pdf" << QString::fromUtf8("r\u00e9sum\u00e9.pdf");
-    QTest::newRow("no content type, no disposition") << QByteArray() << QByteArray() << "application/octet-stream" << "-";
+    QTest::newRow("no content type, no disposition") << QByteArray() << QByteArray() << "application/octet-stream"
+                                                     << "-";
 }
 
 void TestConversionApiClient::readsFileReplies()
@@ -188,7 +195,8 @@ void TestConversionApiClient::readsFileReplies()
         response.withHeader("Content-Disposition", disposition);
     m_server->enqueue(response);
 
-    const auto outcome = runTask(m_client->postSingleFile(QStringLiteral("/convert/pdf-to-word"), memoryFile("a.pdf", "x")));
+    const auto outcome =
+        runTask(m_client->postSingleFile(QStringLiteral("/convert/pdf-to-word"), memoryFile("a.pdf", "x")));
     QVERIFY2(outcome.value, outcome.errorText().c_str());
     QCOMPARE(outcome.value->bytes, response.body);
     QCOMPARE(outcome.value->contentType, expectedType);
@@ -204,7 +212,8 @@ void TestConversionApiClient::readsCompressedReplies()
     response.body = qCompress(original).mid(4); // a zlib stream
     m_server->enqueue(response);
 
-    const auto outcome = runTask(m_client->postSingleFile(QStringLiteral("/convert/pdf-to-word"), memoryFile("a.pdf", "x")));
+    const auto outcome =
+        runTask(m_client->postSingleFile(QStringLiteral("/convert/pdf-to-word"), memoryFile("a.pdf", "x")));
     QVERIFY2(outcome.value, outcome.errorText().c_str());
     QCOMPARE(outcome.value->bytes, original);
 }
@@ -214,18 +223,23 @@ void TestConversionApiClient::readsErrorMessages_data()
     QTest::addColumn<TestHttpResponse>("response");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("detail string") << TestHttpResponse::json(400, R"({"detail":"Unsupported file"})") << "Unsupported file";
+    QTest::newRow("detail string") << TestHttpResponse::json(400, R"({"detail":"Unsupported file"})")
+                                   << "Unsupported file";
     QTest::newRow("empty detail string") << TestHttpResponse::json(400, R"({"detail":""})") << "";
-    QTest::newRow("detail list of msg objects")
-        << TestHttpResponse::json(422, R"({"detail":[{"loc":["body","file"],"msg":"field required"},{"msg":"value is not a valid file"}]})")
-        << "field required; value is not a valid file";
+    QTest::newRow("detail list of msg objects") << TestHttpResponse::json(
+        422, R"({"detail":[{"loc":["body","file"],"msg":"field required"},{"msg":"value is not a valid file"}]})")
+                                                << "field required; value is not a valid file";
     QTest::newRow("detail list of other values")
         << TestHttpResponse::json(422, R"({"detail":[{"loc":["body"],"msg":null},"plain",3,true]})")
         << "{loc: [body], msg: null}; plain; 3; true";
-    QTest::newRow("detail number gives body") << TestHttpResponse::json(400, " {\"detail\": 42}\n") << "{\"detail\": 42}";
+    QTest::newRow("detail number gives body")
+        << TestHttpResponse::json(400, " {\"detail\": 42}\n") << "{\"detail\": 42}";
     QTest::newRow("non-object JSON gives body") << TestHttpResponse::json(400, "[\"x\"]") << "[\"x\"]";
-    QTest::newRow("non-JSON body trimmed") << TestHttpResponse::text(502, "  upstream timed out \r\n") << "upstream timed out";
-    QTest::newRow("Latin-1 charset") << reply(400, "text/plain; charset=iso-8859-1", "\xe9" "chec")
+    QTest::newRow("non-JSON body trimmed")
+        << TestHttpResponse::text(502, "  upstream timed out \r\n") << "upstream timed out";
+    QTest::newRow("Latin-1 charset") << reply(400, "text/plain; charset=iso-8859-1",
+                                              "\xe9"
+                                              "chec")
                                      << QString::fromUtf8("\u00e9chec");
     TestHttpResponse empty;
     empty.status = 500;
@@ -241,7 +255,8 @@ void TestConversionApiClient::readsErrorMessages()
     QFETCH(QString, message);
     m_server->enqueue(response);
 
-    const auto outcome = runTask(m_client->postSingleFile(QStringLiteral("/convert/docx-to-pdf"), memoryFile("a.docx", "x")));
+    const auto outcome =
+        runTask(m_client->postSingleFile(QStringLiteral("/convert/docx-to-pdf"), memoryFile("a.docx", "x")));
     const auto error = outcome.errorAs<ConversionException>();
     QVERIFY2(error, outcome.errorText().c_str());
     QCOMPARE(error->statusCode(), response.status);
@@ -255,7 +270,8 @@ void TestConversionApiClient::readsErrorMessages()
 void TestConversionApiClient::failsOnUndecodableErrorBody()
 {
     m_server->enqueue(TestHttpResponse::json(400, "{\"detail\":\"bad \xff\"}"));
-    const auto outcome = runTask(m_client->postSingleFile(QStringLiteral("/convert/docx-to-pdf"), memoryFile("a.docx", "x")));
+    const auto outcome =
+        runTask(m_client->postSingleFile(QStringLiteral("/convert/docx-to-pdf"), memoryFile("a.docx", "x")));
     QVERIFY(outcome.error);
     QVERIFY(!outcome.errorAs<ConversionException>());
     QVERIFY(outcome.errorAs<std::runtime_error>());
@@ -266,9 +282,11 @@ void TestConversionApiClient::readsTextReplies_data()
     QTest::addColumn<TestHttpResponse>("response");
     QTest::addColumn<QString>("text"); // "!" when the call must fail
 
-    QTest::newRow("all members") << TestHttpResponse::json(200, QString::fromUtf8(
-        R"({"success":true,"text":"Hello \u00e9 world","lang_requested":"auto","lang_used":"eng","ocr_languages":"eng+deu"})").toUtf8())
-                                 << QString::fromUtf8("Hello \u00e9 world");
+    QTest::newRow("all members") << TestHttpResponse::json(
+        200,
+        QString::fromUtf8(
+            R"({"success":true,"text":"Hello \u00e9 world","lang_requested":"auto","lang_used":"eng","ocr_languages":"eng+deu"})")
+            .toUtf8()) << QString::fromUtf8("Hello \u00e9 world");
     QTest::newRow("charset names the decoding")
         << reply(200, "application/json; charset=ISO-8859-1", "{\"text\":\"caf\xe9\"}")
         << QString::fromUtf8("caf\u00e9");
@@ -287,8 +305,9 @@ void TestConversionApiClient::readsTextReplies()
     QFETCH(QString, text);
     m_server->enqueue(response);
 
-    const auto outcome = runTask(m_client->postSingleFileJson(QStringLiteral("/convert/pdf-to-text"), memoryFile("a.pdf", "x"),
-                                                              {{QStringLiteral("lang"), QStringLiteral("auto")}}));
+    const auto outcome =
+        runTask(m_client->postSingleFileJson(QStringLiteral("/convert/pdf-to-text"), memoryFile("a.pdf", "x"),
+                                             {{QStringLiteral("lang"), QStringLiteral("auto")}}));
     if (text == QLatin1String("!")) {
         QVERIFY(outcome.errorAs<std::runtime_error>());
         return;
@@ -303,8 +322,10 @@ void TestConversionApiClient::readsImageReplies_data()
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QString>("error");
 
-    QTest::newRow("two pages") << QByteArray("multipart/mixed; boundary=pg") << QStringList{"page-1.png", "page-2.png"} << "";
-    QTest::newRow("no content type means no boundary") << QByteArray() << QStringList() << "multipart/mixed response missing boundary";
+    QTest::newRow("two pages") << QByteArray("multipart/mixed; boundary=pg") << QStringList{"page-1.png", "page-2.png"}
+                               << "";
+    QTest::newRow("no content type means no boundary")
+        << QByteArray() << QStringList() << "multipart/mixed response missing boundary";
     QTest::newRow("wrong media type") << QByteArray("application/json") << QStringList()
                                       << "Expected multipart/mixed, got application/json";
 }
@@ -315,8 +336,10 @@ void TestConversionApiClient::readsImageReplies()
     QFETCH(QStringList, names);
     QFETCH(QString, error);
     TestHttpResponse response;
-    response.body = "--pg\r\nContent-Type: image/png\r\nContent-Disposition: inline; filename=\"page-1.png\"\r\n\r\nONE\r\n"
-                    "--pg\r\nContent-Type: image/png\r\nContent-Disposition: inline; filename=\"page-2.png\"\r\n\r\nTWO\r\n--pg--\r\n";
+    response.body =
+        "--pg\r\nContent-Type: image/png\r\nContent-Disposition: inline; filename=\"page-1.png\"\r\n\r\nONE\r\n"
+        "--pg\r\nContent-Type: image/png\r\nContent-Disposition: inline; "
+        "filename=\"page-2.png\"\r\n\r\nTWO\r\n--pg--\r\n";
     if (!contentType.isEmpty())
         response.withHeader("Content-Type", contentType);
     m_server->enqueue(response);
@@ -339,8 +362,8 @@ void TestConversionApiClient::sendsNothingWithoutFiles()
     QVERIFY(error);
     QCOMPARE(QString::fromUtf8(error->what()), QStringLiteral("At least one file is required."));
 
-    const auto unreadable = runTask(m_client->postSingleFile(QStringLiteral("/convert/pdf-to-word"),
-                                                             PickedFile{QStringLiteral("lost.pdf"), 3, std::nullopt, std::nullopt}));
+    const auto unreadable = runTask(m_client->postSingleFile(
+        QStringLiteral("/convert/pdf-to-word"), PickedFile{QStringLiteral("lost.pdf"), 3, std::nullopt, std::nullopt}));
     QVERIFY(unreadable.error);
     QTest::qWait(50);
     QCOMPARE(m_server->requests().size(), 0);
@@ -356,8 +379,8 @@ void TestConversionApiClient::readsBytesFromPath()
     file.close();
     m_server->enqueue(TestHttpResponse::text(200, "ok"));
 
-    const auto outcome = runTask(m_client->postSingleFile(QStringLiteral("/convert/pdf-to-word"),
-                                                          PickedFile{QStringLiteral("on-disk.pdf"), 18, path, std::nullopt}));
+    const auto outcome = runTask(m_client->postSingleFile(
+        QStringLiteral("/convert/pdf-to-word"), PickedFile{QStringLiteral("on-disk.pdf"), 18, path, std::nullopt}));
     QVERIFY2(outcome.value, outcome.errorText().c_str());
     QCOMPARE(m_server->requests().constFirst().formParts().constFirst().body, QByteArray("%PDF-1.7 from disk"));
 }
@@ -384,7 +407,8 @@ void TestConversionApiClient::passesOnTransportFailures()
         m_server->enqueue(response);
     }
 
-    const auto outcome = runTask(m_client->postSingleFile(QStringLiteral("/convert/pdf-to-word"), memoryFile("a.pdf", "x")));
+    const auto outcome =
+        runTask(m_client->postSingleFile(QStringLiteral("/convert/pdf-to-word"), memoryFile("a.pdf", "x")));
     QVERIFY(outcome.finished);
     const auto error = outcome.errorAs<NetworkRequestError>();
     QVERIFY2(error, outcome.errorText().c_str());

@@ -159,24 +159,30 @@ void TestConversionRunner::mapsToolsToRequests_data()
     QTest::addColumn<QString>("fileName");
 
     using T = ConversionToolType;
-    QTest::newRow("docxToPdf") << T::docxToPdf << QByteArray("/convert/docx-to-pdf") << QByteArray() << 1 << "converted.pdf";
-    QTest::newRow("excelToPdf") << T::excelToPdf << QByteArray("/convert/excel-to-pdf") << QByteArray() << 1 << "converted.pdf";
-    QTest::newRow("powerpointToPdf") << T::powerpointToPdf << QByteArray("/convert/powerpoint-to-pdf") << QByteArray() << 1
-                                     << "converted.pdf";
-    QTest::newRow("imageToPdf") << T::imageToPdf << QByteArray("/convert/image-to-pdf") << QByteArray() << 2 << "converted.pdf";
-    QTest::newRow("pdfToWord") << T::pdfToWord << QByteArray("/convert/pdf-to-word") << QByteArray() << 1 << "converted.docx";
-    QTest::newRow("pdfToExcel") << T::pdfToExcel << QByteArray("/convert/pdf-to-excel") << QByteArray() << 1 << "converted.xlsx";
-    QTest::newRow("pdfToPowerpoint") << T::pdfToPowerpoint << QByteArray("/convert/pdf-to-powerpoint") << QByteArray() << 1
-                                     << "converted.pptx";
+    QTest::newRow("docxToPdf") << T::docxToPdf << QByteArray("/convert/docx-to-pdf") << QByteArray() << 1
+                               << "converted.pdf";
+    QTest::newRow("excelToPdf") << T::excelToPdf << QByteArray("/convert/excel-to-pdf") << QByteArray() << 1
+                                << "converted.pdf";
+    QTest::newRow("powerpointToPdf") << T::powerpointToPdf << QByteArray("/convert/powerpoint-to-pdf") << QByteArray()
+                                     << 1 << "converted.pdf";
+    QTest::newRow("imageToPdf") << T::imageToPdf << QByteArray("/convert/image-to-pdf") << QByteArray() << 2
+                                << "converted.pdf";
+    QTest::newRow("pdfToWord") << T::pdfToWord << QByteArray("/convert/pdf-to-word") << QByteArray() << 1
+                               << "converted.docx";
+    QTest::newRow("pdfToExcel") << T::pdfToExcel << QByteArray("/convert/pdf-to-excel") << QByteArray() << 1
+                                << "converted.xlsx";
+    QTest::newRow("pdfToPowerpoint") << T::pdfToPowerpoint << QByteArray("/convert/pdf-to-powerpoint") << QByteArray()
+                                     << 1 << "converted.pptx";
     QTest::newRow("pdfToText") << T::pdfToText << QByteArray("/convert/pdf-to-text") << QByteArray("lang=auto") << 1
                                << "converted.txt";
-    QTest::newRow("imageToWord") << T::imageToWord << QByteArray("/convert/image-to-word") << QByteArray() << 2 << "converted.docx";
+    QTest::newRow("imageToWord") << T::imageToWord << QByteArray("/convert/image-to-word") << QByteArray() << 2
+                                 << "converted.docx";
     QTest::newRow("imageToExcel") << T::imageToExcel << QByteArray("/convert/image-to-excel") << QByteArray() << 2
                                   << "converted.xlsx";
-    QTest::newRow("imageToPowerpoint") << T::imageToPowerpoint << QByteArray("/convert/image-to-powerpoint") << QByteArray() << 2
-                                       << "converted.pptx";
-    QTest::newRow("imageToText") << T::imageToText << QByteArray("/convert/image-to-text") << QByteArray("lang=auto") << 1
-                                 << "converted.txt";
+    QTest::newRow("imageToPowerpoint") << T::imageToPowerpoint << QByteArray("/convert/image-to-powerpoint")
+                                       << QByteArray() << 2 << "converted.pptx";
+    QTest::newRow("imageToText") << T::imageToText << QByteArray("/convert/image-to-text") << QByteArray("lang=auto")
+                                 << 1 << "converted.txt";
     QTest::newRow("documentToPng") << T::documentToPng << QByteArray("/convert/document-to-images")
                                    << QByteArray("output_format=png") << 1 << "p1.png";
     QTest::newRow("documentToJpg") << T::documentToJpg << QByteArray("/convert/document-to-images")
@@ -220,7 +226,8 @@ void TestConversionRunner::namesFileReplies_data()
     QTest::newRow("no header") << QByteArray() << "converted.docx";
     QTest::newRow("unquoted name") << QByteArray("attachment; filename=report.docx") << "converted.docx";
     QTest::newRow("parent directories dropped") << QByteArray("attachment; filename=\"../../evil.sh\"") << "evil.sh";
-    QTest::newRow("backslash directories dropped") << QByteArray("attachment; filename=\"C:\\\\temp\\\\x.docx\"") << "x.docx";
+    QTest::newRow("backslash directories dropped")
+        << QByteArray("attachment; filename=\"C:\\\\temp\\\\x.docx\"") << "x.docx";
     QTest::newRow("only a parent reference") << QByteArray("attachment; filename=\"..\"") << "converted.docx";
     QTest::newRow("blank name") << QByteArray("attachment; filename=\"   \"") << "converted.docx";
 }
@@ -255,7 +262,8 @@ void TestConversionRunner::writesTextReplies()
 {
     QFETCH(QByteArray, json);
     QFETCH(QByteArray, bytes);
-    m_server->enqueue(TestHttpResponse::json(200, json).withHeader("Content-Disposition", "attachment; filename=\"x.pdf\""));
+    m_server->enqueue(
+        TestHttpResponse::json(200, json).withHeader("Content-Disposition", "attachment; filename=\"x.pdf\""));
 
     const auto outcome = runTask(run(ConversionToolType::imageToText));
     QVERIFY2(outcome.value, outcome.errorText().c_str());
@@ -324,15 +332,23 @@ void TestConversionRunner::reducesNamesToBaseNames_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("plain") << "report final.pdf" << "report final.pdf";
-    QTest::newRow("dot files kept") << ".hidden" << ".hidden";
-    QTest::newRow("traversal") << "../../etc/passwd" << "passwd";
-    QTest::newRow("mixed separators") << "a\\b/c\\d.png" << "d.png";
-    QTest::newRow("trailing separator") << "dir/" << "fallback";
+    QTest::newRow("plain") << "report final.pdf"
+                           << "report final.pdf";
+    QTest::newRow("dot files kept") << ".hidden"
+                                    << ".hidden";
+    QTest::newRow("traversal") << "../../etc/passwd"
+                               << "passwd";
+    QTest::newRow("mixed separators") << "a\\b/c\\d.png"
+                                      << "d.png";
+    QTest::newRow("trailing separator") << "dir/"
+                                        << "fallback";
     QTest::newRow("control characters") << QString::fromUtf8("a\x01\tb\r\n\x7f.png") << "ab.png";
-    QTest::newRow("dot") << "." << "fallback";
-    QTest::newRow("dot dot with spaces") << " .. " << "fallback";
-    QTest::newRow("empty") << "" << "fallback";
+    QTest::newRow("dot") << "."
+                         << "fallback";
+    QTest::newRow("dot dot with spaces") << " .. "
+                                         << "fallback";
+    QTest::newRow("empty") << ""
+                           << "fallback";
 }
 
 void TestConversionRunner::reducesNamesToBaseNames()
@@ -347,10 +363,12 @@ void TestConversionRunner::appWideServiceUsesReplaceableManager()
     QCOMPARE(&conversionService(), &conversionService());
     RedirectingManager manager(m_server->port());
     setConversionNetworkManager(&manager);
-    m_server->enqueue(TestHttpResponse::text(200, "docx").withHeader("Content-Disposition", "attachment; filename=\"r.docx\""));
+    m_server->enqueue(
+        TestHttpResponse::text(200, "docx").withHeader("Content-Disposition", "attachment; filename=\"r.docx\""));
 
     const ConversionRunner runner(conversionService());
-    const auto outcome = runTask(runner.run(ConversionToolType::pdfToWord, {memoryFile(QStringLiteral("a.pdf"), "pdf")}));
+    const auto outcome =
+        runTask(runner.run(ConversionToolType::pdfToWord, {memoryFile(QStringLiteral("a.pdf"), "pdf")}));
     setConversionNetworkManager(nullptr);
     QVERIFY2(outcome.value, outcome.errorText().c_str());
     QCOMPARE(outcome.value->fileName, QStringLiteral("r.docx"));

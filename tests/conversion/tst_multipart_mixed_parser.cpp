@@ -14,13 +14,15 @@ QStringList describe(const QList<ConversionImagePart> &parts)
 {
     QStringList lines;
     for (const ConversionImagePart &part : parts)
-        lines.append(part.fileName + " | " + part.contentType + " | " + QString::fromLatin1(part.bytes.toPercentEncoding()));
+        lines.append(part.fileName + " | " + part.contentType + " | "
+                     + QString::fromLatin1(part.bytes.toPercentEncoding()));
     return lines;
 }
 
 QString line(const char *name, const char *type, const QByteArray &content)
 {
-    return QString::fromUtf8(name) + " | " + QString::fromUtf8(type) + " | " + QString::fromLatin1(content.toPercentEncoding());
+    return QString::fromUtf8(name) + " | " + QString::fromUtf8(type) + " | "
+           + QString::fromLatin1(content.toPercentEncoding());
 }
 
 const QByteArray kTwoPages = "--abc\r\n"
@@ -58,13 +60,12 @@ void TestMultipartMixedParser::parsesBodies_data()
     const QStringList twoPages{line("p1.png", "image/png", "PNG1"), line("p2.png", "image/png", "PNG2")};
     QTest::newRow("plain boundary") << "multipart/mixed; boundary=abc" << kTwoPages << twoPages;
     QTest::newRow("quoted boundary") << "multipart/mixed; boundary=\"abc\"" << kTwoPages << twoPages;
-    QTest::newRow("upper-case media type and parameter")
-        << "Multipart/Mixed; BOUNDARY=abc" << kTwoPages << twoPages;
+    QTest::newRow("upper-case media type and parameter") << "Multipart/Mixed; BOUNDARY=abc" << kTwoPages << twoPages;
     QTest::newRow("boundary among other parameters")
         << "multipart/mixed; charset=utf-8;  boundary= abc ; x=y" << kTwoPages << twoPages;
     QTest::newRow("a lone quote is the boundary itself")
-        << "multipart/mixed; boundary=\""
-        << QByteArray("--\"\r\nContent-Type: image/png\r\n\r\nQ\r\n--\"--") << QStringList{line("page.png", "image/png", "Q")};
+        << "multipart/mixed; boundary=\"" << QByteArray("--\"\r\nContent-Type: image/png\r\n\r\nQ\r\n--\"--")
+        << QStringList{line("page.png", "image/png", "Q")};
     QTest::newRow("preamble and epilogue ignored")
         << "multipart/mixed; boundary=abc" << QByteArray("This is a preamble.\r\n" + kTwoPages + "epilogue --ab\r\n")
         << twoPages;
@@ -73,10 +74,12 @@ void TestMultipartMixedParser::parsesBodies_data()
         << QByteArray("--abc\nContent-Type: image/jpeg\r\n\r\nJ1\n--abc\nContent-Type: image/jpeg\r\n\r\nJ2\n--abc--\n")
         << QStringList{line("page.png", "image/jpeg", "J1"), line("page.png", "image/jpeg", "J2")};
     QTest::newRow("LF LF after headers yields nothing")
-        << "multipart/mixed; boundary=abc" << QByteArray("--abc\nContent-Type: image/png\n\nX\n--abc--\n") << QStringList();
+        << "multipart/mixed; boundary=abc" << QByteArray("--abc\nContent-Type: image/png\n\nX\n--abc--\n")
+        << QStringList();
     QTest::newRow("part without headers skipped")
         << "multipart/mixed; boundary=abc"
-        << QByteArray("--abc\r\n\r\nRAW\r\n--abc\r\nno separator here\r\n--abc\r\nContent-Type: image/png\r\n\r\nOK\r\n--abc--")
+        << QByteArray("--abc\r\n\r\nRAW\r\n--abc\r\nno separator here\r\n--abc\r\nContent-Type: "
+                      "image/png\r\n\r\nOK\r\n--abc--")
         << QStringList{line("page.png", "image/png", "OK")};
     QTest::newRow("content loses every trailing CR and LF")
         << "multipart/mixed; boundary=abc"
@@ -84,15 +87,18 @@ void TestMultipartMixedParser::parsesBodies_data()
         << QStringList{line("page.png", "image/png", "IMG")};
     QTest::newRow("defaults, unquoted name, later disposition wins")
         << "multipart/mixed; boundary=abc"
-        << QByteArray("--abc\r\nX-Page: 1\r\n\r\nA\r\n"
-                      "--abc\r\nContent-Disposition: inline; filename=p.png\r\n\r\nB\r\n"
-                      "--abc\r\nContent-Disposition: inline; filename=\"a.png\"\r\nContent-Disposition: inline\r\n\r\nC\r\n"
-                      "--abc--")
-        << QStringList{line("page.png", "application/octet-stream", "A"), line("page.png", "application/octet-stream", "B"),
+        << QByteArray(
+               "--abc\r\nX-Page: 1\r\n\r\nA\r\n"
+               "--abc\r\nContent-Disposition: inline; filename=p.png\r\n\r\nB\r\n"
+               "--abc\r\nContent-Disposition: inline; filename=\"a.png\"\r\nContent-Disposition: inline\r\n\r\nC\r\n"
+               "--abc--")
+        << QStringList{line("page.png", "application/octet-stream", "A"),
+                       line("page.png", "application/octet-stream", "B"),
                        line("page.png", "application/octet-stream", "C")};
     QTest::newRow("header names without case, only name-colon form")
         << "multipart/mixed; boundary=abc"
-        << QByteArray("--abc\r\nCONTENT-TYPE:image/PNG\r\ncontent-disposition: x; FILENAME=\"no.png\"; filename=\" s p.png\"\r\n\r\nA\r\n"
+        << QByteArray("--abc\r\nCONTENT-TYPE:image/PNG\r\ncontent-disposition: x; FILENAME=\"no.png\"; filename=\" s "
+                      "p.png\"\r\n\r\nA\r\n"
                       "--abc\r\nContent-Type : image/png\r\n\r\nB\r\n--abc--")
         << QStringList{line(" s p.png", "image/PNG", "A"), line("page.png", "application/octet-stream", "B")};
     QTest::newRow("last part runs to the end without closing delimiter")
@@ -105,7 +111,8 @@ void TestMultipartMixedParser::parsesBodies_data()
         << "multipart/mixed; boundary=abc"
         << BYTES("--abc\r\nContent-Type: image/png\r\n\r\n\x00\x89PNG\r\n\x1a\x00\xff--ab\r\n--abc--")
         << QStringList{line("page.png", "image/png", BYTES("\x00\x89PNG\r\n\x1a\x00\xff--ab"))};
-    QTest::newRow("no delimiter gives no parts") << "multipart/mixed; boundary=abc" << QByteArray("just bytes") << QStringList();
+    QTest::newRow("no delimiter gives no parts")
+        << "multipart/mixed; boundary=abc" << QByteArray("just bytes") << QStringList();
     QTest::newRow("empty body") << "multipart/mixed; boundary=abc" << QByteArray() << QStringList();
 }
 
@@ -124,13 +131,18 @@ void TestMultipartMixedParser::rejectsContentTypes_data()
 
     QTest::newRow("octet-stream") << "application/octet-stream"
                                   << "Expected multipart/mixed, got application/octet-stream";
-    QTest::newRow("form-data keeps full value")
-        << "multipart/form-data; boundary=abc" << "Expected multipart/mixed, got multipart/form-data; boundary=abc";
-    QTest::newRow("empty") << "" << "Expected multipart/mixed, got ";
-    QTest::newRow("no boundary") << "multipart/mixed" << "multipart/mixed response missing boundary";
-    QTest::newRow("empty boundary") << "multipart/mixed; boundary=" << "multipart/mixed response missing boundary";
-    QTest::newRow("empty quoted boundary") << "multipart/mixed; boundary=\"\"" << "multipart/mixed response missing boundary";
-    QTest::newRow("space before =") << "multipart/mixed; boundary =abc" << "multipart/mixed response missing boundary";
+    QTest::newRow("form-data keeps full value") << "multipart/form-data; boundary=abc"
+                                                << "Expected multipart/mixed, got multipart/form-data; boundary=abc";
+    QTest::newRow("empty") << ""
+                           << "Expected multipart/mixed, got ";
+    QTest::newRow("no boundary") << "multipart/mixed"
+                                 << "multipart/mixed response missing boundary";
+    QTest::newRow("empty boundary") << "multipart/mixed; boundary="
+                                    << "multipart/mixed response missing boundary";
+    QTest::newRow("empty quoted boundary") << "multipart/mixed; boundary=\"\""
+                                           << "multipart/mixed response missing boundary";
+    QTest::newRow("space before =") << "multipart/mixed; boundary =abc"
+                                    << "multipart/mixed response missing boundary";
 }
 
 void TestMultipartMixedParser::rejectsContentTypes()

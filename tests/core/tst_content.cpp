@@ -21,8 +21,10 @@ QStringList labels(const QList<ToolEntry> &entries)
     return out;
 }
 
-const QStringList toPdf{"img_to_pdf", "word_to_pdf", "excel_to_pdf", "jpg_to_pdf", "png_to_pdf", "text_to_pdf", "ppt_to_pdf"};
-const QStringList fromPdf{"pdf_to_img", "pdf_to_word", "pdf_to_excel", "pdf_to_jpg", "pdf_to_png", "pdf_to_text", "pdf_to_ppt"};
+const QStringList toPdf{"img_to_pdf", "word_to_pdf", "excel_to_pdf", "jpg_to_pdf",
+                        "png_to_pdf", "text_to_pdf", "ppt_to_pdf"};
+const QStringList fromPdf{"pdf_to_img", "pdf_to_word", "pdf_to_excel", "pdf_to_jpg",
+                          "pdf_to_png", "pdf_to_text", "pdf_to_ppt"};
 const QStringList others{"word_to_jpg", "word_to_png", "img_to_word", "img_to_ppt", "img_to_excel", "img_to_text"};
 
 } // namespace
@@ -101,15 +103,24 @@ private slots:
     {
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("route");
-        QTest::newRow("img_to_pdf") << "img_to_pdf" << "image-to-pdf";
-        QTest::newRow("pdf_to_img") << "pdf_to_img" << "pdf-to-image";
-        QTest::newRow("text_to_pdf") << "text_to_pdf" << "text-to-pdf";
-        QTest::newRow("img_to_text") << "img_to_text" << "img-to-text";
-        QTest::newRow("edit_pdf") << "edit_pdf" << "pdf-edit";
-        QTest::newRow("rotate_pdf") << "rotate_pdf" << "pdf-rotate";
-        QTest::newRow("other case") << "IMG_TO_PDF" << "";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("unknown") << "merge_pdf" << "";
+        QTest::newRow("img_to_pdf") << "img_to_pdf"
+                                    << "image-to-pdf";
+        QTest::newRow("pdf_to_img") << "pdf_to_img"
+                                    << "pdf-to-image";
+        QTest::newRow("text_to_pdf") << "text_to_pdf"
+                                     << "text-to-pdf";
+        QTest::newRow("img_to_text") << "img_to_text"
+                                     << "img-to-text";
+        QTest::newRow("edit_pdf") << "edit_pdf"
+                                  << "pdf-edit";
+        QTest::newRow("rotate_pdf") << "rotate_pdf"
+                                    << "pdf-rotate";
+        QTest::newRow("other case") << "IMG_TO_PDF"
+                                    << "";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("unknown") << "merge_pdf"
+                                 << "";
     }
     void routeNames()
     {
@@ -141,18 +152,23 @@ private slots:
         QTest::addColumn<QString>("fromTitle");
         QTest::addColumn<QString>("benefitsTitle");
         QTest::addColumn<QString>("benefitsSubtitle");
-        QTest::newRow("img_to_pdf") << "img_to_pdf" << "How To Convert From Image To PDF"
-                                    << "Benefits of IMG To PDF Converter"
-                                    << "Turn your images into professional PDFs in seconds. Fast, secure, and free to use online.";
-        QTest::newRow("word_to_pdf") << "word_to_pdf" << "How To Convert From Word To PDF"
+        QTest::newRow("img_to_pdf")
+            << "img_to_pdf"
+            << "How To Convert From Image To PDF"
+            << "Benefits of IMG To PDF Converter"
+            << "Turn your images into professional PDFs in seconds. Fast, secure, and free to use online.";
+        QTest::newRow("word_to_pdf") << "word_to_pdf"
+                                     << "How To Convert From Word To PDF"
                                      << "Benefits of Word To PDF Converter"
                                      << QString::fromUtf8("Create polished PDFs from Word documents while keeping "
                                                           "formatting intact\xE2\x80\x94ready to share or print.");
-        QTest::newRow("pdf_to_img") << "pdf_to_img" << "How To Convert From PDF To Image"
+        QTest::newRow("pdf_to_img") << "pdf_to_img"
+                                    << "How To Convert From PDF To Image"
                                     << "Benefits of PDF To IMG Converter"
                                     << QString::fromUtf8("Export PDF pages as crisp image files in seconds\xE2\x80\x94"
                                                          "perfect for slides, social posts, and archives.");
-        QTest::newRow("img_to_text") << "img_to_text" << "How To Convert From Image To Text"
+        QTest::newRow("img_to_text") << "img_to_text"
+                                     << "How To Convert From Image To Text"
                                      << "Benefits of IMG To Text Converter"
                                      << QString::fromUtf8("Pull text from images and save it as plain files\xE2\x80\x94"
                                                           "fast OCR for scans, photos, and screenshots.");
@@ -171,10 +187,11 @@ private slots:
     void convertFromSubtitlesAreVerbatim()
     {
         // The image-to-PDF page really does describe converting from PDF.
-        QCOMPARE(Content::convertFromBanner(QStringLiteral("img_to_pdf")).subtitle,
-                 QStringLiteral("Convert your PDF files into editable formats in seconds. You can convert PDF to Image, "
-                                "DOC, TXT, XLS, and PPT. Our fast and secure PDF conversion tools help you work smarter "
-                                "and save time."));
+        QCOMPARE(
+            Content::convertFromBanner(QStringLiteral("img_to_pdf")).subtitle,
+            QStringLiteral("Convert your PDF files into editable formats in seconds. You can convert PDF to Image, "
+                           "DOC, TXT, XLS, and PPT. Our fast and secure PDF conversion tools help you work smarter "
+                           "and save time."));
         QCOMPARE(Content::convertFromBanner(QStringLiteral("pdf_to_text")).subtitle,
                  QStringLiteral("Extract text from PDF documents and save as plain text files in seconds. Use OCR for "
                                 "scanned PDFs."));

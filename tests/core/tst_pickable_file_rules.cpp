@@ -25,21 +25,25 @@ private slots:
         QTest::addColumn<PickableFileType>("type");
         QTest::addColumn<QString>("description");
         QTest::addColumn<QString>("word");
-        QTest::newRow("word") << PickableFileType::word << ".doc, .docx" << "Word document";
-        QTest::newRow("pdf") << PickableFileType::pdf << ".pdf" << "PDF";
-        QTest::newRow("excel") << PickableFileType::excel << ".xls, .xlsx, .csv" << "Excel spreadsheet";
-        QTest::newRow("pptx") << PickableFileType::pptx << ".ppt, .pptx" << "PowerPoint presentation";
+        QTest::newRow("word") << PickableFileType::word << ".doc, .docx"
+                              << "Word document";
+        QTest::newRow("pdf") << PickableFileType::pdf << ".pdf"
+                             << "PDF";
+        QTest::newRow("excel") << PickableFileType::excel << ".xls, .xlsx, .csv"
+                               << "Excel spreadsheet";
+        QTest::newRow("pptx") << PickableFileType::pptx << ".ppt, .pptx"
+                              << "PowerPoint presentation";
         QTest::newRow("image") << PickableFileType::image << ".jpg, .jpeg, .png, .gif, .webp, .bmp"
                                << "image";
-        QTest::newRow("text") << PickableFileType::text << ".txt, .rtf, .md" << "text";
+        QTest::newRow("text") << PickableFileType::text << ".txt, .rtf, .md"
+                              << "text";
     }
     void familyTable()
     {
         QFETCH(PickableFileType, type);
         QFETCH(QString, description);
         QFETCH(QString, word);
-        QCOMPARE(PickableFileTypeX::extensionsDescription(PickableFileTypeX::extensions(type)),
-                 description);
+        QCOMPARE(PickableFileTypeX::extensionsDescription(PickableFileTypeX::extensions(type)), description);
         QCOMPARE(PickableFileRules(type).extensionsDescription(), description);
         QCOMPARE(PickableFileTypeX::typeWord(type), word);
     }
@@ -100,11 +104,9 @@ private slots:
         QTest::newRow("pdf ok") << PickableFileType::pdf << OptList() << "a.pdf" << true << "";
         QTest::newRow("case on both sides")
             << PickableFileType::pdf << OptList(QStringList{"PDF"}) << "Scan.PdF" << true << "";
-        QTest::newRow("no dot is its own extension")
-            << PickableFileType::pdf << OptList() << "pdf" << true << "";
-        QTest::newRow("docx where pdf expected")
-            << PickableFileType::pdf << OptList() << "report.docx" << false
-            << "Invalid file type (.docx). Please select a PDF file (.pdf).";
+        QTest::newRow("no dot is its own extension") << PickableFileType::pdf << OptList() << "pdf" << true << "";
+        QTest::newRow("docx where pdf expected") << PickableFileType::pdf << OptList() << "report.docx" << false
+                                                 << "Invalid file type (.docx). Please select a PDF file (.pdf).";
         QTest::newRow("narrowed list keeps family word")
             << PickableFileType::image << OptList(QStringList{"jpg", "jpeg"}) << "photo.png" << false
             << "Invalid file type (.png). Please select a image file (.jpg, .jpeg).";

@@ -16,7 +16,11 @@ class FakeRasterizer : public PdfRasterizer
 public:
     struct Document : PdfRasterDocument {
         explicit Document(FakeRasterizer *owner, QByteArray bytes) : owner(owner), bytes(std::move(bytes)) {}
-        ~Document() override { if (!closed) ++owner->closes; }
+        ~Document() override
+        {
+            if (!closed)
+                ++owner->closes;
+        }
         int pageCount() const override { return 1; }
         QSizeF pageSize(int) const override { return {10, 10}; }
         QFuture<QImage> renderPage(int, QSize, QColor) const override { return QtFuture::makeReadyFuture(QImage()); }
@@ -59,8 +63,7 @@ public:
 };
 
 // Starts a task now (tasks run eagerly) and collects it later.
-template<typename T>
-struct Started {
+template <typename T> struct Started {
     explicit Started(QCoro::Task<T> task) : outcome(std::make_shared<TaskOutcome<T>>())
     {
         run(std::move(task), outcome);
@@ -74,7 +77,10 @@ struct Started {
         }
         outcome->finished = true;
     }
-    bool settle() { return QTest::qWaitFor([this] { return outcome->finished; }, 5000); }
+    bool settle()
+    {
+        return QTest::qWaitFor([this] { return outcome->finished; }, 5000);
+    }
     std::shared_ptr<TaskOutcome<T>> outcome;
 };
 

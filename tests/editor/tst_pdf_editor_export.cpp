@@ -108,8 +108,7 @@ class TestPdfEditorExport : public QObject
 
     QByteArray m_source;
 
-    struct Page
-    {
+    struct Page {
         PdfEditorPageRef ref;
         int rotation = 0;
         PdfEditorCropRect crop = PdfEditorCropRect::full();
@@ -141,8 +140,7 @@ class TestPdfEditorExport : public QObject
         return document;
     }
 
-    QByteArray exportPages(const QList<Page> &pages,
-                           PdfEditorExportQuality quality = PdfEditorExportQuality::low)
+    QByteArray exportPages(const QList<Page> &pages, PdfEditorExportQuality quality = PdfEditorExportQuality::low)
     {
         PdfEditorDocumentPool pool;
         pool.addDocument(m_source);
@@ -175,10 +173,7 @@ private slots:
         m_source = quadrantsPdf();
     }
 
-    void emptyDocumentGivesEmptyBytes()
-    {
-        QVERIFY(exportPages({}).isEmpty());
-    }
+    void emptyDocumentGivesEmptyBytes() { QVERIFY(exportPages({}).isEmpty()); }
 
     void pageSizesAndContent_data()
     {
@@ -198,10 +193,10 @@ private slots:
         QTest::newRow("negative turn") << -1 << full << PdfEditorPageSize::original << QSizeF(800, 600) << kGreen;
         QTest::newRow("crop centre") << 0 << PdfEditorCropRect(0.25, 0.25, 0.5, 0.5) << PdfEditorPageSize::original
                                      << QSizeF(300, 400) << kRed;
-        QTest::newRow("crop bottom right") << 0 << PdfEditorCropRect(0.5, 0.5, 0.5, 0.5)
-                                           << PdfEditorPageSize::original << QSizeF(300, 400) << kYellow;
-        QTest::newRow("turned then cropped") << 1 << PdfEditorCropRect(0.5, 0, 0.5, 1) << PdfEditorPageSize::original
-                                             << QSizeF(400, 600) << kRed;
+        QTest::newRow("crop bottom right")
+            << 0 << PdfEditorCropRect(0.5, 0.5, 0.5, 0.5) << PdfEditorPageSize::original << QSizeF(300, 400) << kYellow;
+        QTest::newRow("turned then cropped")
+            << 1 << PdfEditorCropRect(0.5, 0, 0.5, 1) << PdfEditorPageSize::original << QSizeF(400, 600) << kRed;
         QTest::newRow("turned onto a4") << 1 << full << PdfEditorPageSize::a4 << a4Landscape << kBlue;
         QTest::newRow("letter sheet") << 0 << full << PdfEditorPageSize::letter << QSizeF(612, 792) << kRed;
     }
@@ -261,7 +256,8 @@ private slots:
         Page page;
         page.rotation = 1;
         page.size = PdfEditorPageSize::a4;
-        const QImage rendered = PdfInspect::renderPage(exportPages({page}), 1, 72).convertToFormat(QImage::Format_RGB32);
+        const QImage rendered =
+            PdfInspect::renderPage(exportPages({page}), 1, 72).convertToFormat(QImage::Format_RGB32);
         QCOMPARE(rendered.width(), 842);
         QVERIFY(qAbs(rendered.height() - 595) <= 1);
         const double scale = 595.275590551181 / 600;
@@ -327,8 +323,8 @@ private slots:
     {
         QFETCH(double, x);
         QFETCH(double, y);
-        const QList<PdfInspect::Word> words = exportText(
-            PdfEditorTextAnnotation(QStringLiteral("1"), QStringLiteral("Paperlane"), x, y, PdfEditorTextFontSize::medium));
+        const QList<PdfInspect::Word> words = exportText(PdfEditorTextAnnotation(
+            QStringLiteral("1"), QStringLiteral("Paperlane"), x, y, PdfEditorTextFontSize::medium));
         QCOMPARE(words.size(), 1);
         QCOMPARE(words[0].text, QStringLiteral("Paperlane"));
         // The box's top-left corner lies x·(W − w), y·(H − h) from the page's; the
@@ -345,8 +341,8 @@ private slots:
     {
         // A large text on an 800-point page is set at 36 points: its glyph box
         // matches the same word written at 36 points directly.
-        const QList<PdfInspect::Word> exported = exportText(
-            PdfEditorTextAnnotation(QStringLiteral("1"), QStringLiteral("Signed"), 0.5, 0.5, PdfEditorTextFontSize::large));
+        const QList<PdfInspect::Word> exported = exportText(PdfEditorTextAnnotation(
+            QStringLiteral("1"), QStringLiteral("Signed"), 0.5, 0.5, PdfEditorTextFontSize::large));
         PdfWriter reference;
         reference.addPage(QSizeF(600, 800));
         reference.drawText(QStringLiteral("Signed"), PdfTextStyle{36, QColor(0, 0, 0), true}, QPointF(10, 10));
@@ -360,10 +356,10 @@ private slots:
     void textKeepsLineBreaksAndScripts()
     {
         QByteArray pdf;
-        const QList<PdfInspect::Word> words = exportText(
-            PdfEditorTextAnnotation(QStringLiteral("1"), QStringLiteral("Grüße 日本語 مرحبا\nsecond"), 0.5, 0.5,
-                                    PdfEditorTextFontSize::small, 0x80ED1B24),
-            &pdf);
+        const QList<PdfInspect::Word> words =
+            exportText(PdfEditorTextAnnotation(QStringLiteral("1"), QStringLiteral("Grüße 日本語 مرحبا\nsecond"), 0.5,
+                                               0.5, PdfEditorTextFontSize::small, 0x80ED1B24),
+                       &pdf);
         QCOMPARE(PdfInspect::text(pdf).simplified(), QStringLiteral("Grüße 日本語 مرحبا second"));
         QVERIFY(words.size() >= 2);
         QCOMPARE(words.last().text, QStringLiteral("second"));
@@ -424,7 +420,8 @@ private slots:
         QTest::addColumn<PdfEditorPageSize>("size");
         QTest::newRow("plain") << 0 << PdfEditorCropRect::full() << PdfEditorPageSize::original;
         QTest::newRow("turned") << 1 << PdfEditorCropRect::full() << PdfEditorPageSize::original;
-        QTest::newRow("turned and cropped") << 3 << PdfEditorCropRect(0.1, 0.2, 0.5, 0.6) << PdfEditorPageSize::original;
+        QTest::newRow("turned and cropped")
+            << 3 << PdfEditorCropRect(0.1, 0.2, 0.5, 0.6) << PdfEditorPageSize::original;
         QTest::newRow("half turn cropped on a5") << 2 << PdfEditorCropRect(0.4, 0, 0.6, 0.5) << PdfEditorPageSize::a5;
     }
     void fallbackLayerShowsWhatThePreparedPictureShows()
@@ -487,9 +484,9 @@ private slots:
         PdfEditorDocumentPool pool(rasterizer);
         pool.addDocument(QByteArray("any"));
         // Only the first page has settings; the others take the defaults.
-        const TaskOutcome<QByteArray> outcome = runTask(
-            PdfEditorExport::assemble({{0, 0}, {0, 1}, {0, 2}}, {1}, {}, {}, {PdfEditorPageSize::a5}, {}, {}, pool,
-                                      PdfEditorExportQuality::medium));
+        const TaskOutcome<QByteArray> outcome =
+            runTask(PdfEditorExport::assemble({{0, 0}, {0, 1}, {0, 2}}, {1}, {}, {}, {PdfEditorPageSize::a5}, {}, {},
+                                              pool, PdfEditorExportQuality::medium));
         QVERIFY(outcome.value);
         const QList<QSizeF> sizes = PdfInspect::pageSizes(*outcome.value);
         QCOMPARE(sizes.size(), 2);
@@ -518,8 +515,10 @@ private slots:
         QFETCH(int, pageIndex);
         PdfEditorDocumentPool pool;
         pool.addDocument(documentBytes.isEmpty() ? m_source : documentBytes);
-        const TaskOutcome<QByteArray> outcome = runTask(PdfEditorExport::assemble(
-            documentOf({pageAt(0, 0), pageAt(0, pageIndex)}), pool, PdfEditorExportQuality::low), 60000);
+        const TaskOutcome<QByteArray> outcome =
+            runTask(PdfEditorExport::assemble(documentOf({pageAt(0, 0), pageAt(0, pageIndex)}), pool,
+                                              PdfEditorExportQuality::low),
+                    60000);
         QVERIFY(outcome.finished);
         QVERIFY(!outcome.value);
         QVERIFY(outcome.errorAs<PdfRasterizerError>());

@@ -19,15 +19,14 @@ private slots:
     {
         QTest::addColumn<PdfEditorCropRect>("input");
         QTest::addColumn<PdfEditorCropRect>("expected");
-        QTest::newRow("outside on three sides") << PdfEditorCropRect(0.97, -0.2, 0.5, 2.0)
-                                                << PdfEditorCropRect(0.95, 0, 0.05, 1);
+        QTest::newRow("outside on three sides")
+            << PdfEditorCropRect(0.97, -0.2, 0.5, 2.0) << PdfEditorCropRect(0.95, 0, 0.05, 1);
         QTest::newRow("too small") << PdfEditorCropRect(0.3, 0.3, 0.01, 0.01)
                                    << PdfEditorCropRect(0.3, 0.3, 0.05, 0.05);
         QTest::newRow("full stays full") << PdfEditorCropRect::full() << PdfEditorCropRect::full();
-        QTest::newRow("inside stays") << PdfEditorCropRect(0.1, 0.2, 0.5, 0.6)
-                                      << PdfEditorCropRect(0.1, 0.2, 0.5, 0.6);
-        QTest::newRow("reaches past right and bottom") << PdfEditorCropRect(0.5, 0.9, 0.8, 0.3)
-                                                       << PdfEditorCropRect(0.5, 0.9, 0.5, 1.0 - 0.9);
+        QTest::newRow("inside stays") << PdfEditorCropRect(0.1, 0.2, 0.5, 0.6) << PdfEditorCropRect(0.1, 0.2, 0.5, 0.6);
+        QTest::newRow("reaches past right and bottom")
+            << PdfEditorCropRect(0.5, 0.9, 0.8, 0.3) << PdfEditorCropRect(0.5, 0.9, 0.5, 1.0 - 0.9);
         QTest::newRow("negative sides") << PdfEditorCropRect(0.2, 0.2, -1, -1)
                                         << PdfEditorCropRect(0.2, 0.2, 0.05, 0.05);
     }
@@ -218,8 +217,8 @@ private slots:
         QCOMPARE(second.crop, PdfEditorCropRect::full());
         QCOMPARE(second.filter, PdfEditorPageFilter::none);
         second.rotation = 5;
-        second.texts.append(PdfEditorTextAnnotation(QStringLiteral("1"), QStringLiteral("t"), 0.5, 0.5,
-                                                    PdfEditorTextFontSize::medium));
+        second.texts.append(
+            PdfEditorTextAnnotation(QStringLiteral("1"), QStringLiteral("t"), 0.5, 0.5, PdfEditorTextFontSize::medium));
         document.appendPage(second);
         document.insertPage(0, document.newPage({1, 0}));
         QCOMPARE(document.pageCount(), 3);
@@ -245,8 +244,8 @@ private slots:
         const EditorSnapshot snapshot{pool.clonePool(), document, 0};
 
         document.crops[0] = PdfEditorCropRect(0.1, 0.1, 0.5, 0.5);
-        document.pageTexts[0].append(PdfEditorTextAnnotation(QStringLiteral("1"), QStringLiteral("t"), 0.5,
-                                                             0.5, PdfEditorTextFontSize::medium));
+        document.pageTexts[0].append(
+            PdfEditorTextAnnotation(QStringLiteral("1"), QStringLiteral("t"), 0.5, 0.5, PdfEditorTextFontSize::medium));
         document.appendPage(document.newPage({0, 0}));
         pool.addDocument(QByteArray("%PDF-second"));
 

@@ -10,7 +10,10 @@ Q_DECLARE_METATYPE(PdfEditorPageFilter)
 
 namespace {
 
-Pixel px(int r, int g, int b, int a) { return {r, g, b, a}; }
+Pixel px(int r, int g, int b, int a)
+{
+    return {r, g, b, a};
+}
 
 QByteArray pixelBytes(const QList<Pixel> &pixels)
 {
@@ -77,21 +80,21 @@ private slots:
         QTest::addColumn<F>("filter");
         QTest::addColumn<Pixel>("first");
         QTest::addColumn<Pixel>("second");
-        QTest::newRow("grayscale") << F::grayscale << px(24,24,24,128) << px(65,65,65,0);
-        QTest::newRow("blackAndWhite") << F::blackAndWhite << px(0,0,0,128) << px(51,51,51,0);
-        QTest::newRow("sepia") << F::sepia << px(31,28,21,128) << px(125,111,87,0);
-        QTest::newRow("invert") << F::invert << px(242,229,224,128) << px(5,252,124,0);
-        QTest::newRow("warm") << F::warm << px(26,25,26,128) << px(255,3,111,0);
-        QTest::newRow("addictiveBlue") << F::addictiveBlue << px(14,25,69,128) << px(194,28,208,0);
-        QTest::newRow("addictiveRed") << F::addictiveRed << px(46,23,28,128) << px(255,28,118,0);
-        QTest::newRow("aden") << F::aden << px(34,32,38,128) << px(245,30,127,0);
-        QTest::newRow("amaro") << F::amaro << px(34,41,39,128) << px(255,30,144,0);
-        QTest::newRow("ashby") << F::ashby << px(30,38,31,128) << px(255,34,108,0);
-        QTest::newRow("brannan") << F::brannan << px(27,38,25,128) << px(244,45,105,0);
-        QTest::newRow("brooklyn") << F::brooklyn << px(28,44,55,128) << px(255,36,155,0);
-        QTest::newRow("clarendon") << F::clarendon << px(13,29,38,128) << px(255,0,160,0);
-        QTest::newRow("crema") << F::crema << px(35,39,35,128) << px(255,34,116,0);
-        QTest::newRow("dogpatch") << F::dogpatch << px(6,19,28,128) << px(255,0,137,0);
+        QTest::newRow("grayscale") << F::grayscale << px(24, 24, 24, 128) << px(65, 65, 65, 0);
+        QTest::newRow("blackAndWhite") << F::blackAndWhite << px(0, 0, 0, 128) << px(51, 51, 51, 0);
+        QTest::newRow("sepia") << F::sepia << px(31, 28, 21, 128) << px(125, 111, 87, 0);
+        QTest::newRow("invert") << F::invert << px(242, 229, 224, 128) << px(5, 252, 124, 0);
+        QTest::newRow("warm") << F::warm << px(26, 25, 26, 128) << px(255, 3, 111, 0);
+        QTest::newRow("addictiveBlue") << F::addictiveBlue << px(14, 25, 69, 128) << px(194, 28, 208, 0);
+        QTest::newRow("addictiveRed") << F::addictiveRed << px(46, 23, 28, 128) << px(255, 28, 118, 0);
+        QTest::newRow("aden") << F::aden << px(34, 32, 38, 128) << px(245, 30, 127, 0);
+        QTest::newRow("amaro") << F::amaro << px(34, 41, 39, 128) << px(255, 30, 144, 0);
+        QTest::newRow("ashby") << F::ashby << px(30, 38, 31, 128) << px(255, 34, 108, 0);
+        QTest::newRow("brannan") << F::brannan << px(27, 38, 25, 128) << px(244, 45, 105, 0);
+        QTest::newRow("brooklyn") << F::brooklyn << px(28, 44, 55, 128) << px(255, 36, 155, 0);
+        QTest::newRow("clarendon") << F::clarendon << px(13, 29, 38, 128) << px(255, 0, 160, 0);
+        QTest::newRow("crema") << F::crema << px(35, 39, 35, 128) << px(255, 34, 116, 0);
+        QTest::newRow("dogpatch") << F::dogpatch << px(6, 19, 28, 128) << px(255, 0, 137, 0);
     }
     void everyMatrix()
     {
@@ -132,8 +135,8 @@ private slots:
     void halvesRoundAwayFromZero()
     {
         PdfEditorColorMatrix halve{};
-        halve[0] = 0.5;   // red: r / 2
-        halve[6] = -0.5;  // green: -g / 2 + 3
+        halve[0] = 0.5;  // red: r / 2
+        halve[6] = -0.5; // green: -g / 2 + 3
         halve[9] = 3;
         halve[18] = 1;
         QByteArray bytes = pixelBytes({px(5, 5, 0, 255), px(1, 1, 0, 9)});

@@ -16,17 +16,21 @@ QImage quadrants(QSize size)
     const int hw = size.width() / 2, hh = size.height() / 2;
     for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x)
-            image.setPixel(x, y, x < hw ? (y < hh ? qRgb(255, 0, 0) : qRgb(0, 0, 255))
-                                        : (y < hh ? qRgb(0, 255, 0) : qRgb(0, 0, 0)));
+            image.setPixel(x, y,
+                           x < hw ? (y < hh ? qRgb(255, 0, 0) : qRgb(0, 0, 255))
+                                  : (y < hh ? qRgb(0, 255, 0) : qRgb(0, 0, 0)));
     return image;
 }
 
-QByteArray jpeg(const QImage &image) { return encodePdfEditorJpeg(image, 95); }
+QByteArray jpeg(const QImage &image)
+{
+    return encodePdfEditorJpeg(image, 95);
+}
 
 bool near(QColor c, QRgb expected)
 {
     return qAbs(c.red() - qRed(expected)) < 40 && qAbs(c.green() - qGreen(expected)) < 40
-        && qAbs(c.blue() - qBlue(expected)) < 40;
+           && qAbs(c.blue() - qBlue(expected)) < 40;
 }
 
 } // namespace
@@ -57,8 +61,8 @@ private slots:
         QFETCH(double, widthPoints);
         QFETCH(double, heightPoints);
         QFETCH(QRgb, topLeft);
-        const auto prepared = preparePageImageForExport(PdfEditorCropRect::full(), jpeg(quadrants({595, 842})),
-                                                        turns, a4Height, a4Width, 92);
+        const auto prepared = preparePageImageForExport(PdfEditorCropRect::full(), jpeg(quadrants({595, 842})), turns,
+                                                        a4Height, a4Width, 92);
         QVERIFY(prepared);
         QCOMPARE(prepared->widthPoints, widthPoints);
         QCOMPARE(prepared->heightPoints, heightPoints);
@@ -83,8 +87,8 @@ private slots:
 
     void cropKeepsTheBottomRightQuarter()
     {
-        const auto prepared = preparePageImage(PdfEditorCropRect(0.5, 0.5, 0.5, 0.5), quadrants({600, 800}), 0,
-                                               800, 600);
+        const auto prepared =
+            preparePageImage(PdfEditorCropRect(0.5, 0.5, 0.5, 0.5), quadrants({600, 800}), 0, 800, 600);
         QVERIFY(prepared);
         QCOMPARE(prepared->image.size(), QSize(300, 400));
         QCOMPARE(prepared->image.pixel(0, 0), qRgb(0, 0, 0));
@@ -110,11 +114,16 @@ private slots:
         QTest::addColumn<PdfEditorCropRect>("crop");
         QTest::addColumn<QSize>("image");
         QTest::addColumn<QRect>("expected");
-        QTest::newRow("quarter") << PdfEditorCropRect(0.5, 0.5, 0.5, 0.5) << QSize(600, 800) << QRect(300, 400, 300, 400);
-        QTest::newRow("width rounds to zero") << PdfEditorCropRect(0.2, 0.2, 0.05, 0.05) << QSize(9, 9) << QRect(2, 2, 1, 1);
-        QTest::newRow("edge at the last pixel") << PdfEditorCropRect(0.95, 0.95, 0.05, 0.05) << QSize(10, 10) << QRect(9, 9, 1, 1);
-        QTest::newRow("halves round up") << PdfEditorCropRect(0.25, 0.25, 0.5, 0.5) << QSize(10, 10) << QRect(3, 3, 5, 5);
-        QTest::newRow("side larger than rest") << PdfEditorCropRect(0.5, 0, 0.9, 1) << QSize(10, 10) << QRect(5, 0, 5, 10);
+        QTest::newRow("quarter") << PdfEditorCropRect(0.5, 0.5, 0.5, 0.5) << QSize(600, 800)
+                                 << QRect(300, 400, 300, 400);
+        QTest::newRow("width rounds to zero")
+            << PdfEditorCropRect(0.2, 0.2, 0.05, 0.05) << QSize(9, 9) << QRect(2, 2, 1, 1);
+        QTest::newRow("edge at the last pixel")
+            << PdfEditorCropRect(0.95, 0.95, 0.05, 0.05) << QSize(10, 10) << QRect(9, 9, 1, 1);
+        QTest::newRow("halves round up") << PdfEditorCropRect(0.25, 0.25, 0.5, 0.5) << QSize(10, 10)
+                                         << QRect(3, 3, 5, 5);
+        QTest::newRow("side larger than rest")
+            << PdfEditorCropRect(0.5, 0, 0.9, 1) << QSize(10, 10) << QRect(5, 0, 5, 10);
     }
     void cropPixelRects()
     {
@@ -126,8 +135,8 @@ private slots:
 
     void tinyCropStillKeepsOnePixelColumn()
     {
-        const auto prepared = preparePageImageForExport(PdfEditorCropRect(0.5, 0, 0.01, 1), jpeg(quadrants({20, 20})),
-                                                        0, 20, 20);
+        const auto prepared =
+            preparePageImageForExport(PdfEditorCropRect(0.5, 0, 0.01, 1), jpeg(quadrants({20, 20})), 0, 20, 20);
         QVERIFY(prepared);
         QCOMPARE(decodePdfEditorImage(prepared->jpegBytes).size(), QSize(1, 20));
         QCOMPARE(prepared->widthPoints, 0.2);

@@ -11,13 +11,20 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("blanks and upper-case extension") << "  Report.PDF \t" << "Report";
-        QTest::newRow("pdf not at the end") << "notes.pdf.txt" << "notes.pdf.txt";
-        QTest::newRow("only the last extension goes") << "a.pdf.pdf" << "a.pdf";
-        QTest::newRow("just the extension") << ".pdf" << "";
-        QTest::newRow("blanks before the extension stay") << "plan .pdf" << "plan ";
-        QTest::newRow("no extension") << "Scan" << "Scan";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("blanks and upper-case extension") << "  Report.PDF \t"
+                                                         << "Report";
+        QTest::newRow("pdf not at the end") << "notes.pdf.txt"
+                                            << "notes.pdf.txt";
+        QTest::newRow("only the last extension goes") << "a.pdf.pdf"
+                                                      << "a.pdf";
+        QTest::newRow("just the extension") << ".pdf"
+                                            << "";
+        QTest::newRow("blanks before the extension stay") << "plan .pdf"
+                                                          << "plan ";
+        QTest::newRow("no extension") << "Scan"
+                                      << "Scan";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void displayName()
     {
@@ -30,16 +37,26 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("plain") << "Report" << "Report.pdf";
-        QTest::newRow("rejected characters") << "Q3: plan/draft?" << "Q3_ plan_draft_.pdf";
-        QTest::newRow("every rejected character") << "a<b>c:d\"e/f\\g|h?i*j" << "a_b_c_d_e_f_g_h_i_j.pdf";
-        QTest::newRow("control characters") << QString("x\ny") + QChar(0x1F) + QChar(0x7F) << QString("x_y_") + QChar(0x7F) + ".pdf";
-        QTest::newRow("only blanks") << "   " << "document.pdf";
-        QTest::newRow("only the extension") << ".pdf" << "document.pdf";
-        QTest::newRow("extension in upper case") << "a.PDF" << "a.pdf";
-        QTest::newRow("blank before extension is trimmed") << "plan .pdf" << "plan.pdf";
-        QTest::newRow("controls only") << "\t\n" << "document.pdf";
-        QTest::newRow("unicode kept") << QString::fromUtf8("Übersicht – März") << QString::fromUtf8("Übersicht – März.pdf");
+        QTest::newRow("plain") << "Report"
+                               << "Report.pdf";
+        QTest::newRow("rejected characters") << "Q3: plan/draft?"
+                                             << "Q3_ plan_draft_.pdf";
+        QTest::newRow("every rejected character") << "a<b>c:d\"e/f\\g|h?i*j"
+                                                  << "a_b_c_d_e_f_g_h_i_j.pdf";
+        QTest::newRow("control characters")
+            << QString("x\ny") + QChar(0x1F) + QChar(0x7F) << QString("x_y_") + QChar(0x7F) + ".pdf";
+        QTest::newRow("only blanks") << "   "
+                                     << "document.pdf";
+        QTest::newRow("only the extension") << ".pdf"
+                                            << "document.pdf";
+        QTest::newRow("extension in upper case") << "a.PDF"
+                                                 << "a.pdf";
+        QTest::newRow("blank before extension is trimmed") << "plan .pdf"
+                                                           << "plan.pdf";
+        QTest::newRow("controls only") << "\t\n"
+                                       << "document.pdf";
+        QTest::newRow("unicode kept") << QString::fromUtf8("Übersicht – März")
+                                      << QString::fromUtf8("Übersicht – März.pdf");
     }
     void exportFileName()
     {

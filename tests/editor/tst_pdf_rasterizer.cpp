@@ -6,8 +6,7 @@
 
 namespace {
 
-template<typename T>
-QString failureOf(QFuture<T> future)
+template <typename T> QString failureOf(QFuture<T> future)
 {
     try {
         future.waitForFinished();
@@ -31,8 +30,7 @@ private slots:
     void opensAndReportsPageSizes()
     {
         PdfRasterizerQtPdf rasterizer;
-        const auto document =
-            rasterizer.open(makeTestPdf({QSizeF(200, 100), QSizeF(595.28, 841.89)})).result();
+        const auto document = rasterizer.open(makeTestPdf({QSizeF(200, 100), QSizeF(595.28, 841.89)})).result();
         QVERIFY(document);
         QCOMPARE(document->pageCount(), 2);
         QCOMPARE(document->pageSize(0), QSizeF(200, 100));

@@ -14,7 +14,8 @@ QImage gradient(QSize size, bool alpha)
     QImage image(size, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x)
-            image.setPixel(x, y, qRgba(x * 255 / size.width(), y * 255 / size.height(), 90, alpha ? (x + y) % 256 : 255));
+            image.setPixel(x, y,
+                           qRgba(x * 255 / size.width(), y * 255 / size.height(), 90, alpha ? (x + y) % 256 : 255));
     return image;
 }
 
@@ -93,8 +94,8 @@ private slots:
 
     void grayscaleJpegIsKeptToo()
     {
-        const QByteArray jpeg = encode(gradient(QSize(40, 30), false).convertToFormat(QImage::Format_Grayscale8),
-                                       "JPEG", 90);
+        const QByteArray jpeg =
+            encode(gradient(QSize(40, 30), false).convertToFormat(QImage::Format_Grayscale8), "JPEG", 90);
         PdfWriter writer;
         writer.addPage(QSizeF(40, 30));
         writer.drawImage(PdfImage::fromEncoded(jpeg), QRectF(0, 0, 40, 30));
@@ -195,7 +196,8 @@ private slots:
 
     void textColourAndAlphaArePainted()
     {
-        const QByteArray pdf = onePageWithText(QStringLiteral("\u2588"), PdfTextStyle{80, QColor(255, 0, 0, 128), true});
+        const QByteArray pdf =
+            onePageWithText(QStringLiteral("\u2588"), PdfTextStyle{80, QColor(255, 0, 0, 128), true});
         const QImage page = PdfInspect::renderPage(pdf, 1, 72).convertToFormat(QImage::Format_RGB32);
         QVERIFY(!page.isNull());
         // The glyph's inside is its most frequent colour: half-transparent red over white.
@@ -257,7 +259,8 @@ private slots:
             for (int p = 0; p <= n; ++p) {
                 writer.addPage(QSizeF(200, 200));
                 writer.drawImage(PdfImage::fromEncoded(jpeg), QRectF(0, 0, 200, 200));
-                writer.drawText(QStringLiteral("Seite %1 日本").arg(p), PdfTextStyle{14, QColor(0, 0, 0), true}, QPointF(10, 10));
+                writer.drawText(QStringLiteral("Seite %1 日本").arg(p), PdfTextStyle{14, QColor(0, 0, 0), true},
+                                QPointF(10, 10));
             }
             return writer.finish();
         });

@@ -35,7 +35,8 @@ inline QByteArray bytes(const std::string &s)
 }
 
 // A server with its own scratch directory (checked empty by the tests).
-class TestServer {
+class TestServer
+{
 public:
     explicit TestServer(ServerOptions options = {})
     {
@@ -110,8 +111,7 @@ inline QByteArray solidImage(QSize size, QColor color, const char *format)
 
 // A PDF of `pageCount` pages, each `pageMm` large at 72 dpi and without margins,
 // painted by `paintPage(painter, writer, pageIndex)`.
-template<typename PaintPage>
-QByteArray paintedPdf(int pageCount, QSizeF pageMm, PaintPage paintPage)
+template <typename PaintPage> QByteArray paintedPdf(int pageCount, QSizeF pageMm, PaintPage paintPage)
 {
     QByteArray out;
     QBuffer buffer(&out);

@@ -28,7 +28,8 @@ int killOffices(const QString &root)
         if (!numeric || !cmdline.open(QIODevice::ReadOnly))
             continue;
         const QByteArray command = cmdline.readAll();
-        if (command.startsWith(QFile::encodeName(QStringLiteral("/usr/lib/libreoffice"))) && command.contains(QFile::encodeName(root))) {
+        if (command.startsWith(QFile::encodeName(QStringLiteral("/usr/lib/libreoffice")))
+            && command.contains(QFile::encodeName(root))) {
             ::kill(pid, SIGKILL);
             ++killed;
         }

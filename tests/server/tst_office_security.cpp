@@ -20,7 +20,8 @@ using namespace fixture;
 namespace {
 
 // A loopback listener that only counts the connections it is offered.
-class ConnectionRecorder {
+class ConnectionRecorder
+{
 public:
     ConnectionRecorder()
     {
@@ -68,16 +69,20 @@ QByteArray linkedPicture(const QByteArray &relationship)
     return "<w:p><w:r><w:drawing><wp:inline><wp:extent cx=\"914400\" cy=\"914400\"/><wp:docPr id=\"1\" name=\"p\"/>"
            "<a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><pic:pic>"
            "<pic:nvPicPr><pic:cNvPr id=\"1\" name=\"p\"/><pic:cNvPicPr/></pic:nvPicPr>"
-           "<pic:blipFill><a:blip r:link=\"" + relationship + "\"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill>"
-           "<pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"914400\" cy=\"914400\"/></a:xfrm>"
-           "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></pic:spPr></pic:pic></a:graphicData></a:graphic>"
-           "</wp:inline></w:drawing></w:r></w:p>";
+           "<pic:blipFill><a:blip r:link=\""
+           + relationship
+           + "\"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill>"
+             "<pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"914400\" cy=\"914400\"/></a:xfrm>"
+             "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></pic:spPr></pic:pic></a:graphicData></a:graphic>"
+             "</wp:inline></w:drawing></w:r></w:p>";
 }
 
 QByteArray externalImage(const QByteArray &id, const QByteArray &target)
 {
-    return "<Relationship Id=\"" + id + "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image\""
-           " Target=\"" + target + "\" TargetMode=\"External\"/>";
+    return "<Relationship Id=\"" + id
+           + "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image\""
+             " Target=\""
+           + target + "\" TargetMode=\"External\"/>";
 }
 
 } // namespace
@@ -123,27 +128,39 @@ void TstOfficeSecurity::outsideReferencesStayClosed_data()
     const QByteArray web = "http://127.0.0.1:" + QByteArray::number(m_recorder->port());
     QTest::newRow("docx") << "links.docx"
                           << wordDocument("<w:p><w:r><w:t>Visible words</w:t></w:r></w:p>"
-                                          "<w:p><w:fldSimple w:instr=\" INCLUDETEXT &quot;/etc/passwd&quot; \"><w:r><w:t>field</w:t></w:r></w:fldSimple></w:p>"
-                                          "<w:p><w:fldSimple w:instr=\" INCLUDEPICTURE &quot;" + web + "/field.png&quot; \\d \"><w:r><w:t>pic</w:t></w:r></w:fldSimple></w:p>"
-                                          + linkedPicture("rIdWeb") + linkedPicture("rIdFile"),
-                                          externalImage("rIdWeb", web + "/linked.png") + externalImage("rIdFile", "file:///etc/passwd"));
+                                          "<w:p><w:fldSimple w:instr=\" INCLUDETEXT &quot;/etc/passwd&quot; "
+                                          "\"><w:r><w:t>field</w:t></w:r></w:fldSimple></w:p>"
+                                          "<w:p><w:fldSimple w:instr=\" INCLUDEPICTURE &quot;"
+                                              + web
+                                              + "/field.png&quot; \\d \"><w:r><w:t>pic</w:t></w:r></w:fldSimple></w:p>"
+                                              + linkedPicture("rIdWeb") + linkedPicture("rIdFile"),
+                                          externalImage("rIdWeb", web + "/linked.png")
+                                              + externalImage("rIdFile", "file:///etc/passwd"));
     const QByteArray odtBody =
         "<text:p>Visible words</text:p>"
-        "<text:section text:name=\"Local\"><text:section-source xlink:href=\"file:///etc/passwd\" text:filter-name=\"Text\"/>"
+        "<text:section text:name=\"Local\"><text:section-source xlink:href=\"file:///etc/passwd\" "
+        "text:filter-name=\"Text\"/>"
         "<text:p>section</text:p></text:section>"
-        "<text:section text:name=\"Remote\"><text:section-source xlink:href=\"" + web + "/section.txt\" text:filter-name=\"Text\"/>"
-        "<text:p>section</text:p></text:section>"
-        "<text:p><draw:frame draw:name=\"web\" text:anchor-type=\"as-char\" svg:width=\"2cm\" svg:height=\"2cm\">"
-        "<draw:image xlink:href=\"" + web + "/linked.png\" xlink:type=\"simple\" xlink:show=\"embed\" xlink:actuate=\"onLoad\"/></draw:frame></text:p>"
-        "<text:p><draw:frame draw:name=\"file\" text:anchor-type=\"as-char\" svg:width=\"2cm\" svg:height=\"2cm\">"
-        "<draw:image xlink:href=\"file:///etc/passwd\" xlink:type=\"simple\" xlink:show=\"embed\" xlink:actuate=\"onLoad\"/></draw:frame></text:p>";
+        "<text:section text:name=\"Remote\"><text:section-source xlink:href=\""
+        + web
+        + "/section.txt\" text:filter-name=\"Text\"/>"
+          "<text:p>section</text:p></text:section>"
+          "<text:p><draw:frame draw:name=\"web\" text:anchor-type=\"as-char\" svg:width=\"2cm\" svg:height=\"2cm\">"
+          "<draw:image xlink:href=\""
+        + web
+        + "/linked.png\" xlink:type=\"simple\" xlink:show=\"embed\" xlink:actuate=\"onLoad\"/></draw:frame></text:p>"
+          "<text:p><draw:frame draw:name=\"file\" text:anchor-type=\"as-char\" svg:width=\"2cm\" svg:height=\"2cm\">"
+          "<draw:image xlink:href=\"file:///etc/passwd\" xlink:type=\"simple\" xlink:show=\"embed\" "
+          "xlink:actuate=\"onLoad\"/></draw:frame></text:p>";
     QTest::newRow("odt") << "links.odt" << openDocumentText(odtBody);
     // A flat (single XML file) document under a packaged document's name.
-    QTest::newRow("flat odt") << "flat.odt"
-                              << "<?xml version=\"1.0\"?><office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
-                                 " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" xmlns:xlink=\"http://www.w3.org/1999/xlink\""
-                                 " office:mimetype=\"application/vnd.oasis.opendocument.text\"><office:body><office:text>"
-                                 + odtBody.left(odtBody.indexOf("<text:p><draw:frame")) + "</office:text></office:body></office:document>";
+    QTest::newRow("flat odt")
+        << "flat.odt"
+        << "<?xml version=\"1.0\"?><office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+           " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" xmlns:xlink=\"http://www.w3.org/1999/xlink\""
+           " office:mimetype=\"application/vnd.oasis.opendocument.text\"><office:body><office:text>"
+               + odtBody.left(odtBody.indexOf("<text:p><draw:frame"))
+               + "</office:text></office:body></office:document>";
 }
 
 void TstOfficeSecurity::outsideReferencesStayClosed()

@@ -49,7 +49,8 @@ QByteArray scannedPdf(const QImage &scan)
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
     writer.setResolution(300);
-    writer.setPageSize(QPageSize(QSizeF(scan.width() / 300.0 * 25.4, scan.height() / 300.0 * 25.4), QPageSize::Millimeter));
+    writer.setPageSize(
+        QPageSize(QSizeF(scan.width() / 300.0 * 25.4, scan.height() / 300.0 * 25.4), QPageSize::Millimeter));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     QPainter painter(&writer);
     painter.drawImage(QRect(0, 0, scan.width(), scan.height()), scan);
@@ -90,7 +91,8 @@ private:
     // Posts and checks 200; the reply body.
     QByteArray convert(const std::string &path, const std::vector<Upload> &uploads);
     // The office opens `file` again and its PDF holds `words`.
-    void reopens(const std::string &endpoint, const std::string &name, const QByteArray &file, const QStringList &words);
+    void reopens(const std::string &endpoint, const std::string &name, const QByteArray &file,
+                 const QStringList &words);
 
     std::unique_ptr<TestServer> m_server;
 };
@@ -118,7 +120,8 @@ QByteArray TstPdfImageToOffice::convert(const std::string &path, const std::vect
     return result->status == 200 ? fixture::bytes(result->body) : QByteArray();
 }
 
-void TstPdfImageToOffice::reopens(const std::string &endpoint, const std::string &name, const QByteArray &file, const QStringList &words)
+void TstPdfImageToOffice::reopens(const std::string &endpoint, const std::string &name, const QByteArray &file,
+                                  const QStringList &words)
 {
     const QByteArray pdf = convert(endpoint, {{"file", name, file}});
     QVERIFY(!pdf.isEmpty());
@@ -132,7 +135,8 @@ void TstPdfImageToOffice::pdfToWordKeepsParagraphsInOrder()
     const auto result = m_server->post("/convert/pdf-to-word", {{"file", "harvest.pdf", tablePdf()}});
     QVERIFY(result);
     QCOMPARE(result->status, 200);
-    QCOMPARE(QString::fromStdString(result->get_header_value("Content-Disposition")), QStringLiteral("attachment; filename=\"harvest.docx\""));
+    QCOMPARE(QString::fromStdString(result->get_header_value("Content-Disposition")),
+             QStringLiteral("attachment; filename=\"harvest.docx\""));
     const QByteArray docx = fixture::bytes(result->body);
     const QByteArray document = zipPart(docx, "word/document.xml");
     const QString words = xmlWords(document);
@@ -141,7 +145,8 @@ void TstPdfImageToOffice::pdfToWordKeepsParagraphsInOrder()
     const qsizetype second = words.indexOf(QLatin1String("Second page closing remarks"));
     QVERIFY2(heading >= 0 && table > heading && second > table, qPrintable(words));
     QVERIFY(document.contains("w:type=\"page\""));
-    reopens("/convert/docx-to-pdf", "harvest.docx", docx, {"Harvest report for the cooperative", "Second page closing remarks"});
+    reopens("/convert/docx-to-pdf", "harvest.docx", docx,
+            {"Harvest report for the cooperative", "Second page closing remarks"});
 }
 
 void TstPdfImageToOffice::pdfToExcelPutsTableCellsInColumns()
@@ -166,8 +171,10 @@ void TstPdfImageToOffice::pdfToPowerpointGivesOneSlidePerPage()
     const QStringList names = zipNames(pptx);
     QVERIFY(names.contains(QStringLiteral("ppt/slides/slide2.xml")));
     QVERIFY(!names.contains(QStringLiteral("ppt/slides/slide3.xml")));
-    QVERIFY(xmlWords(zipPart(pptx, "ppt/slides/slide1.xml")).contains(QLatin1String("Harvest report for the cooperative")));
-    reopens("/convert/powerpoint-to-pdf", "harvest.pptx", pptx, {"Harvest report for the cooperative", "Pears", "Second page closing remarks"});
+    QVERIFY(
+        xmlWords(zipPart(pptx, "ppt/slides/slide1.xml")).contains(QLatin1String("Harvest report for the cooperative")));
+    reopens("/convert/powerpoint-to-pdf", "harvest.pptx", pptx,
+            {"Harvest report for the cooperative", "Pears", "Second page closing remarks"});
 }
 
 void TstPdfImageToOffice::scannedPdfIsRecognised()
@@ -188,8 +195,9 @@ void TstPdfImageToOffice::scannedPdfIsRecognised()
 void TstPdfImageToOffice::imageToTextRecognisesNearlyEveryCharacter()
 {
     const QByteArray png = encodeImage(scannedText(ocrLines), "PNG");
-    const auto result = m_server->client()->Post("/convert/image-to-text?lang=auto",
-                                                 httplib::MultipartFormDataItems{{"file", str(png), "scan.png", "application/octet-stream"}});
+    const auto result = m_server->client()->Post(
+        "/convert/image-to-text?lang=auto",
+        httplib::MultipartFormDataItems{{"file", str(png), "scan.png", "application/octet-stream"}});
     QVERIFY(result);
     QCOMPARE(result->status, 200);
     const QJsonObject json = QJsonDocument::fromJson(fixture::bytes(result->body)).object();
@@ -198,7 +206,8 @@ void TstPdfImageToOffice::imageToTextRecognisesNearlyEveryCharacter()
     const QString expected = squeezed(ocrLines.join(QString()));
     const QString recognised = squeezed(json.value(QStringLiteral("text")).toString());
     const int errors = editDistance(expected, recognised);
-    QVERIFY2(errors * 100 <= expected.size() * 2, qPrintable(QStringLiteral("%1 errors: %2").arg(errors).arg(recognised)));
+    QVERIFY2(errors * 100 <= expected.size() * 2,
+             qPrintable(QStringLiteral("%1 errors: %2").arg(errors).arg(recognised)));
 }
 
 void TstPdfImageToOffice::imagesToWordExcelAndPowerpoint()
@@ -213,7 +222,8 @@ void TstPdfImageToOffice::imagesToWordExcelAndPowerpoint()
     QVERIFY(zipNames(docx).contains(QStringLiteral("word/media/image2.jpeg")));
     QCOMPARE(zipPart(docx, "word/media/image1.png"), first);
     const QString words = xmlWords(zipPart(docx, "word/document.xml"));
-    QVERIFY2(words.indexOf(QLatin1String("coffee")) >= 0 && words.indexOf(QLatin1String("bread")) > words.indexOf(QLatin1String("coffee")),
+    QVERIFY2(words.indexOf(QLatin1String("coffee")) >= 0
+                 && words.indexOf(QLatin1String("bread")) > words.indexOf(QLatin1String("coffee")),
              qPrintable(words));
     reopens("/convert/docx-to-pdf", "images.docx", docx, {"Receipt one for coffee", "Receipt two for bread"});
 
@@ -224,7 +234,8 @@ void TstPdfImageToOffice::imagesToWordExcelAndPowerpoint()
     // One slide per picture, the picture filling it, the text in the notes.
     const QByteArray pptx = convert("/convert/image-to-powerpoint", uploads);
     QVERIFY(zipNames(pptx).contains(QStringLiteral("ppt/slides/slide2.xml")));
-    QVERIFY(xmlWords(zipPart(pptx, "ppt/notesSlides/notesSlide2.xml")).contains(QLatin1String("Receipt two for bread")));
+    QVERIFY(
+        xmlWords(zipPart(pptx, "ppt/notesSlides/notesSlide2.xml")).contains(QLatin1String("Receipt two for bread")));
     const QByteArray slide = zipPart(pptx, "ppt/slides/slide1.xml");
     QVERIFY(slide.contains("<a:off x=\"0\" y=\"0\"/>"));
     const QByteArray pdf = convert("/convert/powerpoint-to-pdf", {{"file", "images.pptx", pptx}});

@@ -4,7 +4,6 @@
 
 #include "server_fixture.h"
 
-
 #include <QTest>
 
 using namespace fixture;
@@ -30,7 +29,7 @@ constexpr qint64 uploadLimitMb = 2;
 
 // An operation of the table without a function, if any is left.
 constexpr qint64 pixelLimitMp = 4;
-}
+} // namespace
 
 void TstServerErrors::initTestCase()
 {
@@ -61,20 +60,35 @@ void TstServerErrors::badUploads_data()
     const QByteArray bombPng = solidImage(QSize(2600, 2000), Qt::white, "PNG");
     const QByteArray bigPagePdf = colouredPdf({Qt::white}, QSizeF(2000, 2000));
 
-    QTest::newRow("garbage to image-to-pdf") << "/convert/image-to-pdf" << "file" << QByteArray("\x01\x02garbage\xff", 10) << 415 << "not an image";
-    QTest::newRow("text file to image-to-pdf") << "/convert/image-to-pdf" << "file" << QByteArray("Just some notes\n") << 415 << "not an image";
-    QTest::newRow("PDF to image-to-pdf") << "/convert/image-to-pdf" << "file" << textPdf({QStringLiteral("x")}) << 415 << "not an image";
-    QTest::newRow("truncated PNG") << "/convert/image-to-pdf" << "file" << truncatedPng << 422 << "could not be";
-    QTest::newRow("pixel bomb image") << "/convert/image-to-pdf" << "file" << bombPng << 413 << "megapixels";
-    QTest::newRow("empty upload") << "/convert/image-to-pdf" << "file" << QByteArray() << 400 << "empty";
-    QTest::newRow("wrong field name") << "/convert/image-to-pdf" << "upload" << png << 400 << "\"file\" part";
-    QTest::newRow("over the size limit") << "/convert/image-to-pdf" << "file" << overLimit << 413 << "limit";
-    QTest::newRow("image to pdf-to-text") << "/convert/pdf-to-text?lang=auto" << "file" << png << 415 << "not a PDF";
-    QTest::newRow("damaged PDF") << "/convert/pdf-to-text?lang=auto" << "file" << QByteArray("%PDF-1.7\nnot really\n") << 422 << "could not be read";
-    QTest::newRow("damaged PDF to images") << "/convert/document-to-images?output_format=png" << "file" << QByteArray("%PDF-1.4 broken") << 422 << "could not be read";
-    QTest::newRow("page too large to render") << "/convert/document-to-images?output_format=png" << "file" << bigPagePdf << 413 << "megapixels";
-    QTest::newRow("unknown output format") << "/convert/document-to-images?output_format=tiff" << "file" << colouredPdf({Qt::red}) << 400 << "output_format";
-    QTest::newRow("unknown path") << "/convert/pdf-to-mp3" << "file" << png << 404 << "Not Found";
+    QTest::newRow("garbage to image-to-pdf")
+        << "/convert/image-to-pdf"
+        << "file" << QByteArray("\x01\x02garbage\xff", 10) << 415 << "not an image";
+    QTest::newRow("text file to image-to-pdf") << "/convert/image-to-pdf"
+                                               << "file" << QByteArray("Just some notes\n") << 415 << "not an image";
+    QTest::newRow("PDF to image-to-pdf") << "/convert/image-to-pdf"
+                                         << "file" << textPdf({QStringLiteral("x")}) << 415 << "not an image";
+    QTest::newRow("truncated PNG") << "/convert/image-to-pdf"
+                                   << "file" << truncatedPng << 422 << "could not be";
+    QTest::newRow("pixel bomb image") << "/convert/image-to-pdf"
+                                      << "file" << bombPng << 413 << "megapixels";
+    QTest::newRow("empty upload") << "/convert/image-to-pdf"
+                                  << "file" << QByteArray() << 400 << "empty";
+    QTest::newRow("wrong field name") << "/convert/image-to-pdf"
+                                      << "upload" << png << 400 << "\"file\" part";
+    QTest::newRow("over the size limit") << "/convert/image-to-pdf"
+                                         << "file" << overLimit << 413 << "limit";
+    QTest::newRow("image to pdf-to-text") << "/convert/pdf-to-text?lang=auto"
+                                          << "file" << png << 415 << "not a PDF";
+    QTest::newRow("damaged PDF") << "/convert/pdf-to-text?lang=auto"
+                                 << "file" << QByteArray("%PDF-1.7\nnot really\n") << 422 << "could not be read";
+    QTest::newRow("damaged PDF to images") << "/convert/document-to-images?output_format=png"
+                                           << "file" << QByteArray("%PDF-1.4 broken") << 422 << "could not be read";
+    QTest::newRow("page too large to render") << "/convert/document-to-images?output_format=png"
+                                              << "file" << bigPagePdf << 413 << "megapixels";
+    QTest::newRow("unknown output format") << "/convert/document-to-images?output_format=tiff"
+                                           << "file" << colouredPdf({Qt::red}) << 400 << "output_format";
+    QTest::newRow("unknown path") << "/convert/pdf-to-mp3"
+                                  << "file" << png << 404 << "Not Found";
 }
 
 void TstServerErrors::badUploads()
@@ -93,7 +107,8 @@ void TstServerErrors::badUploads()
     QVERIFY2(detail.contains(detailContains, Qt::CaseInsensitive), qPrintable(detail));
 
     // Still serving.
-    const auto next = m_server->post("/convert/image-to-pdf", {{"file", "ok.png", solidImage(QSize(4, 4), Qt::blue, "PNG")}});
+    const auto next =
+        m_server->post("/convert/image-to-pdf", {{"file", "ok.png", solidImage(QSize(4, 4), Qt::blue, "PNG")}});
     QVERIFY(next);
     QCOMPARE(next->status, 200);
 }
@@ -107,17 +122,27 @@ void TstServerErrors::rawBodies_data()
     QTest::addColumn<int>("status");
 
     QTest::newRow("multipart without closing boundary")
-        << "POST" << "/convert/image-to-pdf" << "multipart/form-data; boundary=XyZ"
+        << "POST"
+        << "/convert/image-to-pdf"
+        << "multipart/form-data; boundary=XyZ"
         << QByteArray("--XyZ\r\nContent-Disposition: form-data; name=\"file\"; filename=\"a.png\"\r\n\r\nabc") << 400;
     QTest::newRow("multipart with a broken header")
-        << "POST" << "/convert/image-to-pdf" << "multipart/form-data; boundary=XyZ"
-        << QByteArray("--XyZ\r\nthis is not a header\r\n\r\nabc\r\n--XyZ--\r\n") << 400;
-    QTest::newRow("multipart without boundary")
-        << "POST" << "/convert/image-to-pdf" << "multipart/form-data" << QByteArray("--XyZ\r\n\r\n") << 400;
-    QTest::newRow("not multipart at all")
-        << "POST" << "/convert/image-to-pdf" << "application/octet-stream" << QByteArray("\x89PNG") << 400;
-    QTest::newRow("GET on an operation") << "GET" << "/convert/image-to-pdf" << "" << QByteArray() << 405;
-    QTest::newRow("GET on an unknown path") << "GET" << "/index.html" << "" << QByteArray() << 404;
+        << "POST"
+        << "/convert/image-to-pdf"
+        << "multipart/form-data; boundary=XyZ" << QByteArray("--XyZ\r\nthis is not a header\r\n\r\nabc\r\n--XyZ--\r\n")
+        << 400;
+    QTest::newRow("multipart without boundary") << "POST"
+                                                << "/convert/image-to-pdf"
+                                                << "multipart/form-data" << QByteArray("--XyZ\r\n\r\n") << 400;
+    QTest::newRow("not multipart at all") << "POST"
+                                          << "/convert/image-to-pdf"
+                                          << "application/octet-stream" << QByteArray("\x89PNG") << 400;
+    QTest::newRow("GET on an operation") << "GET"
+                                         << "/convert/image-to-pdf"
+                                         << "" << QByteArray() << 405;
+    QTest::newRow("GET on an unknown path") << "GET"
+                                            << "/index.html"
+                                            << "" << QByteArray() << 404;
 }
 
 void TstServerErrors::rawBodies()
@@ -130,13 +155,14 @@ void TstServerErrors::rawBodies()
 
     auto client = m_server->client();
     const httplib::Result result = method == QLatin1String("GET")
-        ? client->Get(path.toStdString())
-        : client->Post(path.toStdString(), str(body), contentType.toStdString());
+                                       ? client->Get(path.toStdString())
+                                       : client->Post(path.toStdString(), str(body), contentType.toStdString());
     QVERIFY(result);
     QCOMPARE(result->status, status);
     QVERIFY2(!detailOf(result).isEmpty(), result->body.c_str());
 
-    const auto next = m_server->post("/convert/image-to-pdf", {{"file", "ok.png", solidImage(QSize(4, 4), Qt::blue, "PNG")}});
+    const auto next =
+        m_server->post("/convert/image-to-pdf", {{"file", "ok.png", solidImage(QSize(4, 4), Qt::blue, "PNG")}});
     QVERIFY(next);
     QCOMPARE(next->status, 200);
 }

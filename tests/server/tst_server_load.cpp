@@ -71,13 +71,16 @@ void TstServerLoad::twoHundredMixedRequests()
                 case Kind::imageToPdf: {
                     std::vector<Upload> uploads;
                     for (int k = 0; k < images; ++k)
-                        uploads.push_back({"file", "p.png", solidImage(QSize(20 + i, 10 + k), QColor::fromHsv(i % 360, 200, 200), k % 2 ? "JPEG" : "PNG")});
+                        uploads.push_back({"file", "p.png",
+                                           solidImage(QSize(20 + i, 10 + k), QColor::fromHsv(i % 360, 200, 200),
+                                                      k % 2 ? "JPEG" : "PNG")});
                     return server.post("/convert/image-to-pdf", uploads);
                 }
                 case Kind::pdfToText:
                     return server.post("/convert/pdf-to-text?lang=auto", {{"file", "t.pdf", textDoc}});
                 case Kind::documentToImages:
-                    return server.post("/convert/document-to-images?output_format=jpg", {{"file", "d.pdf", threePages}});
+                    return server.post("/convert/document-to-images?output_format=jpg",
+                                       {{"file", "d.pdf", threePages}});
                 case Kind::garbage:
                     return server.post("/convert/image-to-pdf", {{"file", "g.png", QByteArray(64 + i, char(i))}});
                 case Kind::emptyFile:
@@ -105,7 +108,8 @@ void TstServerLoad::twoHundredMixedRequests()
                 break;
             }
             case Kind::documentToImages: {
-                const auto parts = parseMultipartMixed(body, QString::fromStdString(result->get_header_value("Content-Type")));
+                const auto parts =
+                    parseMultipartMixed(body, QString::fromStdString(result->get_header_value("Content-Type")));
                 if (parts.size() != 3 || QImage::fromData(parts[2].bytes).isNull())
                     out.problem = QStringLiteral("expected 3 decodable pages");
                 break;
@@ -129,7 +133,11 @@ void TstServerLoad::twoHundredMixedRequests()
         const Outcome &out = outcomes[size_t(i)];
         const int expected = expectedStatus[i % int(Kind::count)];
         QVERIFY2(out.status == expected && out.problem.isEmpty(),
-                 qPrintable(QStringLiteral("request %1: status %2 (expected %3) %4").arg(i).arg(out.status).arg(expected).arg(out.problem)));
+                 qPrintable(QStringLiteral("request %1: status %2 (expected %3) %4")
+                                .arg(i)
+                                .arg(out.status)
+                                .arg(expected)
+                                .arg(out.problem)));
     }
     server.stop();
     QVERIFY2(server.tempEntries().isEmpty(), qPrintable(server.tempEntries().join(QLatin1Char(' '))));

@@ -66,8 +66,9 @@ void TstServerOperations::imageToPdfKeepsOrderSizesAndJpegBytes()
     const QByteArray png = solidImage(QSize(320, 240), Qt::red, "PNG");
     const QByteArray jpeg = solidImage(QSize(192, 96), Qt::blue, "JPEG");
     const QByteArray bmp = solidImage(QSize(48, 960), Qt::green, "BMP");
-    const auto result = m_server->post("/convert/image-to-pdf",
-                                       {{"file", "first.png", png}, {"file", "second.jpg", jpeg}, {"file", "third.bmp", bmp}});
+    const auto result =
+        m_server->post("/convert/image-to-pdf",
+                       {{"file", "first.png", png}, {"file", "second.jpg", jpeg}, {"file", "third.bmp", bmp}});
     QVERIFY(result);
     QVERIFY2(result->status == 200, result->body.c_str());
     QCOMPARE(QString::fromStdString(result->get_header_value("Content-Type")), QStringLiteral("application/pdf"));
@@ -98,7 +99,8 @@ void TstServerOperations::imageToPdfKeepsOrderSizesAndJpegBytes()
     out.close();
     QProcess pdfimages;
     pdfimages.setWorkingDirectory(dir.path());
-    pdfimages.start(QStringLiteral("pdfimages"), {QStringLiteral("-j"), QStringLiteral("result.pdf"), QStringLiteral("img")});
+    pdfimages.start(QStringLiteral("pdfimages"),
+                    {QStringLiteral("-j"), QStringLiteral("result.pdf"), QStringLiteral("img")});
     QVERIFY(pdfimages.waitForFinished(30000));
     QCOMPARE(pdfimages.exitCode(), 0);
     const QStringList jpegs = QDir(dir.path()).entryList({QStringLiteral("img-*.jpg")});
@@ -114,8 +116,12 @@ void TstServerOperations::imageToPdfTurnsRotatedJpegUpright()
     QImage stored(60, 30, QImage::Format_RGB32);
     stored.fill(Qt::red);
     QByteArray jpeg = encodeImage(stored, "JPEG", 90);
-    const QByteArray exif("\xff\xe1\x00\x22" "Exif\0\0" "MM\x00\x2a\x00\x00\x00\x08"
-                          "\x00\x01" "\x01\x12\x00\x03\x00\x00\x00\x01\x00\x06\x00\x00" "\x00\x00\x00\x00",
+    const QByteArray exif("\xff\xe1\x00\x22"
+                          "Exif\0\0"
+                          "MM\x00\x2a\x00\x00\x00\x08"
+                          "\x00\x01"
+                          "\x01\x12\x00\x03\x00\x00\x00\x01\x00\x06\x00\x00"
+                          "\x00\x00\x00\x00",
                           36);
     jpeg.insert(2, exif);
 
@@ -132,14 +138,21 @@ void TstServerOperations::imageToPdfNamesTheResult_data()
 {
     QTest::addColumn<QString>("uploadName");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("plain") << "holiday.png" << "holiday.pdf";
-    QTest::newRow("spaces and dots") << "scan 2024.01.png" << "scan 2024.01.pdf";
-    QTest::newRow("path parts dropped") << "../../etc/passwd.png" << "passwd.pdf";
-    QTest::newRow("windows path") << "C:\\Users\\me\\photo.jpeg" << "photo.pdf";
+    QTest::newRow("plain") << "holiday.png"
+                           << "holiday.pdf";
+    QTest::newRow("spaces and dots") << "scan 2024.01.png"
+                                     << "scan 2024.01.pdf";
+    QTest::newRow("path parts dropped") << "../../etc/passwd.png"
+                                        << "passwd.pdf";
+    QTest::newRow("windows path") << "C:\\Users\\me\\photo.jpeg"
+                                  << "photo.pdf";
     QTest::newRow("accents folded") << QStringLiteral("R\u00e9sum\u00e9.png") << "Resume.pdf";
-    QTest::newRow("shell and header characters") << "a<b>|c?;d:e.png" << "a_b__c__d_e.pdf";
-    QTest::newRow("leading dots") << "..hidden.png" << "hidden.pdf";
-    QTest::newRow("only dots") << "..." << "converted.pdf";
+    QTest::newRow("shell and header characters") << "a<b>|c?;d:e.png"
+                                                 << "a_b__c__d_e.pdf";
+    QTest::newRow("leading dots") << "..hidden.png"
+                                  << "hidden.pdf";
+    QTest::newRow("only dots") << "..."
+                               << "converted.pdf";
     QTest::newRow("no usable letters") << QStringLiteral("\u62a5\u544a.png") << "converted.pdf";
 }
 
@@ -147,7 +160,8 @@ void TstServerOperations::imageToPdfNamesTheResult()
 {
     QFETCH(QString, uploadName);
     QFETCH(QString, expected);
-    const auto result = m_server->post("/convert/image-to-pdf", {{"file", uploadName.toStdString(), solidImage(QSize(8, 8), Qt::gray, "PNG")}});
+    const auto result = m_server->post("/convert/image-to-pdf",
+                                       {{"file", uploadName.toStdString(), solidImage(QSize(8, 8), Qt::gray, "PNG")}});
     QVERIFY(result);
     QCOMPARE(result->status, 200);
     QCOMPARE(QString::fromStdString(result->get_header_value("Content-Disposition")),
@@ -156,7 +170,8 @@ void TstServerOperations::imageToPdfNamesTheResult()
 
 void TstServerOperations::pdfToTextReturnsTheTextLayer()
 {
-    const QByteArray pdf = textPdf({QStringLiteral("Quarterly report"), QString(), QStringLiteral("Second page words")});
+    const QByteArray pdf =
+        textPdf({QStringLiteral("Quarterly report"), QString(), QStringLiteral("Second page words")});
     const auto result = m_server->post("/convert/pdf-to-text?lang=auto", {{"file", "report.pdf", pdf}});
     QVERIFY(result);
     QCOMPARE(result->status, 200);
@@ -164,7 +179,8 @@ void TstServerOperations::pdfToTextReturnsTheTextLayer()
     QCOMPARE(reply.value(QStringLiteral("success")).toBool(), true);
     const QString text = reply.value(QStringLiteral("text")).toString();
     QVERIFY2(text.contains(QStringLiteral("Quarterly report")), qPrintable(text));
-    QVERIFY2(text.indexOf(QStringLiteral("Quarterly")) < text.indexOf(QStringLiteral("Second page words")), qPrintable(text));
+    QVERIFY2(text.indexOf(QStringLiteral("Quarterly")) < text.indexOf(QStringLiteral("Second page words")),
+             qPrintable(text));
 }
 
 void TstServerOperations::documentToImagesGivesOnePartPerPage_data()
@@ -172,8 +188,12 @@ void TstServerOperations::documentToImagesGivesOnePartPerPage_data()
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("extension");
     QTest::addColumn<QString>("contentType");
-    QTest::newRow("png") << "png" << "png" << "image/png";
-    QTest::newRow("jpg") << "jpg" << "jpg" << "image/jpeg";
+    QTest::newRow("png") << "png"
+                         << "png"
+                         << "image/png";
+    QTest::newRow("jpg") << "jpg"
+                         << "jpg"
+                         << "image/jpeg";
 }
 
 void TstServerOperations::documentToImagesGivesOnePartPerPage()
@@ -212,8 +232,10 @@ static httplib::Result postContact(const TestServer &server, const nlohmann::jso
 
 void TstServerOperations::contactAppendsToTheOutbox()
 {
-    const auto first = postContact(*m_server, {{"name", "  Ada  "}, {"email", "ada@example.org"}, {"message", "Hello\nthere"}});
-    const auto second = postContact(*m_server, {{"name", "Newsletter Subscriber"}, {"email", "b@c.de"}, {"message", "Subscribe"}});
+    const auto first =
+        postContact(*m_server, {{"name", "  Ada  "}, {"email", "ada@example.org"}, {"message", "Hello\nthere"}});
+    const auto second =
+        postContact(*m_server, {{"name", "Newsletter Subscriber"}, {"email", "b@c.de"}, {"message", "Subscribe"}});
     QVERIFY(first && second);
     QCOMPARE(first->status, 200);
     QCOMPARE(second->status, 200);
@@ -227,7 +249,8 @@ void TstServerOperations::contactAppendsToTheOutbox()
     QCOMPARE(record.value(QStringLiteral("email")).toString(), QStringLiteral("ada@example.org"));
     QCOMPARE(record.value(QStringLiteral("message")).toString(), QStringLiteral("Hello\nthere"));
     QVERIFY(!record.value(QStringLiteral("received_at")).toString().isEmpty());
-    QCOMPARE(QJsonDocument::fromJson(lines[1]).object().value(QStringLiteral("email")).toString(), QStringLiteral("b@c.de"));
+    QCOMPARE(QJsonDocument::fromJson(lines[1]).object().value(QStringLiteral("email")).toString(),
+             QStringLiteral("b@c.de"));
 }
 
 void TstServerOperations::contactValidates_data()
@@ -235,13 +258,20 @@ void TstServerOperations::contactValidates_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("detail");
-    QTest::newRow("blank name") << QByteArray(R"({"name":"  ","email":"a@b.co","message":"m"})") << 422 << "Name is required.";
-    QTest::newRow("no dot after at") << QByteArray(R"({"name":"n","email":"a@bco","message":"m"})") << 422 << "Please enter a valid email address.";
-    QTest::newRow("space inside") << QByteArray(R"({"name":"n","email":"a b@c.co","message":"m"})") << 422 << "Please enter a valid email address.";
-    QTest::newRow("two ats") << QByteArray(R"({"name":"n","email":"a@b@c.co","message":"m"})") << 422 << "Please enter a valid email address.";
-    QTest::newRow("empty message") << QByteArray(R"({"name":"n","email":"a@b.co","message":" "})") << 422 << "Message is required.";
-    QTest::newRow("wrong kind") << QByteArray(R"({"name":5,"email":"a@b.co","message":"m"})") << 422 << "The member \"name\" must be a string.";
-    QTest::newRow("not json") << QByteArray("name=n") << 400 << "The request body must be a JSON object with name, email and message.";
+    QTest::newRow("blank name") << QByteArray(R"({"name":"  ","email":"a@b.co","message":"m"})") << 422
+                                << "Name is required.";
+    QTest::newRow("no dot after at") << QByteArray(R"({"name":"n","email":"a@bco","message":"m"})") << 422
+                                     << "Please enter a valid email address.";
+    QTest::newRow("space inside") << QByteArray(R"({"name":"n","email":"a b@c.co","message":"m"})") << 422
+                                  << "Please enter a valid email address.";
+    QTest::newRow("two ats") << QByteArray(R"({"name":"n","email":"a@b@c.co","message":"m"})") << 422
+                             << "Please enter a valid email address.";
+    QTest::newRow("empty message") << QByteArray(R"({"name":"n","email":"a@b.co","message":" "})") << 422
+                                   << "Message is required.";
+    QTest::newRow("wrong kind") << QByteArray(R"({"name":5,"email":"a@b.co","message":"m"})") << 422
+                                << "The member \"name\" must be a string.";
+    QTest::newRow("not json") << QByteArray("name=n") << 400
+                              << "The request body must be a JSON object with name, email and message.";
 }
 
 void TstServerOperations::contactValidates()

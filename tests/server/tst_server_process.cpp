@@ -41,7 +41,8 @@ int freePort()
 
 qsizetype parseCount(const httplib::Result &result)
 {
-    return parseMultipartMixed(bytes(result->body), QString::fromStdString(result->get_header_value("Content-Type"))).size();
+    return parseMultipartMixed(bytes(result->body), QString::fromStdString(result->get_header_value("Content-Type")))
+        .size();
 }
 
 bool answers(int port)
@@ -85,10 +86,11 @@ void TstServerProcess::servesAndStopsGracefully()
     QTemporaryDir temp;
     const int port = freePort();
     QProcess process;
-    process.start(m_program, {QStringLiteral("--port"), QString::number(port), QStringLiteral("--temp-dir"), temp.path(),
-                              QStringLiteral("--quiet")});
+    process.start(m_program, {QStringLiteral("--port"), QString::number(port), QStringLiteral("--temp-dir"),
+                              temp.path(), QStringLiteral("--quiet")});
     QVERIFY(process.waitForReadyRead(10000));
-    QVERIFY(process.readAllStandardOutput().contains(QByteArray("listening on http://127.0.0.1:") + QByteArray::number(port)));
+    QVERIFY(process.readAllStandardOutput().contains(QByteArray("listening on http://127.0.0.1:")
+                                                     + QByteArray::number(port)));
     QVERIFY(answers(port));
 
     // A conversion in progress when the stop signal comes is still answered.

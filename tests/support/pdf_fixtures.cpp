@@ -18,7 +18,7 @@ QByteArray assemble(const QList<QByteArray> &objects, const QByteArray &trailerE
     for (const auto offset : offsets)
         pdf += QString::asprintf("%010lld 00000 n \n", static_cast<long long>(offset)).toLatin1();
     pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R " + trailerExtra
-        + " >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+           + " >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
     return pdf;
 }
 
@@ -36,11 +36,9 @@ QList<QByteArray> pageObjects(const QList<QSizeF> &pageSizes, QColor fill)
                        + QByteArray::number(size.height()) + "] /Resources << >> /Contents "
                        + QByteArray::number(4 + 2 * i) + " 0 R >>");
         const QByteArray content = QString::asprintf("%.4f %.4f %.4f rg 0 0 %.4f %.4f re f\n", fill.redF(),
-                                                     fill.greenF(), fill.blueF(), size.width() / 2,
-                                                     size.height())
+                                                     fill.greenF(), fill.blueF(), size.width() / 2, size.height())
                                        .toLatin1();
-        objects.append("<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content
-                       + "endstream");
+        objects.append("<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "endstream");
     }
     return objects;
 }

@@ -10,8 +10,7 @@
 namespace PdfInspect {
 namespace {
 
-struct Workspace
-{
+struct Workspace {
     QTemporaryDir dir;
     QString pdfPath;
 
@@ -51,18 +50,17 @@ int pageCount(const QByteArray &pdf)
 {
     Workspace ws(pdf);
     const QString info = QString::fromUtf8(run(QStringLiteral("pdfinfo"), {ws.pdfPath}));
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"),
-                                                         QRegularExpression::MultilineOption)
-                                          .match(info);
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption).match(info);
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
 QList<QSizeF> pageSizes(const QByteArray &pdf)
 {
     Workspace ws(pdf);
-    const QString info = QString::fromUtf8(
-        run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                        QStringLiteral("100000"), ws.pdfPath}));
+    const QString info =
+        QString::fromUtf8(run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                                          QStringLiteral("-l"), QStringLiteral("100000"), ws.pdfPath}));
     QList<QSizeF> sizes;
     static const QRegularExpression line(QStringLiteral("^Page\\s+\\d+ size:\\s+([\\d.]+) x ([\\d.]+) pts"),
                                          QRegularExpression::MultilineOption);
@@ -76,9 +74,9 @@ QList<QSizeF> pageSizes(const QByteArray &pdf)
 QString text(const QByteArray &pdf)
 {
     Workspace ws(pdf);
-    QString result = QString::fromUtf8(
-        run(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), ws.pdfPath,
-                                          QStringLiteral("-")}));
+    QString result =
+        QString::fromUtf8(run(QStringLiteral("pdftotext"),
+                              {QStringLiteral("-enc"), QStringLiteral("UTF-8"), ws.pdfPath, QStringLiteral("-")}));
     static const QRegularExpression bidiMarks(QStringLiteral("[\\x{202A}-\\x{202E}]"));
     return result.remove(bidiMarks);
 }
@@ -86,9 +84,9 @@ QString text(const QByteArray &pdf)
 QList<Word> words(const QByteArray &pdf)
 {
     Workspace ws(pdf);
-    const QString html = QString::fromUtf8(
-        run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
-                                          ws.pdfPath, QStringLiteral("-")}));
+    const QString html =
+        QString::fromUtf8(run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-enc"),
+                                                            QStringLiteral("UTF-8"), ws.pdfPath, QStringLiteral("-")}));
     QList<Word> result;
     int page = 0;
     static const QRegularExpression token(
@@ -165,8 +163,8 @@ QList<QImage> decodedImages(const QByteArray &pdf)
 QStringList fonts(const QByteArray &pdf)
 {
     Workspace ws(pdf);
-    QStringList lines = QString::fromUtf8(run(QStringLiteral("pdffonts"), {ws.pdfPath}))
-                            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList lines =
+        QString::fromUtf8(run(QStringLiteral("pdffonts"), {ws.pdfPath})).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     return lines.mid(2);
 }
 

@@ -11,15 +11,13 @@
 // implementation independent of the one that wrote them.
 namespace PdfInspect {
 
-struct Word
-{
+struct Word {
     int page = 0; // 1-based
     QString text;
     QRectF box; // points, origin top-left
 };
 
-struct ImageEntry
-{
+struct ImageEntry {
     int page = 0;
     QString type; // "image", "smask", ...
     int width = 0;

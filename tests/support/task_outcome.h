@@ -14,8 +14,7 @@
 
 // Runs a task to its end in a nested event loop and keeps its value or its
 // exception (QCoro::waitFor never returns when the task throws).
-template <typename T>
-struct TaskOutcome {
+template <typename T> struct TaskOutcome {
     std::optional<T> value;
     std::exception_ptr error;
     bool finished = false;
@@ -35,8 +34,7 @@ struct TaskOutcome {
     }
 
     // The thrown exception as E, or nothing when it is not an E.
-    template <typename E>
-    std::optional<E> errorAs() const
+    template <typename E> std::optional<E> errorAs() const
     {
         if (!error)
             return std::nullopt;
@@ -50,8 +48,7 @@ struct TaskOutcome {
     }
 };
 
-template <>
-struct TaskOutcome<void> : TaskOutcome<bool> {};
+template <> struct TaskOutcome<void> : TaskOutcome<bool> {};
 
 namespace task_outcome_detail {
 
@@ -76,8 +73,7 @@ QCoro::Task<> collect(QCoro::Task<T> task, std::shared_ptr<TaskOutcome<T>> outco
 
 // Gives up after `timeoutMs` (finished stays false). The task keeps running
 // then; it only ever touches shared state, so a late end is harmless.
-template <typename T>
-TaskOutcome<T> runTask(QCoro::Task<T> task, int timeoutMs = 20000)
+template <typename T> TaskOutcome<T> runTask(QCoro::Task<T> task, int timeoutMs = 20000)
 {
     auto outcome = std::make_shared<TaskOutcome<T>>();
     auto loop = std::make_shared<QEventLoop>();

@@ -12,10 +12,21 @@ const char *const kBufferProperty = "testHttpBuffer";
 QByteArray standardReason(int status)
 {
     static const QHash<int, QByteArray> reasons{
-        {200, "OK"}, {201, "Created"}, {204, "No Content"}, {301, "Moved Permanently"}, {302, "Found"},
-        {400, "Bad Request"}, {401, "Unauthorized"}, {403, "Forbidden"}, {404, "Not Found"},
-        {413, "Payload Too Large"}, {415, "Unsupported Media Type"}, {422, "Unprocessable Entity"},
-        {500, "Internal Server Error"}, {502, "Bad Gateway"}, {503, "Service Unavailable"},
+        {200, "OK"},
+        {201, "Created"},
+        {204, "No Content"},
+        {301, "Moved Permanently"},
+        {302, "Found"},
+        {400, "Bad Request"},
+        {401, "Unauthorized"},
+        {403, "Forbidden"},
+        {404, "Not Found"},
+        {413, "Payload Too Large"},
+        {415, "Unsupported Media Type"},
+        {422, "Unprocessable Entity"},
+        {500, "Internal Server Error"},
+        {502, "Bad Gateway"},
+        {503, "Service Unavailable"},
     };
     return reasons.value(status, "Status");
 }
@@ -133,9 +144,7 @@ TestHttpResponse &TestHttpResponse::withHeader(const QByteArray &name, const QBy
     return *this;
 }
 
-TestHttpServer::TestHttpServer(QObject *parent)
-    : QObject(parent)
-    , m_server(new QTcpServer(this))
+TestHttpServer::TestHttpServer(QObject *parent) : QObject(parent), m_server(new QTcpServer(this))
 {
     connect(m_server, &QTcpServer::newConnection, this, &TestHttpServer::onNewConnection);
 }
@@ -235,7 +244,7 @@ void TestHttpServer::respond(QTcpSocket *socket, const TestHttpRequest &request)
         response = TestHttpResponse::text(500, "no scripted reply");
 
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' '
-        + (response.reason.isEmpty() ? standardReason(response.status) : response.reason) + "\r\n";
+                      + (response.reason.isEmpty() ? standardReason(response.status) : response.reason) + "\r\n";
     for (const auto &[name, value] : response.headers)
         head += name + ": " + value + "\r\n";
     head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";

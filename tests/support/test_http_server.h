@@ -17,8 +17,8 @@ class QTcpSocket;
 // One request as the test server received it.
 struct TestHttpRequest {
     QByteArray method;
-    QByteArray path;  // without the query
-    QByteArray query; // raw, without "?"; empty when there is none
+    QByteArray path;                              // without the query
+    QByteArray query;                             // raw, without "?"; empty when there is none
     QList<QPair<QByteArray, QByteArray>> headers; // in arrival order, names as sent
     QByteArray body;
 
@@ -27,7 +27,7 @@ struct TestHttpRequest {
 
     // One part of a multipart/form-data body.
     struct FormPart {
-        QByteArray name;        // the form field name
+        QByteArray name; // the form field name
         std::optional<QByteArray> fileName;
         QByteArray contentType; // empty when the part has none
         QByteArray body;

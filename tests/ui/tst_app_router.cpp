@@ -29,11 +29,16 @@ private slots:
     {
         QTest::addColumn<QString>("location");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("exact") << "/edit-page" << "/edit";
-        QTest::newRow("longer path") << "/edit-page/2" << "/edit-page/2";
-        QTest::newRow("other case") << "/Edit-Page" << "/Edit-Page";
-        QTest::newRow("prefix only") << "/edit-pages" << "/edit-pages";
-        QTest::newRow("other route") << "/pricing" << "/pricing";
+        QTest::newRow("exact") << "/edit-page"
+                               << "/edit";
+        QTest::newRow("longer path") << "/edit-page/2"
+                                     << "/edit-page/2";
+        QTest::newRow("other case") << "/Edit-Page"
+                                    << "/Edit-Page";
+        QTest::newRow("prefix only") << "/edit-pages"
+                                     << "/edit-pages";
+        QTest::newRow("other route") << "/pricing"
+                                     << "/pricing";
     }
     void redirect()
     {

@@ -58,13 +58,14 @@ void TestConversionDownload::savesToTheChosenPath()
     QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
     QStringList filters;
 
-    const auto outcome = downloadAnswering(bytes, QStringLiteral("../../reports/report.docx"), [&](QFileDialog *dialog) {
-        suggested = QFileInfo(dialog->selectedFiles().value(0)).fileName();
-        mode = dialog->acceptMode();
-        filters = dialog->nameFilters();
-        dialog->selectFile(target);
-        static_cast<QDialog *>(dialog)->accept(); // the file dialog's own checks still run
-    });
+    const auto outcome =
+        downloadAnswering(bytes, QStringLiteral("../../reports/report.docx"), [&](QFileDialog *dialog) {
+            suggested = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+            mode = dialog->acceptMode();
+            filters = dialog->nameFilters();
+            dialog->selectFile(target);
+            static_cast<QDialog *>(dialog)->accept(); // the file dialog's own checks still run
+        });
     QVERIFY2(outcome.finished && outcome.value, outcome.errorText().c_str());
     QCOMPARE(suggested, QStringLiteral("report.docx"));
     QCOMPARE(mode, QFileDialog::AcceptSave);

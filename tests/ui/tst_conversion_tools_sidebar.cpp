@@ -204,8 +204,8 @@ private slots:
 
     void longLabelIsCutBeforeThePadding()
     {
-        ConversionToolNavButton narrow(QStringLiteral("A very long label that cannot fit"), QString(), true, {}, 38,
-                                       14, 6, 6);
+        ConversionToolNavButton narrow(QStringLiteral("A very long label that cannot fit"), QString(), true, {}, 38, 14,
+                                       6, 6);
         narrow.resize(120, 50);
         const QImage shot = narrow.grab().toImage().convertToFormat(QImage::Format_RGB32);
         const qreal ratio = shot.devicePixelRatio();

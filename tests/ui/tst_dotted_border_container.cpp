@@ -145,29 +145,30 @@ private slots:
         QTest::addColumn<QString>("warning"); // warning left in the slot, or empty
 
         QTest::newRow("three files: first only")
-            << PickableFileType::pdf << OptList() << QStringList{"one.pdf", "two.pdf", "three.pdf"} << "one.pdf" << "";
+            << PickableFileType::pdf << OptList() << QStringList{"one.pdf", "two.pdf", "three.pdf"} << "one.pdf"
+            << "";
         QTest::newRow("folder then file")
-            << PickableFileType::pdf << OptList() << QStringList{"folder.pdf", "two.pdf"} << "two.pdf" << "";
-        QTest::newRow("web link then file")
-            << PickableFileType::pdf << OptList() << QStringList{"https://example.invalid/a.pdf", "three.pdf"}
-            << "three.pdf" << "";
+            << PickableFileType::pdf << OptList() << QStringList{"folder.pdf", "two.pdf"} << "two.pdf"
+            << "";
+        QTest::newRow("web link then file") << PickableFileType::pdf << OptList()
+                                            << QStringList{"https://example.invalid/a.pdf", "three.pdf"} << "three.pdf"
+                                            << "";
         QTest::newRow("empty file is still a file")
-            << PickableFileType::pdf << OptList() << QStringList{"empty.pdf"} << "empty.pdf" << "";
-        QTest::newRow("only a folder")
-            << PickableFileType::pdf << OptList() << QStringList{"folder.pdf"} << ""
-            << "Please drop a PDF file (.pdf).";
+            << PickableFileType::pdf << OptList() << QStringList{"empty.pdf"} << "empty.pdf"
+            << "";
+        QTest::newRow("only a folder") << PickableFileType::pdf << OptList() << QStringList{"folder.pdf"} << ""
+                                       << "Please drop a PDF file (.pdf).";
         QTest::newRow("only a folder, narrowed family")
             << PickableFileType::image << OptList(QStringList{"jpg", "jpeg"}) << QStringList{"photos"} << ""
             << "Please drop a image file (.jpg, .jpeg).";
         QTest::newRow("missing file is no file")
             << PickableFileType::pdf << OptList() << QStringList{"vanished.pdf"} << ""
             << "Please drop a PDF file (.pdf).";
-        QTest::newRow("wrong type")
-            << PickableFileType::pdf << OptList() << QStringList{"report.docx", "one.pdf"} << ""
-            << "Invalid file type (.docx). Please select a PDF file (.pdf).";
+        QTest::newRow("wrong type") << PickableFileType::pdf << OptList() << QStringList{"report.docx", "one.pdf"} << ""
+                                    << "Invalid file type (.docx). Please select a PDF file (.pdf).";
         QTest::newRow("upper-case extension accepted")
-            << PickableFileType::image << OptList(QStringList{"jpg", "jpeg"}) << QStringList{"photo.JPG"}
-            << "photo.JPG" << "";
+            << PickableFileType::image << OptList(QStringList{"jpg", "jpeg"}) << QStringList{"photo.JPG"} << "photo.JPG"
+            << "";
     }
     void drop()
     {
@@ -228,8 +229,7 @@ private slots:
     void outlineLength()
     {
         // Straight sides plus one full circle; the radius is capped at half the shorter side.
-        QCOMPARE(DashedRoundedBorderPainter::outlineLength({100, 60}, 10),
-                 2 * 80 + 2 * 40 + 2 * std::numbers::pi * 10);
+        QCOMPARE(DashedRoundedBorderPainter::outlineLength({100, 60}, 10), 2 * 80 + 2 * 40 + 2 * std::numbers::pi * 10);
         QCOMPARE(DashedRoundedBorderPainter::outlineLength({100, 60}, 0), 320.0);
         QCOMPARE(DashedRoundedBorderPainter::outlineLength({100, 60}, 500), 2 * 40 + 2 * std::numbers::pi * 30);
     }
@@ -308,12 +308,23 @@ private slots:
         const DashedRoundedBorderPainter old{QColor(0xED1B24), 2, 26, 5, 4};
         DashedRoundedBorderPainter next = old;
         switch (field) {
-        case 0: next.color = Qt::black; break;
-        case 1: next.strokeWidth = 3; break;
-        case 2: next.radius = 20; break;
-        case 3: next.dashLength = 6; break;
-        case 4: next.gapLength = 5; break;
-        default: break;
+        case 0:
+            next.color = Qt::black;
+            break;
+        case 1:
+            next.strokeWidth = 3;
+            break;
+        case 2:
+            next.radius = 20;
+            break;
+        case 3:
+            next.dashLength = 6;
+            break;
+        case 4:
+            next.gapLength = 5;
+            break;
+        default:
+            break;
         }
         QCOMPARE(next.shouldRepaint(old), expected);
     }

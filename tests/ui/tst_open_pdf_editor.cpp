@@ -55,8 +55,9 @@ private slots:
         QSignalSpy messages(&AppMessages::instance(), &AppMessages::messagePosted);
         QWidget page;
         const QByteArray bytes("%PDF-1.4 picked");
-        openPdfEditor(&page, PickedFile{QStringLiteral("Scan 01.pdf"), bytes.size(), QStringLiteral("/tmp/Scan 01.pdf"), bytes},
-                      PdfEditorToolMode::rotate);
+        openPdfEditor(
+            &page, PickedFile{QStringLiteral("Scan 01.pdf"), bytes.size(), QStringLiteral("/tmp/Scan 01.pdf"), bytes},
+            PdfEditorToolMode::rotate);
 
         const PdfEditorSession expected{QStringLiteral("Scan 01.pdf"), bytes, PdfEditorToolMode::rotate};
         QCOMPARE(messages.size(), 0);

@@ -151,11 +151,16 @@ private slots:
     {
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("location");
-        QTest::newRow("Home") << "Home" << "/";
-        QTest::newRow("Blog") << "Blog" << "/blog";
-        QTest::newRow("FAQ") << "FAQ" << "/";
-        QTest::newRow("Contact") << "Contact" << "/contact-us";
-        QTest::newRow("service link") << "Other Convert" << "/explore-all-tools";
+        QTest::newRow("Home") << "Home"
+                              << "/";
+        QTest::newRow("Blog") << "Blog"
+                              << "/blog";
+        QTest::newRow("FAQ") << "FAQ"
+                             << "/";
+        QTest::newRow("Contact") << "Contact"
+                                 << "/contact-us";
+        QTest::newRow("service link") << "Other Convert"
+                                      << "/explore-all-tools";
     }
     void footerLinks()
     {
@@ -193,9 +198,9 @@ private slots:
         QCOMPARE(recorder.opened.at(1).scheme(), QStringLiteral("https"));
 
         // An address the launcher cannot open is dropped without a word.
-        StoreBadge odd({QStringLiteral("assets/images/macos.png"), QStringLiteral("Odd"),
-                        QStringLiteral("javascript:alert(1)")},
-                       22, 0, 4);
+        StoreBadge odd(
+            {QStringLiteral("assets/images/macos.png"), QStringLiteral("Odd"), QStringLiteral("javascript:alert(1)")},
+            22, 0, 4);
         QTest::mouseClick(&odd, Qt::LeftButton);
         QCOMPARE(recorder.opened.size(), 2);
         QDesktopServices::unsetUrlHandler(QStringLiteral("http"));

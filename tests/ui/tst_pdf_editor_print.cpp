@@ -16,8 +16,7 @@ namespace {
 class FakePrintDialog : public PdfEditorPrintDialog
 {
 public:
-    struct Script
-    {
+    struct Script {
         bool accept = false;
         QString outputFile;
         int fromPage = 0; // 0: all pages
@@ -27,8 +26,7 @@ public:
     };
 
     FakePrintDialog(QPrinter *printer, std::shared_ptr<Script> script) : m_printer(printer), m_script(std::move(script))
-    {
-    }
+    {}
 
     void open(int pageCount) override
     {
@@ -157,12 +155,14 @@ private slots:
         const QList<QSizeF> sizes = PdfInspect::pageSizes(printed);
         QCOMPARE(sizes.size(), 3);
         for (int i = 0; i < 3; ++i) {
-            QVERIFY2(qAbs(sizes[i].width() - kPageSizes[i].width()) < 1
-                         && qAbs(sizes[i].height() - kPageSizes[i].height()) < 1,
-                     qPrintable(QStringLiteral("page %1: %2 x %3").arg(i + 1).arg(sizes[i].width()).arg(sizes[i].height())));
+            QVERIFY2(
+                qAbs(sizes[i].width() - kPageSizes[i].width()) < 1
+                    && qAbs(sizes[i].height() - kPageSizes[i].height()) < 1,
+                qPrintable(QStringLiteral("page %1: %2 x %3").arg(i + 1).arg(sizes[i].width()).arg(sizes[i].height())));
             const QImage page = PdfInspect::renderPage(printed, i + 1, 18);
             const QColor centre = page.pixelColor(page.width() / 2, page.height() / 2);
-            QVERIFY2(qAbs(centre.red() - kPageColours[i].red()) < 8 && qAbs(centre.green() - kPageColours[i].green()) < 8
+            QVERIFY2(qAbs(centre.red() - kPageColours[i].red()) < 8
+                         && qAbs(centre.green() - kPageColours[i].green()) < 8
                          && qAbs(centre.blue() - kPageColours[i].blue()) < 8,
                      qPrintable(centre.name()));
         }

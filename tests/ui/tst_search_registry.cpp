@@ -24,18 +24,16 @@ private slots:
         QTest::addColumn<QString>("query");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("word") << "word"
-                              << QStringList{"Word to PDF=130", "Word to JPG=130", "Word to PNG=130",
-                                             "PDF to Word=110", "Image to Word=110"};
-        QTest::newRow("sign") << "sign"
-                              << QStringList{"Sign PDF=200", "Edit PDF=10", "Crop PDF=10", "Rotate PDF=10"};
+                              << QStringList{"Word to PDF=130", "Word to JPG=130", "Word to PNG=130", "PDF to Word=110",
+                                             "Image to Word=110"};
+        QTest::newRow("sign") << "sign" << QStringList{"Sign PDF=200", "Edit PDF=10", "Crop PDF=10", "Rotate PDF=10"};
         QTest::newRow("ocr") << "ocr" << QStringList{"PDF to Text=20", "Image to Word=20", "Image to Text=20"};
         QTest::newRow("tools") << "tools" << QStringList{"Explore All Tools=130"};
         QTest::newRow("too short") << "pd" << QStringList{};
         QTest::newRow("nothing matches") << "xyz" << QStringList{};
-        QTest::newRow("upper case") << "SIGN" << QStringList{"Sign PDF=200", "Edit PDF=10", "Crop PDF=10",
-                                                             "Rotate PDF=10"};
-        QTest::newRow("two tokens") << "pdf word"
-                                    << QStringList{"Word to PDF=110", "PDF to Word=110"};
+        QTest::newRow("upper case") << "SIGN"
+                                    << QStringList{"Sign PDF=200", "Edit PDF=10", "Crop PDF=10", "Rotate PDF=10"};
+        QTest::newRow("two tokens") << "pdf word" << QStringList{"Word to PDF=110", "PDF to Word=110"};
     }
     void search()
     {

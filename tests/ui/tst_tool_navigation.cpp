@@ -9,10 +9,7 @@ class TestToolNavigation : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        appRouter().go(QStringLiteral("/pricing"));
-    }
+    void init() { appRouter().go(QStringLiteral("/pricing")); }
 
     void everyToolGoesToItsRoute_data()
     {
@@ -25,18 +22,30 @@ private slots:
             const char *location;
             void (*named)(QWidget *);
         } rows[] = {
-            {"img_to_pdf", "/image-to-pdf", onImgToPdf},   {"word_to_pdf", "/word-to-pdf", onWordToPdf},
-            {"excel_to_pdf", "/excel-to-pdf", onExcelToPdf}, {"jpg_to_pdf", "/jpg-to-pdf", onJpgToPdf},
-            {"png_to_pdf", "/png-to-pdf", onPngToPdf},     {"text_to_pdf", "/text-to-pdf", onTextToPdf},
-            {"ppt_to_pdf", "/ppt-to-pdf", onPptToPdf},     {"pdf_to_img", "/pdf-to-image", onPdfToImg},
-            {"pdf_to_word", "/pdf-to-word", onPdfToWord},  {"pdf_to_excel", "/pdf-to-excel", onPdfToExcel},
-            {"pdf_to_jpg", "/pdf-to-jpg", onPdfToJpg},     {"pdf_to_png", "/pdf-to-png", onPdfToPng},
-            {"pdf_to_text", "/pdf-to-text", onPdfToText},  {"pdf_to_ppt", "/pdf-to-ppt", onPdfToPpt},
-            {"word_to_jpg", "/word-to-jpg", onWordToJpg},  {"word_to_png", "/word-to-png", onWordToPng},
-            {"img_to_word", "/img-to-word", onImgToWord},  {"img_to_ppt", "/img-to-ppt", onImgToPpt},
-            {"img_to_excel", "/img-to-excel", onImgToExcel}, {"img_to_text", "/img-to-text", onImgToText},
-            {"edit_pdf", "/pdf-edit", onEditPdf},          {"sign_pdf", "/pdf-sign", onSignPdf},
-            {"crop_pdf", "/pdf-crop", onCropPdf},          {"rotate_pdf", "/pdf-rotate", onRotatePdf},
+            {"img_to_pdf", "/image-to-pdf", onImgToPdf},
+            {"word_to_pdf", "/word-to-pdf", onWordToPdf},
+            {"excel_to_pdf", "/excel-to-pdf", onExcelToPdf},
+            {"jpg_to_pdf", "/jpg-to-pdf", onJpgToPdf},
+            {"png_to_pdf", "/png-to-pdf", onPngToPdf},
+            {"text_to_pdf", "/text-to-pdf", onTextToPdf},
+            {"ppt_to_pdf", "/ppt-to-pdf", onPptToPdf},
+            {"pdf_to_img", "/pdf-to-image", onPdfToImg},
+            {"pdf_to_word", "/pdf-to-word", onPdfToWord},
+            {"pdf_to_excel", "/pdf-to-excel", onPdfToExcel},
+            {"pdf_to_jpg", "/pdf-to-jpg", onPdfToJpg},
+            {"pdf_to_png", "/pdf-to-png", onPdfToPng},
+            {"pdf_to_text", "/pdf-to-text", onPdfToText},
+            {"pdf_to_ppt", "/pdf-to-ppt", onPdfToPpt},
+            {"word_to_jpg", "/word-to-jpg", onWordToJpg},
+            {"word_to_png", "/word-to-png", onWordToPng},
+            {"img_to_word", "/img-to-word", onImgToWord},
+            {"img_to_ppt", "/img-to-ppt", onImgToPpt},
+            {"img_to_excel", "/img-to-excel", onImgToExcel},
+            {"img_to_text", "/img-to-text", onImgToText},
+            {"edit_pdf", "/pdf-edit", onEditPdf},
+            {"sign_pdf", "/pdf-sign", onSignPdf},
+            {"crop_pdf", "/pdf-crop", onCropPdf},
+            {"rotate_pdf", "/pdf-rotate", onRotatePdf},
         };
         for (const auto &row : rows)
             QTest::newRow(row.id) << QString::fromLatin1(row.id) << QString::fromLatin1(row.location)

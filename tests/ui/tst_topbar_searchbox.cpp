@@ -111,7 +111,7 @@ private slots:
         QVERIFY(w.box->isExpanded());
 
         // Ranked order, not panel order: the highlight jumps between groups.
-        const QList<QPair<QString, int>> walk{{"Word to PDF", 0}, {"Word to JPG", 1}, {"Word to PNG", 2},
+        const QList<QPair<QString, int>> walk{{"Word to PDF", 0}, {"Word to JPG", 1},   {"Word to PNG", 2},
                                               {"PDF to Word", 4}, {"Image to Word", 3}, {"Image to Word", 3}};
         for (const auto &step : walk) {
             QTest::keyClick(field, Qt::Key_Down);
@@ -119,7 +119,7 @@ private slots:
         }
         for (int i = 0; i < 6; ++i)
             QTest::keyClick(field, Qt::Key_Up);
-        QCOMPARE(w.box->highlightedIndex(), 0); // never back to none
+        QCOMPARE(w.box->highlightedIndex(), 0);          // never back to none
         QCOMPARE(field->text(), QStringLiteral("word")); // arrows never reached the field
 
         // Typing resets the highlight.

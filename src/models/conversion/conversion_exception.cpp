@@ -1,12 +1,9 @@
 #include "models/conversion/conversion_exception.h"
 
 ConversionException::ConversionException(int statusCode, QString message, QString endpoint)
-    : m_statusCode(statusCode)
-    , m_message(std::move(message))
-    , m_endpoint(std::move(endpoint))
-    , m_what(toString().toUtf8())
-{
-}
+    : m_statusCode(statusCode), m_message(std::move(message)), m_endpoint(std::move(endpoint)),
+      m_what(toString().toUtf8())
+{}
 
 QString ConversionException::toString() const
 {

@@ -21,8 +21,7 @@ public:
 
     bool operator==(const ConversionException &other) const
     {
-        return m_statusCode == other.m_statusCode && m_message == other.m_message
-            && m_endpoint == other.m_endpoint;
+        return m_statusCode == other.m_statusCode && m_message == other.m_message && m_endpoint == other.m_endpoint;
     }
 
 private:

@@ -17,27 +17,26 @@ QString newPdfEditorAnnotationId()
     return QString::number(id);
 }
 
-PdfEditorTextAnnotation PdfEditorTextAnnotation::copyWith(std::optional<QString> text,
-                                                          std::optional<double> x,
+PdfEditorTextAnnotation PdfEditorTextAnnotation::copyWith(std::optional<QString> text, std::optional<double> x,
                                                           std::optional<double> y,
                                                           std::optional<PdfEditorTextFontSize> fontSize) const
 {
-    return {m_id, text ? std::move(*text) : m_text, x.value_or(m_x), y.value_or(m_y),
-            fontSize.value_or(m_fontSize), m_colorValue};
+    return {
+        m_id,        text ? std::move(*text) : m_text, x.value_or(m_x), y.value_or(m_y), fontSize.value_or(m_fontSize),
+        m_colorValue};
 }
 
 size_t qHash(const PdfEditorTextAnnotation &text, size_t seed) noexcept
 {
-    return qHashMulti(seed, text.id(), text.text(), text.x(), text.y(),
-                      static_cast<int>(text.fontSize()), text.colorValue());
+    return qHashMulti(seed, text.id(), text.text(), text.x(), text.y(), static_cast<int>(text.fontSize()),
+                      text.colorValue());
 }
 
 PdfEditorSignatureAnnotation PdfEditorSignatureAnnotation::copyWith(std::optional<QByteArray> imageBytes,
                                                                     std::optional<double> x,
                                                                     std::optional<double> y) const
 {
-    return {m_id, imageBytes ? std::move(*imageBytes) : m_imageBytes, x.value_or(m_x),
-            y.value_or(m_y), m_aspectRatio};
+    return {m_id, imageBytes ? std::move(*imageBytes) : m_imageBytes, x.value_or(m_x), y.value_or(m_y), m_aspectRatio};
 }
 
 size_t qHash(const PdfEditorSignatureAnnotation &signature, size_t seed) noexcept

@@ -20,13 +20,10 @@ public:
     static constexpr quint32 defaultColorValue = 0xFF1B1B1B;
 
     PdfEditorTextAnnotation() = default;
-    PdfEditorTextAnnotation(QString id, QString text, double x, double y,
-                            PdfEditorTextFontSize fontSize,
+    PdfEditorTextAnnotation(QString id, QString text, double x, double y, PdfEditorTextFontSize fontSize,
                             quint32 colorValue = defaultColorValue)
-        : m_id(std::move(id)), m_text(std::move(text)), m_x(x), m_y(y),
-          m_fontSize(fontSize), m_colorValue(colorValue)
-    {
-    }
+        : m_id(std::move(id)), m_text(std::move(text)), m_x(x), m_y(y), m_fontSize(fontSize), m_colorValue(colorValue)
+    {}
 
     const QString &id() const { return m_id; }
     const QString &text() const { return m_text; }
@@ -38,8 +35,7 @@ public:
     QColor color() const { return QColor::fromRgba(m_colorValue); }
 
     // Each given value replaces its field; id and colour always stay.
-    PdfEditorTextAnnotation copyWith(std::optional<QString> text = std::nullopt,
-                                     std::optional<double> x = std::nullopt,
+    PdfEditorTextAnnotation copyWith(std::optional<QString> text = std::nullopt, std::optional<double> x = std::nullopt,
                                      std::optional<double> y = std::nullopt,
                                      std::optional<PdfEditorTextFontSize> fontSize = std::nullopt) const;
 
@@ -65,12 +61,9 @@ public:
     static constexpr double defaultWidthFraction = 0.28;
 
     PdfEditorSignatureAnnotation() = default;
-    PdfEditorSignatureAnnotation(QString id, QByteArray imageBytes, double x, double y,
-                                 double aspectRatio)
-        : m_id(std::move(id)), m_imageBytes(std::move(imageBytes)), m_x(x), m_y(y),
-          m_aspectRatio(aspectRatio)
-    {
-    }
+    PdfEditorSignatureAnnotation(QString id, QByteArray imageBytes, double x, double y, double aspectRatio)
+        : m_id(std::move(id)), m_imageBytes(std::move(imageBytes)), m_x(x), m_y(y), m_aspectRatio(aspectRatio)
+    {}
 
     const QString &id() const { return m_id; }
     const QByteArray &imageBytes() const { return m_imageBytes; }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QtGlobal>
 #include <QHashFunctions>
+#include <QtGlobal>
 
 // The visible part of a page, as fractions of the page after its rotation,
 // measured from the left and top edges. Compared exactly: a page counts as
@@ -12,8 +12,7 @@ public:
     constexpr PdfEditorCropRect() = default;
     constexpr PdfEditorCropRect(double left, double top, double width, double height)
         : m_left(left), m_top(top), m_width(width), m_height(height)
-    {
-    }
+    {}
 
     // (0, 0, 1, 1): the page is not cropped.
     static constexpr PdfEditorCropRect full() { return {}; }

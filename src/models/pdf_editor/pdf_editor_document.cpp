@@ -4,7 +4,7 @@ bool PdfEditorDocument::isConsistent() const
 {
     const auto n = pages.size();
     return rotations.size() == n && crops.size() == n && filters.size() == n && sizes.size() == n
-        && pageTexts.size() == n && pageSignatures.size() == n;
+           && pageTexts.size() == n && pageSignatures.size() == n;
 }
 
 PdfEditorDocumentPage PdfEditorDocument::newPage(const PdfEditorPageRef &ref) const
@@ -17,7 +17,7 @@ PdfEditorDocumentPage PdfEditorDocument::newPage(const PdfEditorPageRef &ref) co
 
 PdfEditorDocumentPage PdfEditorDocument::page(int index) const
 {
-    return {pages.at(index).copy(), rotations.at(index), crops.at(index), filters.at(index),
+    return {pages.at(index).copy(), rotations.at(index), crops.at(index),         filters.at(index),
             sizes.at(index),        pageTexts.at(index), pageSignatures.at(index)};
 }
 

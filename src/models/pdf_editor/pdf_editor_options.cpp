@@ -3,9 +3,12 @@
 int jpegQuality(PdfEditorExportQuality quality)
 {
     switch (quality) {
-    case PdfEditorExportQuality::low: return 72;
-    case PdfEditorExportQuality::medium: return 88;
-    case PdfEditorExportQuality::high: return 95;
+    case PdfEditorExportQuality::low:
+        return 72;
+    case PdfEditorExportQuality::medium:
+        return 88;
+    case PdfEditorExportQuality::high:
+        return 95;
     }
     return 72;
 }
@@ -13,9 +16,12 @@ int jpegQuality(PdfEditorExportQuality quality)
 double fontSizeFraction(PdfEditorTextFontSize size)
 {
     switch (size) {
-    case PdfEditorTextFontSize::small: return 0.022;
-    case PdfEditorTextFontSize::medium: return 0.032;
-    case PdfEditorTextFontSize::large: return 0.045;
+    case PdfEditorTextFontSize::small:
+        return 0.022;
+    case PdfEditorTextFontSize::medium:
+        return 0.032;
+    case PdfEditorTextFontSize::large:
+        return 0.045;
     }
     return 0.032;
 }
@@ -23,9 +29,12 @@ double fontSizeFraction(PdfEditorTextFontSize size)
 QString label(PdfEditorTextFontSize size)
 {
     switch (size) {
-    case PdfEditorTextFontSize::small: return QStringLiteral("Small");
-    case PdfEditorTextFontSize::medium: return QStringLiteral("Medium");
-    case PdfEditorTextFontSize::large: return QStringLiteral("Large");
+    case PdfEditorTextFontSize::small:
+        return QStringLiteral("Small");
+    case PdfEditorTextFontSize::medium:
+        return QStringLiteral("Medium");
+    case PdfEditorTextFontSize::large:
+        return QStringLiteral("Large");
     }
     return {};
 }

@@ -2,14 +2,10 @@
 
 namespace {
 // Alpha passes unchanged in every filter; only the colour rows differ.
-constexpr PdfEditorColorMatrix rows(double r0, double g0, double b0, double o0,
-                                    double r1, double g1, double b1, double o1,
-                                    double r2, double g2, double b2, double o2)
+constexpr PdfEditorColorMatrix rows(double r0, double g0, double b0, double o0, double r1, double g1, double b1,
+                                    double o1, double r2, double g2, double b2, double o2)
 {
-    return {r0, g0, b0, 0, o0,
-            r1, g1, b1, 0, o1,
-            r2, g2, b2, 0, o2,
-            0,  0,  0,  1, 0};
+    return {r0, g0, b0, 0, o0, r1, g1, b1, 0, o1, r2, g2, b2, 0, o2, 0, 0, 0, 1, 0};
 }
 } // namespace
 
@@ -17,9 +13,9 @@ const QList<PdfEditorPageFilter> &allPdfEditorPageFilters()
 {
     using F = PdfEditorPageFilter;
     static const QList<F> filters{
-        F::none,  F::grayscale,    F::blackAndWhite, F::sepia, F::invert, F::warm,
-        F::addictiveBlue, F::addictiveRed, F::aden,  F::amaro, F::ashby,  F::brannan,
-        F::brooklyn, F::clarendon, F::crema, F::dogpatch,
+        F::none,          F::grayscale,    F::blackAndWhite, F::sepia,    F::invert, F::warm,
+        F::addictiveBlue, F::addictiveRed, F::aden,          F::amaro,    F::ashby,  F::brannan,
+        F::brooklyn,      F::clarendon,    F::crema,         F::dogpatch,
     };
     return filters;
 }

@@ -19,12 +19,18 @@ const QList<PdfEditorPageSize> &allPdfEditorPageSizes()
 QString label(PdfEditorPageSize size)
 {
     switch (size) {
-    case PdfEditorPageSize::original: return QStringLiteral("Original");
-    case PdfEditorPageSize::a4: return QStringLiteral("A4");
-    case PdfEditorPageSize::a3: return QStringLiteral("A3");
-    case PdfEditorPageSize::a5: return QStringLiteral("A5");
-    case PdfEditorPageSize::letter: return QStringLiteral("Letter");
-    case PdfEditorPageSize::legal: return QStringLiteral("Legal");
+    case PdfEditorPageSize::original:
+        return QStringLiteral("Original");
+    case PdfEditorPageSize::a4:
+        return QStringLiteral("A4");
+    case PdfEditorPageSize::a3:
+        return QStringLiteral("A3");
+    case PdfEditorPageSize::a5:
+        return QStringLiteral("A5");
+    case PdfEditorPageSize::letter:
+        return QStringLiteral("Letter");
+    case PdfEditorPageSize::legal:
+        return QStringLiteral("Legal");
     }
     return {};
 }
@@ -32,12 +38,18 @@ QString label(PdfEditorPageSize size)
 std::optional<PdfEditorPageFormat> pageFormat(PdfEditorPageSize size)
 {
     switch (size) {
-    case PdfEditorPageSize::original: return std::nullopt;
-    case PdfEditorPageSize::a4: return PdfEditorPageFormats::a4.zeroMargin();
-    case PdfEditorPageSize::a3: return PdfEditorPageFormats::a3.zeroMargin();
-    case PdfEditorPageSize::a5: return PdfEditorPageFormats::a5.zeroMargin();
-    case PdfEditorPageSize::letter: return PdfEditorPageFormats::letter.zeroMargin();
-    case PdfEditorPageSize::legal: return PdfEditorPageFormats::legal.zeroMargin();
+    case PdfEditorPageSize::original:
+        return std::nullopt;
+    case PdfEditorPageSize::a4:
+        return PdfEditorPageFormats::a4.zeroMargin();
+    case PdfEditorPageSize::a3:
+        return PdfEditorPageFormats::a3.zeroMargin();
+    case PdfEditorPageSize::a5:
+        return PdfEditorPageFormats::a5.zeroMargin();
+    case PdfEditorPageSize::letter:
+        return PdfEditorPageFormats::letter.zeroMargin();
+    case PdfEditorPageSize::legal:
+        return PdfEditorPageFormats::legal.zeroMargin();
     }
     return std::nullopt;
 }

@@ -15,10 +15,7 @@ struct PdfEditorPageFormat {
     double marginBottom = 0.0;
 
     PdfEditorPageFormat zeroMargin() const { return {width, height, 0.0, 0.0, 0.0, 0.0}; }
-    PdfEditorPageFormat landscape() const
-    {
-        return {height, width, marginTop, marginRight, marginBottom, marginLeft};
-    }
+    PdfEditorPageFormat landscape() const { return {height, width, marginTop, marginRight, marginBottom, marginLeft}; }
 
     friend bool operator==(const PdfEditorPageFormat &, const PdfEditorPageFormat &) = default;
 };
@@ -30,15 +27,12 @@ enum class PdfEditorPageSize { original, a4, a3, a5, letter, legal };
 namespace PdfEditorPageFormats {
 // Sheets with their usual margins (2 cm for the ISO sizes, 1 inch otherwise).
 // The margins never reach an exported page: see pageFormat().
-inline constexpr PdfEditorPageFormat a4{595.275590551181, 841.8897637795275,
-                                        56.69291338582677, 56.69291338582677,
-                                        56.69291338582677, 56.69291338582677};
-inline constexpr PdfEditorPageFormat a3{841.8897637795275, 1190.551181102362,
-                                        56.69291338582677, 56.69291338582677,
-                                        56.69291338582677, 56.69291338582677};
-inline constexpr PdfEditorPageFormat a5{419.5275590551181, 595.275590551181,
-                                        56.69291338582677, 56.69291338582677,
-                                        56.69291338582677, 56.69291338582677};
+inline constexpr PdfEditorPageFormat a4{595.275590551181,  841.8897637795275, 56.69291338582677,
+                                        56.69291338582677, 56.69291338582677, 56.69291338582677};
+inline constexpr PdfEditorPageFormat a3{841.8897637795275, 1190.551181102362, 56.69291338582677,
+                                        56.69291338582677, 56.69291338582677, 56.69291338582677};
+inline constexpr PdfEditorPageFormat a5{419.5275590551181, 595.275590551181,  56.69291338582677,
+                                        56.69291338582677, 56.69291338582677, 56.69291338582677};
 inline constexpr PdfEditorPageFormat letter{612.0, 792.0, 72.0, 72.0, 72.0, 72.0};
 inline constexpr PdfEditorPageFormat legal{612.0, 1008.0, 72.0, 72.0, 72.0, 72.0};
 } // namespace PdfEditorPageFormats

@@ -120,8 +120,7 @@ QWidget *buildInfoCard()
 
 // ---------------------------------------------------------------------------
 
-ContactField::ContactField(const QString &label, bool multiLine, bool emailKeyboard, QWidget *parent)
-    : QWidget(parent)
+ContactField::ContactField(const QString &label, bool multiLine, bool emailKeyboard, QWidget *parent) : QWidget(parent)
 {
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
@@ -200,7 +199,8 @@ ContactFormCard::ContactFormCard(QWidget *parent) : QWidget(parent)
     CustomButton::Config config;
     config.label = QStringLiteral("Send Massage");
     config.fontSize = 15;
-    m_send = new CustomButton(config, [this] { send(); }, frame);
+    m_send = new CustomButton(
+        config, [this] { send(); }, frame);
     m_send->setObjectName(QStringLiteral("sendMassageButton"));
     v->addWidget(m_send, 0, Qt::AlignLeft);
 }
@@ -214,8 +214,7 @@ void ContactFormCard::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     const int contentWidth = width() - 2 * 28;
-    const auto direction =
-        contentWidth >= sideBySideMinWidth ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    const auto direction = contentWidth >= sideBySideMinWidth ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
     if (m_fieldsRow->direction() != direction)
         m_fieldsRow->setDirection(direction);
 }
@@ -296,11 +295,11 @@ ContactContentSection::ContactContentSection(QWidget *parent) : QWidget(parent)
     questions->setObjectName(QStringLiteral("faqQuestionsButton"));
     questions->setCursor(Qt::PointingHandCursor);
     questions->setFont(UiStyle::font(15, 600));
-    questions->setStyleSheet(QStringLiteral(
-        "QPushButton { background: white; color: #1B1B1B; border: 1px solid #000000; border-radius: 8px;"
-        " padding: 12px 22px; }"
-        "QPushButton:hover { background: #FAFAFA; }"
-        "QPushButton:pressed { background: #F0F0F0; }"));
+    questions->setStyleSheet(
+        QStringLiteral("QPushButton { background: white; color: #1B1B1B; border: 1px solid #000000; border-radius: 8px;"
+                       " padding: 12px 22px; }"
+                       "QPushButton:hover { background: #FAFAFA; }"
+                       "QPushButton:pressed { background: #F0F0F0; }"));
     connect(questions, &QPushButton::clicked, this, [] { appRouter().goNamed(QStringLiteral("home")); });
     texts->addWidget(questions, 0, Qt::AlignLeft);
     texts->addStretch();

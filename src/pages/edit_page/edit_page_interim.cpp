@@ -27,9 +27,10 @@ QWidget *makeEditPageInterim(const std::optional<PdfEditorSession> &session)
 {
     QWidget *page = nullptr;
     if (session) {
-        page = makeInterimPage(pdfEditorDisplayName(session->fileName),
-                               QStringLiteral("%1, opened with the %2 tool")
-                                   .arg(QLocale().formattedDataSize(session->bytes.size()), toolName(session->toolMode)));
+        page =
+            makeInterimPage(pdfEditorDisplayName(session->fileName),
+                            QStringLiteral("%1, opened with the %2 tool")
+                                .arg(QLocale().formattedDataSize(session->bytes.size()), toolName(session->toolMode)));
     } else {
         page = makeInterimPage(QStringLiteral("PDF editor"), QStringLiteral("No PDF is open."));
     }

@@ -28,8 +28,7 @@ QByteArray jsonText(const QJsonValue &value)
 ContactService::ContactService(QNetworkAccessManager *manager, QString baseUrl)
     : m_manager(manager ? manager : appNetworkManager()),
       m_baseUrl(baseUrl.isEmpty() ? ApiConfig::baseUrl() : std::move(baseUrl))
-{
-}
+{}
 
 QUrl ContactService::endpoint() const
 {
@@ -84,8 +83,8 @@ QCoro::Task<void> ContactService::submitContact(QString name, QString email, QSt
         throw ContactException(QStringLiteral("Message is required."));
 
     // The service reads the members in this order: name, email, message.
-    const QByteArray payload = "{\"name\":" + jsonText(name) + ",\"email\":" + jsonText(email)
-                               + ",\"message\":" + jsonText(message) + "}";
+    const QByteArray payload =
+        "{\"name\":" + jsonText(name) + ",\"email\":" + jsonText(email) + ",\"message\":" + jsonText(message) + "}";
 
     QNetworkRequest request(endpoint());
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json; charset=utf-8"));

@@ -66,7 +66,7 @@ std::unique_ptr<QHttpMultiPart> buildForm(const QList<PickedFile> &files, const 
 bool isTransportFailure(QNetworkReply::NetworkError error)
 {
     return (error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied)
-        || error == QNetworkReply::ProtocolFailure;
+           || error == QNetworkReply::ProtocolFailure;
 }
 
 // An answer whose connection closed before its announced length arrived. The
@@ -193,14 +193,11 @@ std::optional<QString> ConversionHttpReply::header(const QByteArray &lowerCaseNa
 
 ConversionApiClient::ConversionApiClient(QNetworkAccessManager *manager)
     : ConversionApiClient(manager, ApiConfig::baseUrl())
-{
-}
+{}
 
 ConversionApiClient::ConversionApiClient(QNetworkAccessManager *manager, QString baseUrl)
-    : m_manager(manager)
-    , m_baseUrl(std::move(baseUrl))
-{
-}
+    : m_manager(manager), m_baseUrl(std::move(baseUrl))
+{}
 
 QNetworkAccessManager *ConversionApiClient::manager() const
 {
@@ -214,8 +211,8 @@ QUrl ConversionApiClient::uri(const QString &path, const ConversionQuery &query)
     if (!query.isEmpty()) {
         QStringList pairs;
         for (auto it = query.cbegin(); it != query.cend(); ++it) {
-            pairs.append(QString::fromLatin1(QUrl::toPercentEncoding(it.key()) + '='
-                                             + QUrl::toPercentEncoding(it.value())));
+            pairs.append(
+                QString::fromLatin1(QUrl::toPercentEncoding(it.key()) + '=' + QUrl::toPercentEncoding(it.value())));
         }
         url.setQuery(pairs.join(u'&'));
     }
@@ -248,7 +245,8 @@ QCoro::Task<ConversionHttpReply> ConversionApiClient::send(QString endpoint, Con
 
     ConversionHttpReply result;
     result.statusCode = status.toInt();
-    result.reasonPhrase = QString::fromLatin1(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray());
+    result.reasonPhrase =
+        QString::fromLatin1(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray());
     result.headers = lowerCaseHeaders(reply->rawHeaderPairs());
     result.body = reply->readAll();
     if (isCutShort(result))
@@ -265,7 +263,8 @@ QCoro::Task<ConversionFileResult> ConversionApiClient::postSingleFile(QString en
     co_return fileResult(co_await send(std::move(endpoint), {}, single(std::move(file))));
 }
 
-QCoro::Task<ConversionFileResult> ConversionApiClient::postMultipleFiles(QString endpoint, QList<PickedFile> files) const
+QCoro::Task<ConversionFileResult> ConversionApiClient::postMultipleFiles(QString endpoint,
+                                                                         QList<PickedFile> files) const
 {
     if (files.isEmpty())
         throw std::invalid_argument("At least one file is required.");
@@ -280,7 +279,7 @@ QCoro::Task<ConversionTextResult> ConversionApiClient::postSingleFileJson(QStrin
 }
 
 QCoro::Task<QList<ConversionImagePart>> ConversionApiClient::postDocumentToImages(PickedFile file,
-                                                                                 ImageOutputFormat format) const
+                                                                                  ImageOutputFormat format) const
 {
     ConversionQuery query;
     query.insert(QStringLiteral("output_format"), imageOutputFormatValue(format));
@@ -295,8 +294,8 @@ QString ConversionApiClient::decodeBody(const ConversionHttpReply &reply)
     if (const std::optional<QString> charset = contentTypeParameter(contentType, QLatin1String("charset"))) {
         if (const auto encoding = QStringConverter::encodingForName(charset->toLatin1().constData()))
             return decodeStrict(*encoding, reply.body);
-    } else if (contentType.section(u';', 0, 0).trimmed().compare(QLatin1String("application/json"),
-                                                                 Qt::CaseInsensitive) == 0) {
+    } else if (contentType.section(u';', 0, 0).trimmed().compare(QLatin1String("application/json"), Qt::CaseInsensitive)
+               == 0) {
         return decodeStrict(QStringConverter::Utf8, reply.body);
     }
     return QString::fromLatin1(reply.body);

@@ -42,7 +42,8 @@ class NetworkRequestError : public std::runtime_error
 {
 public:
     NetworkRequestError(QNetworkReply::NetworkError code, const QString &message)
-        : std::runtime_error(message.toStdString()), m_code(code), m_message(message) {}
+        : std::runtime_error(message.toStdString()), m_code(code), m_message(message)
+    {}
 
     QNetworkReply::NetworkError code() const { return m_code; }
     const QString &message() const { return m_message; }
@@ -72,7 +73,8 @@ public:
     QCoro::Task<ConversionFileResult> postSingleFile(QString endpoint, PickedFile file) const;
     // Throws std::invalid_argument("At least one file is required.") for an empty list.
     QCoro::Task<ConversionFileResult> postMultipleFiles(QString endpoint, QList<PickedFile> files) const;
-    QCoro::Task<ConversionTextResult> postSingleFileJson(QString endpoint, PickedFile file, ConversionQuery query) const;
+    QCoro::Task<ConversionTextResult> postSingleFileJson(QString endpoint, PickedFile file,
+                                                         ConversionQuery query) const;
     QCoro::Task<QList<ConversionImagePart>> postDocumentToImages(PickedFile file, ImageOutputFormat format) const;
 
     // baseUrl with `path` as its path ("/" prepended when missing) and the query

@@ -22,5 +22,6 @@ void writeFileAtomicallyNow(const QString &path, const QByteArray &bytes)
 
 QCoro::Task<void> writeFileAtomically(QString path, QByteArray bytes)
 {
-    return runOnWorkerThread([path = std::move(path), bytes = std::move(bytes)] { writeFileAtomicallyNow(path, bytes); });
+    return runOnWorkerThread(
+        [path = std::move(path), bytes = std::move(bytes)] { writeFileAtomicallyNow(path, bytes); });
 }

@@ -61,10 +61,8 @@ QCoro::Task<ConversionFileResult> requestFile(const ConversionService &service, 
 
 } // namespace
 
-ConversionRunner::ConversionRunner(const ConversionService &service)
-    : m_service(&service)
-{
-}
+ConversionRunner::ConversionRunner(const ConversionService &service) : m_service(&service)
+{}
 
 QString ConversionRunner::defaultFileName(ConversionToolType tool)
 {

@@ -6,10 +6,8 @@ const ConversionQuery autoLanguage{{QStringLiteral("lang"), QStringLiteral("auto
 
 } // namespace
 
-ConversionService::ConversionService(ConversionApiClient client)
-    : m_client(std::move(client))
-{
-}
+ConversionService::ConversionService(ConversionApiClient client) : m_client(std::move(client))
+{}
 
 QCoro::Task<ConversionFileResult> ConversionService::docxToPdf(PickedFile file) const
 {
@@ -72,7 +70,7 @@ QCoro::Task<ConversionTextResult> ConversionService::imageToText(PickedFile file
 }
 
 QCoro::Task<QList<ConversionImagePart>> ConversionService::documentToImages(PickedFile file,
-                                                                           ImageOutputFormat format) const
+                                                                            ImageOutputFormat format) const
 {
     return m_client.postDocumentToImages(std::move(file), format);
 }

@@ -55,8 +55,7 @@ QFuture<ReadOutcome> readOnWorkerThread(const QString &path)
 FileReadError::FileReadError(QString path, const QString &reason)
     : std::runtime_error(QStringLiteral("Could not read \"%1\": %2").arg(path, reason).toStdString()),
       m_path(std::move(path)), m_reason(reason)
-{
-}
+{}
 
 QCoro::Task<QByteArray> readPathBytes(QString path)
 {

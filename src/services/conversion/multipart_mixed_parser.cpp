@@ -137,8 +137,8 @@ QList<ConversionImagePart> parseMultipartMixed(const QByteArray &bytes, const QS
         const qsizetype end = next >= 0 ? next : size;
         if (start < end) {
             const qsizetype length = trimmedLength(data + start, end - start);
-            const bool isClosing = length == closing.size()
-                && std::memcmp(data + start, closing.constData(), size_t(length)) == 0;
+            const bool isClosing =
+                length == closing.size() && std::memcmp(data + start, closing.constData(), size_t(length)) == 0;
             if (length > 0 && !isClosing) {
                 if (std::optional<ConversionImagePart> part = parsePart(bytes, start, length))
                     parts.append(std::move(*part));

@@ -14,8 +14,8 @@ namespace {
 
 [[noreturn]] void fail(const char *what, zip_error_t *error)
 {
-    const std::string message = std::string("Cannot build the archive: ") + what + ": "
-        + (error ? zip_error_strerror(error) : "unknown error");
+    const std::string message =
+        std::string("Cannot build the archive: ") + what + ": " + (error ? zip_error_strerror(error) : "unknown error");
     throw std::runtime_error(message);
 }
 
@@ -42,7 +42,8 @@ QByteArray writeZipArchive(const QList<ZipArchiveEntry> &entries)
 
     // The entries' bytes are added without copying (freep=0): `entries` outlives zip_close.
     for (const ZipArchiveEntry &entry : entries) {
-        zip_source_t *data = zip_source_buffer(archive.get(), entry.bytes.constData(), zip_uint64_t(entry.bytes.size()), 0);
+        zip_source_t *data =
+            zip_source_buffer(archive.get(), entry.bytes.constData(), zip_uint64_t(entry.bytes.size()), 0);
         if (!data)
             fail("entry", zip_get_error(archive.get()));
         const zip_int64_t index = zip_file_add(archive.get(), entry.name.toUtf8().constData(), data, ZIP_FL_ENC_UTF_8);
@@ -50,10 +51,13 @@ QByteArray writeZipArchive(const QList<ZipArchiveEntry> &entries)
             zip_source_free(data);
             fail("entry", zip_get_error(archive.get()));
         }
-        if (zip_set_file_compression(archive.get(), zip_uint64_t(index), entry.deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0) < 0)
+        if (zip_set_file_compression(archive.get(), zip_uint64_t(index), entry.deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
+                                     0)
+            < 0)
             fail("entry compression", zip_get_error(archive.get()));
         if (zip_file_set_external_attributes(archive.get(), zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
-                                             zip_uint32_t(S_IFREG | 0644) << 16) < 0)
+                                             zip_uint32_t(S_IFREG | 0644) << 16)
+            < 0)
             fail("entry mode", zip_get_error(archive.get()));
     }
     if (zip_close(archive.get()) < 0)

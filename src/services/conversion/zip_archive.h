@@ -5,7 +5,7 @@
 #include <QString>
 
 struct ZipArchiveEntry {
-    QString name;      // path inside the archive, used as given
+    QString name; // path inside the archive, used as given
     QByteArray bytes;
     bool deflate = false; // already-compressed data (pictures) is stored as is
 };

@@ -20,8 +20,7 @@ struct PdfEditorDocumentPool::State {
 
 PdfEditorDocumentPool::PdfEditorDocumentPool(std::shared_ptr<PdfRasterizer> rasterizer)
     : m_rasterizer(std::move(rasterizer)), m_state(std::make_shared<State>())
-{
-}
+{}
 
 PdfEditorDocumentPool::PdfEditorDocumentPool(const PdfEditorDocumentPool &other)
     : m_rasterizer(other.m_rasterizer), m_state(std::make_shared<State>())

@@ -25,14 +25,12 @@ namespace {
 // How many pages the rasteriser may render ahead of the pixel work.
 constexpr int kRenderAhead = 2;
 
-template<typename T>
-T valueOr(const QList<T> &list, qsizetype index, T fallback)
+template <typename T> T valueOr(const QList<T> &list, qsizetype index, T fallback)
 {
     return index < list.size() ? list[index] : fallback;
 }
 
-struct PageSettings
-{
+struct PageSettings {
     QSizeF sourceSize;
     int rotation = 0;
     PdfEditorCropRect crop = PdfEditorCropRect::full();
@@ -42,8 +40,7 @@ struct PageSettings
     QList<PdfEditorSignatureAnnotation> signatures;
 };
 
-struct PreparedPage
-{
+struct PreparedPage {
     PdfEditorExportPage page;
     std::exception_ptr error;
 };
@@ -79,9 +76,8 @@ PreparedPage preparePage(const QImage &rendered, const PageSettings &settings, i
 
         for (const PdfEditorSignatureAnnotation &signature : settings.signatures) {
             const auto known = knownSignatures.constFind(signature.imageBytes());
-            page.signatureImages.append(known != knownSignatures.constEnd()
-                                            ? *known
-                                            : pdfEditorSignatureImage(signature.imageBytes()));
+            page.signatureImages.append(
+                known != knownSignatures.constEnd() ? *known : pdfEditorSignatureImage(signature.imageBytes()));
         }
     } catch (...) {
         result.error = std::current_exception();
@@ -99,8 +95,7 @@ std::exception_ptr writePage(const std::shared_ptr<PdfWriter> &writer, const Pdf
     }
 }
 
-struct Finished
-{
+struct Finished {
     QByteArray bytes;
     std::exception_ptr error;
 };
@@ -142,8 +137,7 @@ QCoro::Task<QByteArray> PdfEditorExport::assemble(QList<PdfEditorPageRef> pages,
     }
     std::vector<PdfRasterDocumentPtr> documents(opening.size());
 
-    struct Render
-    {
+    struct Render {
         QFuture<QImage> image;
         QSizeF size;
     };

@@ -10,10 +10,9 @@
 
 // One logical page as the export writes it: the page picture with the page's
 // texts and signatures over it, on a sheet of the page's size.
-struct PdfEditorExportPage
-{
+struct PdfEditorExportPage {
     QSizeF sourceSize; // W0 × H0: the source page in points
-    int rotation = 0; // clockwise quarter turns, 0 … 3
+    int rotation = 0;  // clockwise quarter turns, 0 … 3
     PdfEditorCropRect crop = PdfEditorCropRect::full();
     PdfEditorPageSize size = PdfEditorPageSize::original;
 

@@ -20,9 +20,9 @@ QByteArray encodePdfEditorJpeg(const QImage &image, int quality)
         throw PdfEditorImageError(QStringLiteral("The page picture is empty."));
     // Dropping alpha, not blending it: a transparent pixel keeps its colour.
     // Opaque pictures (every rendered page) go to the encoder as they are.
-    const QImage opaque = !image.hasAlphaChannel() ? image
-                                                   : image.convertToFormat(QImage::Format_RGBA8888)
-                                                         .convertToFormat(QImage::Format_RGBX8888);
+    const QImage opaque = !image.hasAlphaChannel()
+                              ? image
+                              : image.convertToFormat(QImage::Format_RGBA8888).convertToFormat(QImage::Format_RGBX8888);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

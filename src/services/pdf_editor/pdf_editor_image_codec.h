@@ -11,10 +11,7 @@
 class PdfEditorImageError : public QException
 {
 public:
-    explicit PdfEditorImageError(const QString &message)
-        : m_message(message), m_what(message.toUtf8())
-    {
-    }
+    explicit PdfEditorImageError(const QString &message) : m_message(message), m_what(message.toUtf8()) {}
     QString message() const { return m_message; }
     const char *what() const noexcept override { return m_what.constData(); }
     void raise() const override { throw *this; }

@@ -53,8 +53,8 @@ QImage PdfEditorPageFilterApply::applyToImage(const QImage &image, PdfEditorPage
     return out;
 }
 
-QByteArray PdfEditorPageFilterApply::applyToRenderedImageNow(const QByteArray &imageBytes,
-                                                             PdfEditorPageFilter filter, int jpegQuality)
+QByteArray PdfEditorPageFilterApply::applyToRenderedImageNow(const QByteArray &imageBytes, PdfEditorPageFilter filter,
+                                                             int jpegQuality)
 {
     if (filter == PdfEditorPageFilter::none)
         return imageBytes;
@@ -67,7 +67,6 @@ QByteArray PdfEditorPageFilterApply::applyToRenderedImageNow(const QByteArray &i
 QFuture<QByteArray> PdfEditorPageFilterApply::applyToRenderedImage(const QByteArray &imageBytes,
                                                                    PdfEditorPageFilter filter, int jpegQuality)
 {
-    return QtConcurrent::run([imageBytes, filter, jpegQuality] {
-        return applyToRenderedImageNow(imageBytes, filter, jpegQuality);
-    });
+    return QtConcurrent::run(
+        [imageBytes, filter, jpegQuality] { return applyToRenderedImageNow(imageBytes, filter, jpegQuality); });
 }

@@ -51,14 +51,13 @@ std::optional<PdfEditorPreparedPage> preparePageImage(const PdfEditorCropRect &c
 }
 
 std::optional<PdfEditorPreparedPageImage> preparePageImageForExport(const PdfEditorCropRect &crop,
-                                                                    const QByteArray &imageBytes,
-                                                                    int quarterTurns, double pageHeight,
-                                                                    double pageWidth, int jpegQuality)
+                                                                    const QByteArray &imageBytes, int quarterTurns,
+                                                                    double pageHeight, double pageWidth,
+                                                                    int jpegQuality)
 {
-    const auto prepared = preparePageImage(crop, decodePdfEditorImage(imageBytes), quarterTurns,
-                                           pageHeight, pageWidth);
+    const auto prepared = preparePageImage(crop, decodePdfEditorImage(imageBytes), quarterTurns, pageHeight, pageWidth);
     if (!prepared)
         return std::nullopt;
-    return PdfEditorPreparedPageImage{encodePdfEditorJpeg(prepared->image, jpegQuality),
-                                      prepared->widthPoints, prepared->heightPoints};
+    return PdfEditorPreparedPageImage{encodePdfEditorJpeg(prepared->image, jpegQuality), prepared->widthPoints,
+                                      prepared->heightPoints};
 }

@@ -40,6 +40,6 @@ std::optional<PdfEditorPreparedPage> preparePageImage(const PdfEditorCropRect &c
 // preparePageImage on encoded bytes, encoded as JPEG. None (no error) when the
 // bytes cannot be decoded.
 std::optional<PdfEditorPreparedPageImage> preparePageImageForExport(const PdfEditorCropRect &crop,
-                                                                    const QByteArray &imageBytes,
-                                                                    int quarterTurns, double pageHeight,
-                                                                    double pageWidth, int jpegQuality = 92);
+                                                                    const QByteArray &imageBytes, int quarterTurns,
+                                                                    double pageHeight, double pageWidth,
+                                                                    int jpegQuality = 92);

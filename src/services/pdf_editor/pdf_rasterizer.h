@@ -16,10 +16,8 @@
 class PdfRasterizerError : public std::runtime_error
 {
 public:
-    explicit PdfRasterizerError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message)
-    {
-    }
+    explicit PdfRasterizerError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message)
+    {}
     QString message() const { return m_message; }
 
 private:
@@ -44,8 +42,7 @@ public:
     // `background`. A null image when the page cannot be rendered; the future
     // fails with PdfRasterizerError for a page that does not exist or a closed
     // document.
-    virtual QFuture<QImage> renderPage(int pageIndex, QSize pixelSize,
-                                       QColor background = Qt::white) const = 0;
+    virtual QFuture<QImage> renderPage(int pageIndex, QSize pixelSize, QColor background = Qt::white) const = 0;
 
     // Releases the document; later renders fail. Closing twice is harmless.
     virtual QFuture<void> close() = 0;

@@ -38,39 +38,40 @@ struct PdfRasterizerQtPdf::Worker {
 
     // A queued call. If the thread ends before the call runs, the caller still
     // gets an answer (an error) instead of a future that never settles.
-    template<typename R>
-    struct Job {
+    template <typename R> struct Job {
         QPromise<R> promise;
         bool settled = false;
         ~Job()
         {
             if (!settled) {
-                promise.setException(std::make_exception_ptr(
-                    PdfRasterizerError(QStringLiteral("The PDF renderer has stopped."))));
+                promise.setException(
+                    std::make_exception_ptr(PdfRasterizerError(QStringLiteral("The PDF renderer has stopped."))));
                 promise.finish();
             }
         }
     };
 
-    template<typename R, typename F>
-    QFuture<R> run(F fn)
+    template <typename R, typename F> QFuture<R> run(F fn)
     {
         auto job = std::make_shared<Job<R>>();
         job->promise.start();
         QFuture<R> future = job->promise.future();
-        QMetaObject::invokeMethod(context, [job, fn = std::move(fn)]() mutable {
-            try {
-                if constexpr (std::is_void_v<R>) {
-                    fn();
-                } else {
-                    job->promise.addResult(fn());
+        QMetaObject::invokeMethod(
+            context,
+            [job, fn = std::move(fn)]() mutable {
+                try {
+                    if constexpr (std::is_void_v<R>) {
+                        fn();
+                    } else {
+                        job->promise.addResult(fn());
+                    }
+                } catch (...) {
+                    job->promise.setException(std::current_exception());
                 }
-            } catch (...) {
-                job->promise.setException(std::current_exception());
-            }
-            job->settled = true;
-            job->promise.finish();
-        }, Qt::QueuedConnection);
+                job->settled = true;
+                job->promise.finish();
+            },
+            Qt::QueuedConnection);
         return future;
     }
 
@@ -114,11 +115,10 @@ struct OpenedPdf {
 class QtPdfRasterDocument : public PdfRasterDocument
 {
 public:
-    QtPdfRasterDocument(std::shared_ptr<PdfRasterizerQtPdf::Worker> worker,
-                        std::shared_ptr<OpenedPdf> pdf, QList<QSizeF> pageSizes)
+    QtPdfRasterDocument(std::shared_ptr<PdfRasterizerQtPdf::Worker> worker, std::shared_ptr<OpenedPdf> pdf,
+                        QList<QSizeF> pageSizes)
         : m_worker(std::move(worker)), m_pdf(std::move(pdf)), m_pageSizes(std::move(pageSizes))
-    {
-    }
+    {}
 
     ~QtPdfRasterDocument() override
     {
@@ -176,10 +176,8 @@ private:
 
 } // namespace
 
-PdfRasterizerQtPdf::PdfRasterizerQtPdf()
-    : m_worker(std::make_shared<Worker>())
-{
-}
+PdfRasterizerQtPdf::PdfRasterizerQtPdf() : m_worker(std::make_shared<Worker>())
+{}
 
 PdfRasterizerQtPdf::~PdfRasterizerQtPdf() = default;
 
@@ -195,8 +193,7 @@ QFuture<PdfRasterDocumentPtr> PdfRasterizerQtPdf::open(const QByteArray &bytes)
         buffer->setData(bytes);
         buffer->open(QIODevice::ReadOnly);
         document->load(buffer);
-        if (document->status() != QPdfDocument::Status::Ready
-            || document->error() != QPdfDocument::Error::None) {
+        if (document->status() != QPdfDocument::Status::Ready || document->error() != QPdfDocument::Error::None) {
             const QString message = openErrorMessage(document->error());
             delete document;
             throw PdfRasterizerError(message);
@@ -223,8 +220,6 @@ std::shared_ptr<PdfRasterizer> defaultPdfRasterizer()
 
 QSize pdfRenderPixelSize(QSizeF points, double pixelsPerPoint)
 {
-    const auto side = [pixelsPerPoint](double value) {
-        return qMax(1, int(std::lround(value * pixelsPerPoint)));
-    };
+    const auto side = [pixelsPerPoint](double value) { return qMax(1, int(std::lround(value * pixelsPerPoint))); };
     return {side(points.width()), side(points.height())};
 }

@@ -79,8 +79,7 @@ void releaseByteArray(void *data)
     delete static_cast<QByteArray *>(data);
 }
 
-struct JpegHeader
-{
+struct JpegHeader {
     QSize size;
     int components = 0;
     int bitsPerComponent = 0;
@@ -128,11 +127,10 @@ void throwIfFailed(cairo_t *cr)
 
 // ---- PdfImage ----
 
-struct PdfImage::Data
-{
+struct PdfImage::Data {
     QSize size;
     QByteArray jpeg; // set when the JPEG stream is copied into the PDF as it is
-    QImage pixels; // backs the surface of a decoded picture
+    QImage pixels;   // backs the surface of a decoded picture
     cairo_surface_t *surface = nullptr;
     cairo_surface_t *placeable = nullptr;
 
@@ -167,7 +165,8 @@ PdfImage::PdfImage() = default;
 PdfImage::~PdfImage() = default;
 PdfImage::PdfImage(const PdfImage &) = default;
 PdfImage &PdfImage::operator=(const PdfImage &) = default;
-PdfImage::PdfImage(std::shared_ptr<Data> data) : m_data(std::move(data)) {}
+PdfImage::PdfImage(std::shared_ptr<Data> data) : m_data(std::move(data))
+{}
 
 PdfImage PdfImage::fromEncoded(const QByteArray &bytes)
 {
@@ -208,10 +207,9 @@ PdfImage PdfImage::fromImage(const QImage &image)
     data->size = image.size();
     const bool alpha = image.hasAlphaChannel();
     data->pixels = image.convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    data->surface = cairo_image_surface_create_for_data(data->pixels.bits(),
-                                                        alpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24,
-                                                        data->size.width(), data->size.height(),
-                                                        int(data->pixels.bytesPerLine()));
+    data->surface =
+        cairo_image_surface_create_for_data(data->pixels.bits(), alpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24,
+                                            data->size.width(), data->size.height(), int(data->pixels.bytesPerLine()));
     if (cairo_surface_status(data->surface) != CAIRO_STATUS_SUCCESS)
         return {};
     return PdfImage(std::move(data));
@@ -234,8 +232,7 @@ bool PdfImage::isPassThroughJpeg() const
 
 // ---- PdfWriter ----
 
-struct PdfWriter::Impl
-{
+struct PdfWriter::Impl {
     QByteArray out;
     cairo_surface_t *surface = nullptr;
     cairo_t *cr = nullptr;
@@ -319,7 +316,8 @@ struct PdfWriter::Impl
     }
 };
 
-PdfWriter::PdfWriter() : d(std::make_unique<Impl>()) {}
+PdfWriter::PdfWriter() : d(std::make_unique<Impl>())
+{}
 
 PdfWriter::~PdfWriter() = default;
 

@@ -41,9 +41,8 @@ private:
     friend class PdfWriter;
 };
 
-struct PdfTextStyle
-{
-    double fontSize = 12; // points
+struct PdfTextStyle {
+    double fontSize = 12;           // points
     QColor color = QColor(0, 0, 0); // alpha is honoured
     bool bold = true;
 };

@@ -67,8 +67,7 @@ QPageLayout sheetFor(QSizeF points)
 
 // Runs on a worker thread: QPainter may paint on a QPrinter outside the GUI
 // thread. One job at a time, so two prints never interleave.
-std::exception_ptr printPages(QPrinter *printer, const PdfRasterDocumentPtr &document,
-                              int first, int last)
+std::exception_ptr printPages(QPrinter *printer, const PdfRasterDocumentPtr &document, int first, int last)
 {
     static QMutex oneJobAtATime;
     QMutexLocker lock(&oneJobAtATime);
@@ -111,8 +110,7 @@ PdfEditorPrintDialogFactory PdfEditorPrint::systemDialog()
 
 PdfEditorPrint::PdfEditorPrint(PdfEditorPrintDialogFactory dialog, std::shared_ptr<PdfRasterizer> rasterizer)
     : m_dialog(std::move(dialog)), m_rasterizer(std::move(rasterizer))
-{
-}
+{}
 
 QCoro::Task<> PdfEditorPrint::printPdf(QByteArray pdfBytes, QWidget *parent) const
 {

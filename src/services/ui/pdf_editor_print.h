@@ -39,8 +39,8 @@ signals:
 };
 
 // Makes the dialog for `printer`, parented to `parent` (may be null).
-using PdfEditorPrintDialogFactory = std::function<std::unique_ptr<PdfEditorPrintDialog>(QPrinter *printer,
-                                                                                       QWidget *parent)>;
+using PdfEditorPrintDialogFactory =
+    std::function<std::unique_ptr<PdfEditorPrintDialog>(QPrinter *printer, QWidget *parent)>;
 
 // Hands an exported PDF to the system's print service: the system print dialog,
 // then every chosen page rendered by the rasteriser at the printer's resolution
