@@ -23,7 +23,8 @@ constexpr auto lingerTime = 1s;
 
 std::chrono::milliseconds duration(time_t sec, time_t usec)
 {
-    return std::chrono::seconds(sec) + std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::microseconds(usec));
+    return std::chrono::seconds(sec)
+           + std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::microseconds(usec));
 }
 
 void addressOf(int (*query)(int, sockaddr *, socklen_t *), int sock, std::string &ip, int &port)

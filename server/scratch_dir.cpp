@@ -92,7 +92,8 @@ int removeLeftoverScratchDirs(const QString &root)
             continue;
         const QString path = QDir(root).filePath(entry);
         const QByteArray encoded = QFile::encodeName(path);
-        struct stat info {};
+        struct stat info {
+        };
         if (::lstat(encoded.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
             continue;
         if (!QFileInfo(QDir(path).filePath(QLatin1String(markName))).isFile())
