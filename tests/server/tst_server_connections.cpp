@@ -246,8 +246,8 @@ void TstServerConnections::noBodyIsReadAsARequest_data()
                                    << QList<int>{400, 200} << true;
     QTest::newRow("GET with a body") << "GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\n" + length + "\r\n" + hidden
                                      << QList<int>{200, 200} << true;
-    QTest::newRow("unknown path with a body") << "POST /nowhere HTTP/1.1\r\nHost: 127.0.0.1\r\n" + length + "\r\n" + hidden
-                                              << QList<int>{404, 200} << true;
+    QTest::newRow("unknown path with a body")
+        << "POST /nowhere HTTP/1.1\r\nHost: 127.0.0.1\r\n" + length + "\r\n" + hidden << QList<int>{404, 200} << true;
     QTest::newRow("encoded body") << post
                                          + "Content-Type: multipart/form-data; boundary=XyZ\r\n"
                                            "Content-Encoding: gzip\r\n"
@@ -259,10 +259,9 @@ void TstServerConnections::noBodyIsReadAsARequest_data()
                + QByteArray::number(hidden.size(), 16) + "\r\n" + hidden + "\r\n0\r\n\r\n"
         << QList<int>{200} << false;
     // Too long to read and drop.
-    QTest::newRow("long unread body")
-        << "GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 3000000\r\n\r\n" + hidden
-               + QByteArray(3000000 - hidden.size(), ' ')
-        << QList<int>{200} << false;
+    QTest::newRow("long unread body") << "GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 3000000\r\n\r\n"
+                                             + hidden + QByteArray(3000000 - hidden.size(), ' ')
+                                      << QList<int>{200} << false;
     // Not a request at all: nothing after it can be trusted.
     QTest::newRow("unreadable request line") << "NONSENSE\r\n\r\n" + hidden << QList<int>{400} << false;
     QTest::newRow("headers over the limit")

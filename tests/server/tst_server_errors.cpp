@@ -83,6 +83,14 @@ void TstServerErrors::badUploads_data()
                                  << "file" << QByteArray("%PDF-1.7\nnot really\n") << 422 << "could not be read";
     QTest::newRow("damaged PDF to images") << "/convert/document-to-images?output_format=png"
                                            << "file" << QByteArray("%PDF-1.4 broken") << 422 << "could not be read";
+    QByteArray noise(256 * 1024, Qt::Uninitialized);
+    quint32 seed = 12345;
+    for (char &c : noise) {
+        seed = seed * 1664525u + 1013904223u;
+        c = char(seed >> 24);
+    }
+    QTest::newRow("random bytes to document-to-images") << "/convert/document-to-images?output_format=png"
+                                                        << "file" << noise << 415 << "not a PDF or Word document";
     QTest::newRow("page too large to render") << "/convert/document-to-images?output_format=png"
                                               << "file" << bigPagePdf << 413 << "megapixels";
     QTest::newRow("unknown output format") << "/convert/document-to-images?output_format=tiff"
