@@ -79,8 +79,9 @@ QList<Reply> exchange(int port, const QByteArray &request)
             if (::poll(&poll, 1, 1000) < 0)
                 break;
             if (poll.revents & POLLOUT) {
-                const ssize_t n = ::send(fd, request.constData() + sent, size_t(std::min<qsizetype>(request.size() - sent, 65536)),
-                                         MSG_NOSIGNAL | MSG_DONTWAIT);
+                const ssize_t n =
+                    ::send(fd, request.constData() + sent, size_t(std::min<qsizetype>(request.size() - sent, 65536)),
+                           MSG_NOSIGNAL | MSG_DONTWAIT);
                 if (n > 0)
                     sent += n;
                 else if (n < 0 && errno != EAGAIN)
@@ -172,8 +173,9 @@ QByteArray multipart(const QList<Part> &parts)
 QByteArray post(const QByteArray &path, const QList<Part> &parts)
 {
     const QByteArray body = multipart(parts);
-    return "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
-           "Content-Type: multipart/form-data; boundary=BoUnDaRy\r\nContent-Length: "
+    return "POST " + path
+           + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+             "Content-Type: multipart/form-data; boundary=BoUnDaRy\r\nContent-Length: "
            + QByteArray::number(body.size()) + "\r\n\r\n" + body;
 }
 
@@ -235,20 +237,25 @@ QList<Kind> kinds(qint64 uploadLimit)
     const auto none = [](const QList<Reply> &, int) { return QString(); };
 
     return {
-        {"image-to-pdf", false,
+        {"image-to-pdf",
+         false,
          [](int i) {
              QList<Part> parts;
              for (int k = 0; k < 1 + i % 3; ++k)
-                 parts.append({"file", "p.png",
-                               solid(QSize(20 + i % 200, 10 + k), QColor::fromHsv(i % 360, 200, 200),
-                                     k % 2 ? "JPEG" : "PNG")});
+                 parts.append(
+                     {"file", "p.png",
+                      solid(QSize(20 + i % 200, 10 + k), QColor::fromHsv(i % 360, 200, 200), k % 2 ? "JPEG" : "PNG")});
              return post("/convert/image-to-pdf", parts);
          },
          {200},
          [](const QList<Reply> &r, int i) {
              return pageCount(r[0].body) == 1 + i % 3 ? QString() : QStringLiteral("wrong page count");
          }},
-        {"pdf-to-text", false, [=](int) { return post("/convert/pdf-to-text?lang=auto", {{"file", "t.pdf", textPdf}}); },
+        {"pdf-to-text",
+         false,
+         [=](int) {
+             return post("/convert/pdf-to-text?lang=auto", {{"file", "t.pdf", textPdf}});
+         },
          {200},
          [](const QList<Reply> &r, int) {
              const QString text = QJsonDocument::fromJson(r[0].body).object().value(QStringLiteral("text")).toString();
@@ -256,23 +263,29 @@ QList<Kind> kinds(qint64 uploadLimit)
                         ? QString()
                         : QStringLiteral("text was: ") + text;
          }},
-        {"document-to-images", false,
-         [=](int) { return post("/convert/document-to-images?output_format=jpg", {{"file", "d.pdf", colourPdf}}); },
+        {"document-to-images",
+         false,
+         [=](int) {
+             return post("/convert/document-to-images?output_format=jpg", {{"file", "d.pdf", colourPdf}});
+         },
          {200},
          [](const QList<Reply> &r, int) {
-             const auto parts =
-                 parseMultipartMixed(r[0].body, QString::fromLatin1(r[0].header("Content-Type")));
+             const auto parts = parseMultipartMixed(r[0].body, QString::fromLatin1(r[0].header("Content-Type")));
              if (parts.size() != 3)
                  return QStringLiteral("%1 pages").arg(parts.size());
              const QImage last = QImage::fromData(parts[2].bytes);
              return !last.isNull() && qBlue(last.pixel(5, 5)) > 200 ? QString() : QStringLiteral("wrong last page");
          }},
-        {"health", false, [](int) { return health; }, {200},
+        {"health",
+         false,
+         [](int) { return health; },
+         {200},
          [](const QList<Reply> &r, int) {
              return r[0].body == R"({"status":"ok"})" ? QString() : QStringLiteral("body was ") + r[0].body;
          }},
         // Two requests on one connection, each answered once.
-        {"keep-alive pair", false,
+        {"keep-alive pair",
+         false,
          [=](int) {
              QByteArray first = post("/convert/image-to-pdf", {{"file", "a.png", png}});
              first.replace("Connection: close\r\n", "");
@@ -282,38 +295,77 @@ QList<Kind> kinds(qint64 uploadLimit)
          [](const QList<Reply> &r, int) {
              return pageCount(r[0].body) == 1 ? QString() : QStringLiteral("first reply not a one-page PDF");
          }},
-        {"garbage image", true,
-         [](int i) { return post("/convert/image-to-pdf", {{"file", "g.png", QByteArray(64 + i % 500, char(i))}}); },
-         {415}, [](const QList<Reply> &r, int) { return detailContains(r, QStringLiteral("not an image")); }},
-        {"empty file", true, [](int) { return post("/convert/pdf-to-text", {{"file", "e.pdf", {}}}); }, {400},
+        {"garbage image",
+         true,
+         [](int i) {
+             return post("/convert/image-to-pdf", {{"file", "g.png", QByteArray(64 + i % 500, char(i))}});
+         },
+         {415},
+         [](const QList<Reply> &r, int) { return detailContains(r, QStringLiteral("not an image")); }},
+        {"empty file",
+         true,
+         [](int) {
+             return post("/convert/pdf-to-text", {{"file", "e.pdf", {}}});
+         },
+         {400},
          [](const QList<Reply> &r, int) { return detailContains(r, QStringLiteral("empty")); }},
-        {"truncated PNG", true, [=](int) { return post("/convert/image-to-pdf", {{"file", "t.png", png.left(40)}}); },
-         {422}, none},
-        {"pixel bomb", true, [=](int) { return post("/convert/image-to-pdf", {{"file", "b.png", bomb}}); }, {413},
+        {"truncated PNG",
+         true,
+         [=](int) {
+             return post("/convert/image-to-pdf", {{"file", "t.png", png.left(40)}});
+         },
+         {422},
+         none},
+        {"pixel bomb",
+         true,
+         [=](int) {
+             return post("/convert/image-to-pdf", {{"file", "b.png", bomb}});
+         },
+         {413},
          [](const QList<Reply> &r, int) { return detailContains(r, QStringLiteral("megapixels")); }},
-        {"damaged PDF", true,
-         [](int) { return post("/convert/pdf-to-text", {{"file", "d.pdf", "%PDF-1.7\nnot really\n"}}); }, {422},
+        {"damaged PDF",
+         true,
+         [](int) {
+             return post("/convert/pdf-to-text", {{"file", "d.pdf", "%PDF-1.7\nnot really\n"}});
+         },
+         {422},
          none},
-        {"random bytes as PDF", true,
-         [=](int) { return post("/convert/document-to-images", {{"file", "r.pdf", noise}}); }, {415},
+        {"random bytes as PDF",
+         true,
+         [=](int) {
+             return post("/convert/document-to-images", {{"file", "r.pdf", noise}});
+         },
+         {415},
          [](const QList<Reply> &r, int) { return detailContains(r, QStringLiteral("PDF or Word document")); }},
-        {"wrong field", true, [=](int) { return post("/convert/image-to-pdf", {{"upload", "a.png", png}}); }, {400},
+        {"wrong field",
+         true,
+         [=](int) {
+             return post("/convert/image-to-pdf", {{"upload", "a.png", png}});
+         },
+         {400},
          none},
-        {"multipart without boundary", true,
+        {"multipart without boundary",
+         true,
          [=](int) {
              return "POST /convert/image-to-pdf HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: multipart/form-data\r\n"
                     + hiddenLength + "\r\n" + hidden + health;
          },
-         {400, 200}, none},
-        {"GET with a body", true,
+         {400, 200},
+         none},
+        {"GET with a body",
+         true,
          [=](int) { return "GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\n" + hiddenLength + "\r\n" + hidden + health; },
-         {200, 200}, none},
-        {"chunked over the limit", true,
+         {200, 200},
+         none},
+        {"chunked over the limit",
+         true,
          [=](int) {
-             QByteArray request = "POST /convert/image-to-pdf HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n"
-                                  "Content-Type: multipart/form-data; boundary=BoUnDaRy\r\n\r\n";
+             QByteArray request =
+                 "POST /convert/image-to-pdf HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n"
+                 "Content-Type: multipart/form-data; boundary=BoUnDaRy\r\n\r\n";
              const QByteArray block(64 * 1024, 'x');
-             QByteArray body = "--BoUnDaRy\r\nContent-Disposition: form-data; name=\"file\"; filename=\"big.bin\"\r\n\r\n";
+             QByteArray body =
+                 "--BoUnDaRy\r\nContent-Disposition: form-data; name=\"file\"; filename=\"big.bin\"\r\n\r\n";
              while (body.size() < uploadLimit * 2)
                  body += block;
              for (qsizetype at = 0; at < body.size(); at += block.size()) {
@@ -322,30 +374,35 @@ QList<Kind> kinds(qint64 uploadLimit)
              }
              return request + "0\r\n\r\n";
          },
-         {413}, [](const QList<Reply> &r, int) { return detailContains(r, QStringLiteral("limit")); }},
-        {"length over the limit", true,
+         {413},
+         [](const QList<Reply> &r, int) { return detailContains(r, QStringLiteral("limit")); }},
+        {"length over the limit",
+         true,
          [=](int) {
              return "POST /convert/image-to-pdf HTTP/1.1\r\nHost: 127.0.0.1\r\n"
                     "Content-Type: multipart/form-data; boundary=BoUnDaRy\r\nContent-Length: "
                     + QByteArray::number(uploadLimit * 100) + "\r\n\r\n";
          },
-         {413}, none},
-        {"unknown path", true, [=](int) { return post("/convert/pdf-to-mp3", {{"file", "a.png", png}}); }, {404},
+         {413},
+         none},
+        {"unknown path",
+         true,
+         [=](int) {
+             return post("/convert/pdf-to-mp3", {{"file", "a.png", png}});
+         },
+         {404},
          none},
         {"unreadable request line", true, [=](int) { return "NONSENSE\r\n\r\n" + hidden; }, {400}, none},
-        {"headers over the limit", true,
+        {"headers over the limit",
+         true,
          [=](int) {
              return "GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Filler: " + QByteArray(100 * 1024, 'a') + "\r\n\r\n"
                     + hidden;
          },
-         {400}, none},
+         {400},
+         none},
     };
 }
-
-struct Memory {
-    std::atomic<qint64> peakKb{0};
-    std::atomic<bool> stop{false};
-};
 
 qint64 statusValue(qint64 pid, const char *key)
 {
@@ -358,6 +415,35 @@ qint64 statusValue(qint64 pid, const char *key)
     }
     return -1;
 }
+
+// Samples a process's resident memory on a thread of its own until destroyed.
+class MemorySampler
+{
+public:
+    MemorySampler(qint64 pid, std::chrono::milliseconds interval)
+        : m_thread([this, pid, interval] {
+              while (!m_stop) {
+                  m_peakKb = std::max<qint64>(m_peakKb, statusValue(pid, "VmRSS:"));
+                  std::this_thread::sleep_for(interval);
+              }
+          })
+    {}
+    ~MemorySampler() { stop(); }
+
+    // Stops sampling; the largest resident set seen.
+    qint64 stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_peakKb;
+    }
+
+private:
+    std::atomic<qint64> m_peakKb{0};
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
 
 QString mb(qint64 kb)
 {
@@ -403,7 +489,8 @@ int loadRun(const QString &program, int total, int concurrency, int deadlineSeco
 {
     const qint64 uploadLimitMb = 2;
     Service service;
-    if (!service.start(program, QStringList{QStringLiteral("--max-upload-mb"), QString::number(uploadLimitMb)} + extra)) {
+    if (!service.start(program,
+                       QStringList{QStringLiteral("--max-upload-mb"), QString::number(uploadLimitMb)} + extra)) {
         std::fprintf(stderr, "the service did not start\n");
         return 1;
     }
@@ -416,13 +503,7 @@ int loadRun(const QString &program, int total, int concurrency, int deadlineSeco
     // Request bodies are made once per kind and index pattern, not per request.
     const qint64 startKb = statusValue(pid, "VmRSS:");
 
-    Memory memory;
-    std::thread sampler([&] {
-        while (!memory.stop) {
-            memory.peakKb = std::max<qint64>(memory.peakKb, statusValue(pid, "VmRSS:"));
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    });
+    MemorySampler sampler(pid, std::chrono::milliseconds(20));
 
     std::mutex mutex;
     QMap<int, int> byStatus;
@@ -437,8 +518,8 @@ int loadRun(const QString &program, int total, int concurrency, int deadlineSeco
     const auto worker = [&] {
         for (int i = next++; i < total && Clock::now() < deadline; i = next++) {
             // Every third request is malformed.
-            const int kindIndex = i % 3 == 2 ? malformed[(i / 3) % malformed.size()]
-                                             : valid[(i / 3 * 2 + i % 3) % valid.size()];
+            const int kindIndex =
+                i % 3 == 2 ? malformed[(i / 3) % malformed.size()] : valid[(i / 3 * 2 + i % 3) % valid.size()];
             const Kind &kind = catalogue[kindIndex];
             const QList<Reply> got = exchange(service.port, kind.request(i));
             QList<int> statuses;
@@ -474,8 +555,7 @@ int loadRun(const QString &program, int total, int concurrency, int deadlineSeco
     std::this_thread::sleep_for(std::chrono::seconds(2)); // let the connections' threads settle
     const qint64 endKb = statusValue(pid, "VmRSS:");
     const qint64 hwmKb = statusValue(pid, "VmHWM:");
-    memory.stop = true;
-    sampler.join();
+    const qint64 peakKb = sampler.stop();
     const qint64 stopMs = service.stop();
     const QStringList leftovers = service.leftovers();
 
@@ -493,7 +573,7 @@ int loadRun(const QString &program, int total, int concurrency, int deadlineSeco
     for (const QString &example : examples)
         std::printf("  %s\n", qPrintable(example));
     std::printf("resident memory: start %s, peak %s (sampled; VmHWM %s), end %s\n", qPrintable(mb(startKb)),
-                qPrintable(mb(memory.peakKb)), qPrintable(mb(hwmKb)), qPrintable(mb(endKb)));
+                qPrintable(mb(peakKb)), qPrintable(mb(hwmKb)), qPrintable(mb(endKb)));
     std::printf("stopped in %lld ms; left in its temp dir: %s\n", stopMs,
                 leftovers.isEmpty() ? "nothing" : qPrintable(leftovers.join(QLatin1Char(' '))));
     return wrong == 0 && done == total && leftovers.isEmpty() ? 0 : 1;
@@ -510,13 +590,7 @@ int pixelRun(const QString &program, int concurrency, const QStringList &extra)
     const QByteArray png = sparsePng(QSize(10000, 9000));
     const QByteArray request = post("/convert/image-to-pdf", {{"file", "big.png", png}});
     const qint64 startKb = statusValue(pid, "VmRSS:");
-    Memory memory;
-    std::thread sampler([&] {
-        while (!memory.stop) {
-            memory.peakKb = std::max<qint64>(memory.peakKb, statusValue(pid, "VmRSS:"));
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    });
+    MemorySampler sampler(pid, std::chrono::milliseconds(10));
     QElapsedTimer timer;
     timer.start();
     std::mutex mutex;
@@ -532,8 +606,7 @@ int pixelRun(const QString &program, int concurrency, const QStringList &extra)
     for (std::thread &t : clients)
         t.join();
     const qint64 elapsed = timer.elapsed();
-    memory.stop = true;
-    sampler.join();
+    const qint64 peakKb = sampler.stop();
     const qint64 hwmKb = statusValue(pid, "VmHWM:");
     service.stop();
     std::printf("%d requests at once, each a %lld-byte PNG of 90 megapixels (service: %s)\n", concurrency,
@@ -541,8 +614,7 @@ int pixelRun(const QString &program, int concurrency, const QStringList &extra)
     for (auto it = byStatus.cbegin(); it != byStatus.cend(); ++it)
         std::printf("  %d: %d\n", it.key(), it.value());
     std::printf("resident memory: start %s, peak %s (sampled; VmHWM %s); all answered in %.1f s\n",
-                qPrintable(mb(startKb)), qPrintable(mb(memory.peakKb)), qPrintable(mb(hwmKb)),
-                double(elapsed) / 1000.0);
+                qPrintable(mb(startKb)), qPrintable(mb(peakKb)), qPrintable(mb(hwmKb)), double(elapsed) / 1000.0);
     return byStatus.value(200) == concurrency ? 0 : 1;
 }
 

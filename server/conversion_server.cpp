@@ -132,8 +132,8 @@ bool ConversionServer::start(QString *error)
     const size_t connections = size_t(std::clamp(m_options.workers + m_options.queueLength + 4, 8, 256));
     m_http->new_task_queue = [connections] { return new httplib::ThreadPool(connections); };
     m_http->set_read_timeout(30, 0);
-    // An idle keep-alive connection holds its thread until this runs out, and
-    // a stop waits for it: keep it short so that shutting down is quick.
+    // An idle keep-alive connection holds one of the connection threads
+    // until this runs out: short, so that idle clients cannot take them all.
     m_http->set_keep_alive_timeout(1);
     m_http->set_write_timeout(30, 0);
     registerRoutes();

@@ -15,6 +15,8 @@
 
 namespace {
 
+using FileStatus = struct stat;
+
 // The file that marks a folder as the service's own, beside its name.
 constexpr const char *markName = ".paperlane-scratch";
 
@@ -92,8 +94,7 @@ int removeLeftoverScratchDirs(const QString &root)
             continue;
         const QString path = QDir(root).filePath(entry);
         const QByteArray encoded = QFile::encodeName(path);
-        struct stat info {
-        };
+        FileStatus info{};
         if (::lstat(encoded.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
             continue;
         if (!QFileInfo(QDir(path).filePath(QLatin1String(markName))).isFile())

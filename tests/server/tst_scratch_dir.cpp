@@ -63,7 +63,8 @@ void TstScratchDir::startRemovesOnlyLeftovers()
     QFile(dir.filePath(QStringLiteral("paperlane-office-file01"))).open(QIODevice::WriteOnly);
     QTemporaryDir elsewhere;
     makeFolder(elsewhere.filePath(QStringLiteral("target")), true);
-    QVERIFY(QFile::link(elsewhere.filePath(QStringLiteral("target")), dir.filePath(QStringLiteral("paperlane-job-link01"))));
+    QVERIFY(QFile::link(elsewhere.filePath(QStringLiteral("target")),
+                        dir.filePath(QStringLiteral("paperlane-job-link01"))));
     // A running service's folder.
     const ScratchDir live(root.path(), ScratchDir::Kind::job);
     QVERIFY(live.isValid());
@@ -72,7 +73,7 @@ void TstScratchDir::startRemovesOnlyLeftovers()
     QStringList left = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
     left.sort();
     QStringList expected{QStringLiteral("my-paperlane-job-g7H8i9"), QStringLiteral("paperlane-job-d4E5f6"),
-                         QStringLiteral("paperlane-job-link01"), QStringLiteral("paperlane-job-notes"),
+                         QStringLiteral("paperlane-job-link01"),    QStringLiteral("paperlane-job-notes"),
                          QStringLiteral("paperlane-office-file01"), QFileInfo(live.path()).fileName()};
     expected.sort();
     QCOMPARE(left, expected);

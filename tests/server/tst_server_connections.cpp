@@ -219,11 +219,7 @@ void TstServerConnections::oversizedBodyIsRefusedWhileItArrives()
     const qint64 grownKb = peakResidentKb() - peakBefore;
     QVERIFY2(grownKb < 24 * 1024, qPrintable(QStringLiteral("grew by %1 KB").arg(grownKb)));
 
-    // And goes on serving.
-    const auto next2 =
-        m_server->post("/convert/image-to-pdf", {{"file", "ok.png", solidImage(QSize(4, 4), Qt::blue, "PNG")}});
-    QVERIFY(next2);
-    QCOMPARE(next2->status, 200);
+    QCOMPARE(probeStatus(*m_server), 200);
 }
 
 void TstServerConnections::noBodyIsReadAsARequest_data()

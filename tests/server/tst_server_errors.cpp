@@ -115,10 +115,7 @@ void TstServerErrors::badUploads()
     QVERIFY2(detail.contains(detailContains, Qt::CaseInsensitive), qPrintable(detail));
 
     // Still serving.
-    const auto next =
-        m_server->post("/convert/image-to-pdf", {{"file", "ok.png", solidImage(QSize(4, 4), Qt::blue, "PNG")}});
-    QVERIFY(next);
-    QCOMPARE(next->status, 200);
+    QCOMPARE(probeStatus(*m_server), 200);
 }
 
 void TstServerErrors::rawBodies_data()
@@ -168,11 +165,7 @@ void TstServerErrors::rawBodies()
     QVERIFY(result);
     QCOMPARE(result->status, status);
     QVERIFY2(!detailOf(result).isEmpty(), result->body.c_str());
-
-    const auto next =
-        m_server->post("/convert/image-to-pdf", {{"file", "ok.png", solidImage(QSize(4, 4), Qt::blue, "PNG")}});
-    QVERIFY(next);
-    QCOMPARE(next->status, 200);
+    QCOMPARE(probeStatus(*m_server), 200);
 }
 
 QTEST_MAIN(TstServerErrors)
