@@ -117,8 +117,9 @@ void TestConversionApiClient::buildsPathAndQuery_data()
     QTest::newRow("single file, path without slash") << 0 << QByteArray("/convert/pdf-to-word") << QByteArray();
     QTest::newRow("json with query") << 1 << QByteArray("/convert/pdf-to-text") << QByteArray("lang=auto");
     QTest::newRow("json with empty query adds no ?") << 2 << QByteArray("/convert/image-to-text") << QByteArray();
-    QTest::newRow("png images") << 3 << QByteArray("/convert/document-to-images") << QByteArray("output_format=png");
-    QTest::newRow("jpg images") << 4 << QByteArray("/convert/document-to-images") << QByteArray("output_format=jpg");
+    QTest::newRow("images with query") << 3 << QByteArray("/convert/document-to-images")
+                                       << QByteArray("output_format=jpg");
+    QTest::newRow("file with query") << 4 << QByteArray("/convert/pdf-to-word") << QByteArray("a=1&b=x%20y");
 }
 
 void TestConversionApiClient::buildsPathAndQuery()
@@ -141,10 +142,13 @@ void TestConversionApiClient::buildsPathAndQuery()
         runTask(m_client->postSingleFileJson(QStringLiteral("/convert/image-to-text"), file, {}));
         break;
     case 3:
-        runTask(m_client->postDocumentToImages(file, ImageOutputFormat::png));
+        runTask(m_client->postSingleFileImages(QStringLiteral("/convert/document-to-images"), file,
+                                               {{QStringLiteral("output_format"), QStringLiteral("jpg")}}));
         break;
     case 4:
-        runTask(m_client->postDocumentToImages(file, ImageOutputFormat::jpg));
+        runTask(m_client->postSingleFile(
+            QStringLiteral("/convert/pdf-to-word"), file,
+            {{QStringLiteral("b"), QStringLiteral("x y")}, {QStringLiteral("a"), QStringLiteral("1")}}));
         break;
     }
     QCOMPARE(m_server->requests().size(), 1);
@@ -344,7 +348,8 @@ void TestConversionApiClient::readsImageReplies()
         response.withHeader("Content-Type", contentType);
     m_server->enqueue(response);
 
-    const auto outcome = runTask(m_client->postDocumentToImages(memoryFile("a.pdf", "x"), ImageOutputFormat::png));
+    const auto outcome = runTask(
+        m_client->postSingleFileImages(QStringLiteral("/convert/document-to-images"), memoryFile("a.pdf", "x"), {}));
     QCOMPARE(QString::fromStdString(outcome.errorText()), error);
     if (!error.isEmpty())
         return;

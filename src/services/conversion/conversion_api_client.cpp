@@ -258,17 +258,18 @@ QCoro::Task<ConversionHttpReply> ConversionApiClient::send(QString endpoint, Con
     co_return result;
 }
 
-QCoro::Task<ConversionFileResult> ConversionApiClient::postSingleFile(QString endpoint, PickedFile file) const
+QCoro::Task<ConversionFileResult> ConversionApiClient::postSingleFile(QString endpoint, PickedFile file,
+                                                                      ConversionQuery query) const
 {
-    co_return fileResult(co_await send(std::move(endpoint), {}, single(std::move(file))));
+    co_return fileResult(co_await send(std::move(endpoint), std::move(query), single(std::move(file))));
 }
 
-QCoro::Task<ConversionFileResult> ConversionApiClient::postMultipleFiles(QString endpoint,
-                                                                         QList<PickedFile> files) const
+QCoro::Task<ConversionFileResult> ConversionApiClient::postMultipleFiles(QString endpoint, QList<PickedFile> files,
+                                                                         ConversionQuery query) const
 {
     if (files.isEmpty())
         throw std::invalid_argument("At least one file is required.");
-    co_return fileResult(co_await send(std::move(endpoint), {}, std::move(files)));
+    co_return fileResult(co_await send(std::move(endpoint), std::move(query), std::move(files)));
 }
 
 QCoro::Task<ConversionTextResult> ConversionApiClient::postSingleFileJson(QString endpoint, PickedFile file,
@@ -278,13 +279,10 @@ QCoro::Task<ConversionTextResult> ConversionApiClient::postSingleFileJson(QStrin
     co_return ConversionTextResult::fromJson(parseJsonObject(decodeBody(reply)));
 }
 
-QCoro::Task<QList<ConversionImagePart>> ConversionApiClient::postDocumentToImages(PickedFile file,
-                                                                                  ImageOutputFormat format) const
+QCoro::Task<QList<ConversionImagePart>> ConversionApiClient::postSingleFileImages(QString endpoint, PickedFile file,
+                                                                                  ConversionQuery query) const
 {
-    ConversionQuery query;
-    query.insert(QStringLiteral("output_format"), imageOutputFormatValue(format));
-    const ConversionHttpReply reply =
-        co_await send(QStringLiteral("/convert/document-to-images"), query, single(std::move(file)));
+    const ConversionHttpReply reply = co_await send(std::move(endpoint), std::move(query), single(std::move(file)));
     co_return parseMultipartMixed(reply.body, reply.header("content-type").value_or(QStringLiteral("multipart/mixed")));
 }
 
