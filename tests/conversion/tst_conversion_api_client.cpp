@@ -45,7 +45,6 @@ private slots:
     void readsCompressedReplies();
     void readsErrorMessages_data();
     void readsErrorMessages();
-    void failsOnUndecodableErrorBody();
     void readsTextReplies_data();
     void readsTextReplies();
     void readsImageReplies_data();
@@ -251,6 +250,8 @@ void TestConversionApiClient::readsErrorMessages_data()
     TestHttpResponse custom = TestHttpResponse::text(503, " \n");
     custom.reason = "Down For Maintenance";
     QTest::newRow("blank body gives custom reason") << custom << "Down For Maintenance";
+    QTest::newRow("undecodable body gives reason, keeps status")
+        << TestHttpResponse::json(400, "{\"detail\":\"bad \xff\"}") << "Bad Request";
 }
 
 void TestConversionApiClient::readsErrorMessages()
@@ -269,16 +270,6 @@ void TestConversionApiClient::readsErrorMessages()
     QCOMPARE(error->toString(), QStringLiteral("ConversionException (/convert/docx-to-pdf): HTTP %1 \u2014 %2")
                                     .arg(response.status)
                                     .arg(message));
-}
-
-void TestConversionApiClient::failsOnUndecodableErrorBody()
-{
-    m_server->enqueue(TestHttpResponse::json(400, "{\"detail\":\"bad \xff\"}"));
-    const auto outcome =
-        runTask(m_client->postSingleFile(QStringLiteral("/convert/docx-to-pdf"), memoryFile("a.docx", "x")));
-    QVERIFY(outcome.error);
-    QVERIFY(!outcome.errorAs<ConversionException>());
-    QVERIFY(outcome.errorAs<std::runtime_error>());
 }
 
 void TestConversionApiClient::readsTextReplies_data()

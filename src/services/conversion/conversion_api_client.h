@@ -86,7 +86,8 @@ public:
 
     // The readable message of a failed reply: a string "detail", else the "msg"
     // members of a "detail" list joined by "; ", else the trimmed body text,
-    // else the reason phrase. Throws when the body cannot be decoded.
+    // else the reason phrase. A body that cannot be decoded counts as empty,
+    // so that a failure always keeps its status.
     static QString errorMessage(const ConversionHttpReply &reply);
     // The quoted filename="…" of a content-disposition header, trimmed.
     static std::optional<QString> filenameFromContentDisposition(const std::optional<QString> &header);
