@@ -346,9 +346,9 @@ void TestConversionApiClient::readsImageReplies()
         return;
     QStringList got;
     for (const ConversionImagePart &part : *outcome.value)
-        got.append(part.fileName);
+        got.append(part.fileName());
     QCOMPARE(got, names);
-    QCOMPARE(outcome.value->at(1).bytes, QByteArray("TWO"));
+    QCOMPARE(outcome.value->at(1).toByteArray(), QByteArray("TWO"));
 }
 
 void TestConversionApiClient::sendsNothingWithoutFiles()

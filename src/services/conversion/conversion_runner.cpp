@@ -68,11 +68,11 @@ ConversionDownloadData ConversionRunner::fromImages(const QList<ConversionImageP
     if (parts.isEmpty())
         throw std::runtime_error("Conversion produced no images.");
     if (parts.size() == 1)
-        return {parts.constFirst().bytes, plainBaseName(parts.constFirst().fileName, fallbackName)};
+        return {parts.constFirst().toByteArray(), plainBaseName(parts.constFirst().fileName(), fallbackName)};
 
     QList<ImageArchiveEntry> entries;
     entries.reserve(parts.size());
     for (const ConversionImagePart &part : parts)
-        entries.append({plainBaseName(part.fileName, fallbackName), part.bytes});
+        entries.append({plainBaseName(part.fileName(), fallbackName), part.bytes()});
     return {zipImageEntries(entries), QStringLiteral("converted_pages.zip")};
 }
