@@ -200,7 +200,7 @@ void ConversionServer::handleOperation(const Operation &operation, const httplib
         total += qint64(part.content.size());
         state->request.files.push_back(
             {QString::fromStdString(part.filename), QByteArray(part.content.data(), qsizetype(part.content.size()))});
-        if (operation.intake == Intake::singleFile)
+        if (operation.input == ConversionInput::firstFile)
             break;
     }
     if (state->request.files.empty()) {
@@ -265,6 +265,14 @@ void ConversionServer::handleOperation(const Operation &operation, const httplib
     }
 
     const ConversionReply &reply = state->reply;
+    // The client parses the reply by the operation's kind; a mismatch is our
+    // fault and must not reach it as a success it then misreads.
+    if (!replyFitsKind(operation.reply, reply.contentType)) {
+        std::fprintf(stderr, "paperlane-server: %s replied with %s\n", request.path.c_str(),
+                     reply.contentType.constData());
+        sendError(response, 500, QStringLiteral("The conversion failed unexpectedly."));
+        return;
+    }
     response.status = 200;
     response.set_content(std::string(reply.body.constData(), size_t(reply.body.size())),
                          reply.contentType.toStdString());
