@@ -27,6 +27,20 @@ TestHttpResponse reply(int status, const QByteArray &contentType, const QByteArr
     return response;
 }
 
+// Counts the requests it is asked to make.
+class CountingManager : public QNetworkAccessManager
+{
+public:
+    int requests = 0;
+
+protected:
+    QNetworkReply *createRequest(Operation operation, const QNetworkRequest &request, QIODevice *data) override
+    {
+        ++requests;
+        return QNetworkAccessManager::createRequest(operation, request, data);
+    }
+};
+
 } // namespace
 
 class TestConversionApiClient : public QObject
@@ -353,6 +367,8 @@ void TestConversionApiClient::readsImageReplies()
 
 void TestConversionApiClient::sendsNothingWithoutFiles()
 {
+    CountingManager manager;
+    m_client->setNetworkManager(&manager);
     const auto outcome = runTask(m_client->postMultipleFiles(QStringLiteral("/convert/image-to-pdf"), {}));
     const auto error = outcome.errorAs<std::invalid_argument>();
     QVERIFY(error);
@@ -361,8 +377,7 @@ void TestConversionApiClient::sendsNothingWithoutFiles()
     const auto unreadable = runTask(m_client->postSingleFile(
         QStringLiteral("/convert/pdf-to-word"), PickedFile{QStringLiteral("lost.pdf"), 3, std::nullopt, std::nullopt}));
     QVERIFY(unreadable.error);
-    QTest::qWait(50);
-    QCOMPARE(m_server->requests().size(), 0);
+    QCOMPARE(manager.requests, 0);
 }
 
 void TestConversionApiClient::readsBytesFromPath()

@@ -4,9 +4,10 @@
 #include "server_fixture.h"
 
 #include "core/local_service.h"
-#include "services/conversion/multipart_mixed_parser.h"
 
 #include <QCoro/QCoroTask>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTest>
@@ -37,12 +38,6 @@ int freePort()
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost, 0);
     return probe.serverPort();
-}
-
-qsizetype parseCount(const httplib::Result &result)
-{
-    return parseMultipartMixed(bytes(result->body), QString::fromStdString(result->get_header_value("Content-Type")))
-        .size();
 }
 
 bool answers(int port)
@@ -94,30 +89,34 @@ void TstServerProcess::servesAndStopsGracefully()
     QVERIFY(answers(port));
 
     // A conversion in progress when the stop signal comes is still answered.
-    QList<QColor> colours;
-    for (int i = 0; i < 12; ++i)
-        colours.append(QColor::fromHsv(i * 30, 255, 255));
-    const QByteArray pdf = colouredPdf(colours, QSizeF(210, 297));
+    // Pages without a text layer are recognised one by one, each in the job's
+    // own working folder, which shows the conversion has begun.
+    const QByteArray pdf = colouredPdf({Qt::white, Qt::lightGray, Qt::white}, QSizeF(210, 297));
     int status = 0;
-    qsizetype parts = 0;
+    QJsonObject reply;
     std::thread client([&] {
         httplib::Client c("127.0.0.1", port);
-        c.set_read_timeout(60, 0);
-        const auto result = c.Post("/convert/document-to-images?output_format=png",
+        c.set_read_timeout(300, 0);
+        const auto result = c.Post("/convert/pdf-to-text?lang=auto",
                                    httplib::MultipartFormDataItems{{"file", str(pdf), "a.pdf", "application/pdf"}});
         if (result) {
             status = result->status;
-            parts = parseCount(result);
+            reply = QJsonDocument::fromJson(bytes(result->body)).object();
         }
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    const auto jobStarted = [&] {
+        return !QDir(temp.path()).entryList({QStringLiteral("paperlane-job-*")}, QDir::Dirs).isEmpty();
+    };
+    const bool started = QTest::qWaitFor(jobStarted, 60000);
     process.terminate();
     client.join();
+    QVERIFY(started);
     QVERIFY(process.waitForFinished(15000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
     QCOMPARE(status, 200);
-    QCOMPARE(parts, colours.size());
+    QVERIFY(reply.value(QStringLiteral("success")).toBool());
+    QVERIFY(reply.contains(QStringLiteral("lang_used")));
     QVERIFY(!answers(port));
     QVERIFY(QDir(temp.path()).isEmpty());
 }
