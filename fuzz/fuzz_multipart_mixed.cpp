@@ -41,22 +41,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     try {
-        const QList<ConversionImagePart> parts = parseMultipartMixed(body, contentType);
+        QList<ConversionImagePart> parts = parseMultipartMixed(body, contentType);
         qsizetype total = 0;
         for (const ConversionImagePart &part : parts) {
-            total += part.bytes.size();
-            check(!part.fileName.isEmpty() && !part.contentType.isNull());
-            check(part.bytes.isEmpty() || (part.bytes.back() != '\r' && part.bytes.back() != '\n'));
-            if (!part.bytes.isEmpty()) {
-                const char *p = part.bytes.constData();
-                check(p >= body.constData() && p + part.bytes.size() <= body.constData() + body.size());
+            const QByteArrayView bytes = part.bytes();
+            total += bytes.size();
+            check(!part.fileName().isEmpty() && !part.contentType().isNull());
+            check(bytes.isEmpty() || (bytes.back() != '\r' && bytes.back() != '\n'));
+            if (!bytes.isEmpty()) {
+                const char *p = bytes.data();
+                check(p >= body.constData() && p + bytes.size() <= body.constData() + body.size());
             }
         }
         check(total <= body.size());
-        // The parts keep their bytes when the body goes away.
-        const QList<ConversionImagePart> copy = parts;
+        // The parts keep their bytes when the body and the first list go away.
+        const QList<ConversionImagePart> snapshot = [&] {
+            QList<ConversionImagePart> owned;
+            for (const ConversionImagePart &part : parts)
+                owned.append(ConversionImagePart(part.toByteArray(), part.fileName(), part.contentType()));
+            return owned;
+        }();
+        QList<ConversionImagePart> copy = parts;
+        parts.clear();
         body = QByteArray();
-        check(copy == parts);
+        check(copy == snapshot);
     } catch (const std::runtime_error &) {
         // Wrong media type or missing boundary: a normal outcome.
     }

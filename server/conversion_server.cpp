@@ -272,7 +272,7 @@ void ConversionServer::handleOperation(const Operation &operation, const httplib
         ConversionReply reply;
     };
     auto state = std::make_shared<State>();
-    RequestBody upload = readUpload(reader, operation.intake == Intake::singleFile, m_options.maxUploadBytes);
+    RequestBody upload = readUpload(reader, operation.input == ConversionInput::firstFile, m_options.maxUploadBytes);
     switch (upload.status) {
     case RequestBody::Status::ok:
         break;
@@ -357,6 +357,14 @@ void ConversionServer::handleOperation(const Operation &operation, const httplib
     }
 
     const ConversionReply &reply = state->reply;
+    // The client parses the reply by the operation's kind; a mismatch is our
+    // fault and must not reach it as a success it then misreads.
+    if (!replyFitsKind(operation.reply, reply.contentType)) {
+        std::fprintf(stderr, "paperlane-server: %s replied with %s\n", request.path.c_str(),
+                     reply.contentType.constData());
+        sendError(response, 500, QStringLiteral("The conversion failed unexpectedly."));
+        return;
+    }
     response.status = 200;
     response.set_content(std::string(reply.body.constData(), size_t(reply.body.size())),
                          reply.contentType.toStdString());

@@ -2,23 +2,58 @@
 
 #include "server/operations/operations.h"
 
+#include <algorithm>
+
+namespace {
+
+OperationFunction handlerFor(ConversionToolType tool)
+{
+    using T = ConversionToolType;
+    switch (tool) {
+    case T::docxToPdf:
+        return docxToPdf;
+    case T::excelToPdf:
+        return excelToPdf;
+    case T::powerpointToPdf:
+        return powerpointToPdf;
+    case T::imageToPdf:
+        return imageToPdf;
+    case T::pdfToWord:
+        return pdfToWord;
+    case T::pdfToExcel:
+        return pdfToExcel;
+    case T::pdfToPowerpoint:
+        return pdfToPowerpoint;
+    case T::pdfToText:
+        return pdfToText;
+    case T::imageToWord:
+        return imageToWord;
+    case T::imageToExcel:
+        return imageToExcel;
+    case T::imageToPowerpoint:
+        return imageToPowerpoint;
+    case T::imageToText:
+        return imageToText;
+    case T::documentToPng:
+    case T::documentToJpg:
+        return documentToImages; // reads "output_format" itself
+    }
+    return {};
+}
+
+} // namespace
+
 const std::vector<Operation> &operations()
 {
-    static const std::vector<Operation> table = {
-        {"/convert/docx-to-pdf", Intake::singleFile, docxToPdf},
-        {"/convert/excel-to-pdf", Intake::singleFile, excelToPdf},
-        {"/convert/powerpoint-to-pdf", Intake::singleFile, powerpointToPdf},
-        {"/convert/image-to-pdf", Intake::files, imageToPdf},
-        {"/convert/pdf-to-word", Intake::singleFile, pdfToWord},
-        {"/convert/pdf-to-excel", Intake::singleFile, pdfToExcel},
-        {"/convert/pdf-to-powerpoint", Intake::singleFile, pdfToPowerpoint},
-        {"/convert/pdf-to-text", Intake::singleFile, pdfToText},
-        {"/convert/image-to-word", Intake::files, imageToWord},
-        {"/convert/image-to-excel", Intake::files, imageToExcel},
-        {"/convert/image-to-powerpoint", Intake::files, imageToPowerpoint},
-        {"/convert/image-to-text", Intake::singleFile, imageToText},
-        {"/convert/document-to-images", Intake::singleFile, documentToImages},
-    };
+    static const std::vector<Operation> table = [] {
+        std::vector<Operation> list;
+        for (const ConversionOperation &row : conversionOperations) {
+            const auto samePath = [&row](const Operation &operation) { return operation.path == row.path; };
+            if (std::none_of(list.begin(), list.end(), samePath))
+                list.push_back({row.path, row.input, row.reply, handlerFor(row.tool)});
+        }
+        return list;
+    }();
     return table;
 }
 
@@ -29,4 +64,18 @@ const Operation *findOperation(std::string_view path)
             return &operation;
     }
     return nullptr;
+}
+
+bool replyFitsKind(ConversionReplyKind kind, const QByteArray &contentType)
+{
+    const QByteArray mediaType = contentType.split(';').constFirst().trimmed().toLower();
+    switch (kind) {
+    case ConversionReplyKind::text:
+        return mediaType == "application/json";
+    case ConversionReplyKind::images:
+        return mediaType == "multipart/mixed";
+    case ConversionReplyKind::file:
+        return mediaType != "application/json" && !mediaType.startsWith("multipart/");
+    }
+    return false;
 }

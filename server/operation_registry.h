@@ -1,26 +1,26 @@
 #pragma once
 
 #include "server/conversion_job.h"
+#include "services/conversion/conversion_operations.h"
 
 #include <functional>
 #include <string_view>
 #include <vector>
 
-// How an operation takes its upload.
-enum class Intake {
-    singleFile, // the first "file" part
-    files,      // every "file" part, in order
-};
-
 using OperationFunction = std::function<ConversionReply(const ConversionRequest &, ConversionJob &)>;
 
-// One conversion the service answers. Adding an operation is one row in
-// operations() plus its function; a row without a function answers 501.
+// One path the service answers. Path, input and reply kind come from the
+// rows the app's client reads (conversionOperations); rows that share a path
+// (the image formats) are one operation. A row without a handler answers 501.
 struct Operation {
     std::string_view path;
-    Intake intake;
+    ConversionInput input;
+    ConversionReplyKind reply;
     OperationFunction run;
 };
 
 const std::vector<Operation> &operations();
 const Operation *findOperation(std::string_view path);
+
+// Whether a reply's content type is what the client reads for `kind`.
+bool replyFitsKind(ConversionReplyKind kind, const QByteArray &contentType);

@@ -2,7 +2,7 @@
 
 #include "server/conversion_job.h"
 
-// One function per built operation; operation_registry.cpp maps paths to them.
+// One handler per built operation; operation_registry.cpp maps the conversions to them.
 ConversionReply imageToPdf(const ConversionRequest &request, ConversionJob &job);
 ConversionReply pdfToText(const ConversionRequest &request, ConversionJob &job);
 ConversionReply documentToImages(const ConversionRequest &request, ConversionJob &job);

@@ -1,12 +1,15 @@
 #include "assets/asset_catalog.h"
 
+#include "data/tool_catalogue.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace AssetCatalog {
 
 const QStringList &imagePaths()
 {
-    static const QStringList paths{
+    // The tools' icons and card pictures are named by the tool table.
+    static const QStringList others{
         u"assets/icons/app_icon.png"_s,
         u"assets/icons/benefits_convert_icon_1.png"_s,
         u"assets/icons/benefits_convert_icon_2.png"_s,
@@ -22,19 +25,10 @@ const QStringList &imagePaths()
         u"assets/icons/choose_our_pdf_icon_5.png"_s,
         u"assets/icons/choose_our_pdf_icon_6.png"_s,
         u"assets/icons/colon_icon.png"_s,
-        u"assets/icons/crop_icon.png"_s,
         u"assets/icons/duplication_icon.png"_s,
-        u"assets/icons/edit_icon.png"_s,
         u"assets/icons/edit_pencil_icon.png"_s,
-        u"assets/icons/exceltopdf_icon.png"_s,
         u"assets/icons/facebook_icon.png"_s,
         u"assets/icons/hand_icon.png"_s,
-        u"assets/icons/imgtoexcel_icon.png"_s,
-        u"assets/icons/imgtopdf_icon.png"_s,
-        u"assets/icons/imgtoppt_icon.png"_s,
-        u"assets/icons/imgtotxt_icon.png"_s,
-        u"assets/icons/imgtoword_icon.png"_s,
-        u"assets/icons/jpgtopdf_icon.png"_s,
         u"assets/icons/lenikedin_icon.png"_s,
         u"assets/icons/paperlane_icon.png"_s,
         u"assets/icons/pdf_crop_icon.png"_s,
@@ -42,24 +36,9 @@ const QStringList &imagePaths()
         u"assets/icons/pdf_icon.png"_s,
         u"assets/icons/pdf_rotate_icon.png"_s,
         u"assets/icons/pdf_sign_icon.png"_s,
-        u"assets/icons/pdftoexcel_icon.png"_s,
-        u"assets/icons/pdftoimg_icon.png"_s,
-        u"assets/icons/pdftojpg_icon.png"_s,
-        u"assets/icons/pdftopng_icon.png"_s,
-        u"assets/icons/pdftoppt_icon.png"_s,
-        u"assets/icons/pdftotxt_icon.png"_s,
-        u"assets/icons/pdftoword_icon.png"_s,
-        u"assets/icons/pngtopdf_icon.png"_s,
-        u"assets/icons/ppttopdf_icon.png"_s,
-        u"assets/icons/rotate_icon.png"_s,
         u"assets/icons/rotate_icon_black.png"_s,
-        u"assets/icons/sign_icon.png"_s,
         u"assets/icons/trash_icon.png"_s,
         u"assets/icons/twitter_icon.png"_s,
-        u"assets/icons/txttopdf_icon.png"_s,
-        u"assets/icons/wordtojpg_icon.png"_s,
-        u"assets/icons/wordtopdf_icon.png"_s,
-        u"assets/icons/wordtopng_icon.png"_s,
         u"assets/icons/youtube_icon.png"_s,
         u"assets/icons/zoom_minus_icon.png"_s,
         u"assets/icons/zoom_plus_icon.png"_s,
@@ -71,7 +50,6 @@ const QStringList &imagePaths()
         u"assets/images/doc_to_pdf_banner.png"_s,
         u"assets/images/doc_to_png_banner.png"_s,
         u"assets/images/excel_to_pdf_banner.png"_s,
-        u"assets/images/exceltopdf.png"_s,
         u"assets/images/faq.png"_s,
         u"assets/images/faq_banner.png"_s,
         u"assets/images/googleplay.png"_s,
@@ -82,13 +60,7 @@ const QStringList &imagePaths()
         u"assets/images/img_to_pdf_banner.png"_s,
         u"assets/images/img_to_ppt_banner.png"_s,
         u"assets/images/img_to_text_banner.png"_s,
-        u"assets/images/imgtoexcel.png"_s,
-        u"assets/images/imgtopdf.png"_s,
-        u"assets/images/imgtoppt.png"_s,
-        u"assets/images/imgtotxt.png"_s,
-        u"assets/images/imgtoword.png"_s,
         u"assets/images/jpg_to_pdf_banner.png"_s,
-        u"assets/images/jpgtopdf.png"_s,
         u"assets/images/macos.png"_s,
         u"assets/images/mail.png"_s,
         u"assets/images/pdf_crop_banner.png"_s,
@@ -103,26 +75,21 @@ const QStringList &imagePaths()
         u"assets/images/pdf_to_png.png"_s,
         u"assets/images/pdf_to_ppt.png"_s,
         u"assets/images/pdf_to_text.png"_s,
-        u"assets/images/pdftoexcel.png"_s,
-        u"assets/images/pdftoimg.png"_s,
-        u"assets/images/pdftojpg.png"_s,
-        u"assets/images/pdftopng.png"_s,
-        u"assets/images/pdftoppt.png"_s,
-        u"assets/images/pdftotxt.png"_s,
-        u"assets/images/pdftoword.png"_s,
         u"assets/images/phone.png"_s,
         u"assets/images/png_to_pdf_banner.png"_s,
-        u"assets/images/pngtopdf.png"_s,
         u"assets/images/ppt_to_pdf_banner.png"_s,
-        u"assets/images/ppttopdf.png"_s,
         u"assets/images/smart_pdf_banner.png"_s,
         u"assets/images/text_to_pdf_banner.png"_s,
-        u"assets/images/txttopdf.png"_s,
         u"assets/images/windows.png"_s,
-        u"assets/images/wordtojpg.png"_s,
-        u"assets/images/wordtopdf.png"_s,
-        u"assets/images/wordtopng.png"_s,
     };
+    static const QStringList paths = [] {
+        QStringList list = others;
+        for (const ToolRow &tool : ToolCatalogue::tools())
+            list << tool.iconAsset() << tool.pictureAsset();
+        list.removeDuplicates();
+        list.sort();
+        return list;
+    }();
     return paths;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/tool_catalogue.h"
 #include "data/tool_entry.h"
 
 #include <QList>
@@ -22,10 +23,9 @@ struct BannerText {
     bool operator==(const BannerText &) const = default;
 };
 
-// The one place where the twenty-four tools are named: ids, labels, pictures,
-// categories, destinations and the banner texts of the twenty conversions.
-// Menus, search, cards and conversion pages all read from here, so a tool is
-// added or renamed here and nowhere else.
+// The named lists of the tools that menus, cards, the sidebar and conversion
+// pages show. Each is a view of the one tool table (data/tool_catalogue), so a
+// tool is added or renamed there and nowhere else.
 class Content
 {
 public:
@@ -36,14 +36,14 @@ public:
     static const QList<ToolEntry> &editSignTools();
 
     // The same three groups as the categories, carrying card picture and card label.
-    static const QList<ToolEntry> &convertToPdfCards();
-    static const QList<ToolEntry> &convertFromPdfCards();
-    static const QList<ToolEntry> &otherConvertCards();
+    static const QList<ToolEntry> &convertToPdfCards() { return cards(ToolGroup::ConvertToPdf); }
+    static const QList<ToolEntry> &convertFromPdfCards() { return cards(ToolGroup::ConvertFromPdf); }
+    static const QList<ToolEntry> &otherConvertCards() { return cards(ToolGroup::OthersConvert); }
     // Icon and label: edit, crop, sign, rotate (crop comes before sign here).
-    static const QList<ToolEntry> &editSignCards();
+    static const QList<ToolEntry> &editSignCards() { return cards(ToolGroup::EditSign); }
 
     // The twenty conversions in category order, each with its small icon and
-    // its card label. Built anew on every call from the lists above.
+    // its card label. Built anew on every call.
     static QList<ToolEntry> converterSidebarItems();
 
     // Name of the route the tool leads to; empty for an id the catalogue lacks.
@@ -52,4 +52,8 @@ public:
     // Texts about one of the twenty conversions; empty for any other id.
     static BannerText convertFromBanner(const QString &id);
     static BannerText benefitsBanner(const QString &id);
+
+private:
+    // The cards of one group in card order, built once.
+    static const QList<ToolEntry> &cards(ToolGroup group);
 };

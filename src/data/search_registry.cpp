@@ -1,88 +1,36 @@
 #include "data/search_registry.h"
 
+#include "data/site_routes.h"
+#include "data/tool_catalogue.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
 
 namespace {
 
-SearchItem page(const char *title, const char *route, QStringList keywords)
+QStringList keywordList(const char *keywords)
 {
-    return SearchItem{QString(),    QString::fromUtf8(title), QStringLiteral("Pages"), QString::fromUtf8(route),
-                      std::nullopt, std::move(keywords)};
+    return QString::fromUtf8(keywords).split(QLatin1Char(','));
 }
 
-SearchItem tool(const char *id, const char *title, const char *category, const char *route, const char *icon,
-                QStringList keywords)
-{
-    return SearchItem{QString::fromUtf8(id),
-                      QString::fromUtf8(title),
-                      QString::fromUtf8(category),
-                      QString::fromUtf8(route),
-                      QStringLiteral("assets/icons/") + QString::fromUtf8(icon),
-                      std::move(keywords)};
-}
-
+// The pages first, then the tools group by group, each group in card order.
 QVector<SearchItem> buildItems()
 {
-    const char *toPdf = "Convert To PDF";
-    const char *fromPdf = "Convert From PDF";
-    const char *others = "Others Convert";
-    const char *editSign = "Edit & Sign";
-    return {
-        page("Home", "home", {"home", "main", "landing", "start"}),
-        page("Pricing", "pricing", {"pricing", "plans", "subscription", "cost", "premium", "free"}),
-        page("Blog", "blog", {"blog", "articles", "tips", "how to", "guide"}),
-        page("Contact Us", "contact-us", {"contact", "support", "help", "email", "feedback"}),
-        page("Explore All Tools", "explore-all-tools", {"explore", "all tools", "tools", "browse"}),
-        tool("img_to_pdf", "Image to PDF", toPdf, "image-to-pdf", "imgtopdf_icon.png",
-             {"image", "img", "photo", "picture", "convert", "pdf"}),
-        tool("word_to_pdf", "Word to PDF", toPdf, "word-to-pdf", "wordtopdf_icon.png",
-             {"word", "doc", "docx", "document", "convert", "pdf"}),
-        tool("excel_to_pdf", "Excel to PDF", toPdf, "excel-to-pdf", "exceltopdf_icon.png",
-             {"excel", "xls", "xlsx", "spreadsheet", "convert", "pdf"}),
-        tool("jpg_to_pdf", "JPG to PDF", toPdf, "jpg-to-pdf", "jpgtopdf_icon.png",
-             {"jpg", "jpeg", "image", "photo", "convert", "pdf"}),
-        tool("png_to_pdf", "PNG to PDF", toPdf, "png-to-pdf", "pngtopdf_icon.png",
-             {"png", "image", "transparent", "convert", "pdf"}),
-        tool("text_to_pdf", "Text to PDF", toPdf, "text-to-pdf", "txttopdf_icon.png",
-             {"text", "txt", "plain text", "convert", "pdf"}),
-        tool("ppt_to_pdf", "PPT to PDF", toPdf, "ppt-to-pdf", "ppttopdf_icon.png",
-             {"ppt", "pptx", "powerpoint", "presentation", "slides", "convert", "pdf"}),
-        tool("pdf_to_img", "PDF to Image", fromPdf, "pdf-to-image", "pdftoimg_icon.png",
-             {"pdf", "image", "img", "photo", "extract", "convert"}),
-        tool("pdf_to_word", "PDF to Word", fromPdf, "pdf-to-word", "pdftoword_icon.png",
-             {"pdf", "word", "doc", "docx", "editable", "convert"}),
-        tool("pdf_to_excel", "PDF to Excel", fromPdf, "pdf-to-excel", "pdftoexcel_icon.png",
-             {"pdf", "excel", "xls", "xlsx", "spreadsheet", "table", "convert"}),
-        tool("pdf_to_jpg", "PDF to JPG", fromPdf, "pdf-to-jpg", "pdftojpg_icon.png",
-             {"pdf", "jpg", "jpeg", "image", "convert"}),
-        tool("pdf_to_png", "PDF to PNG", fromPdf, "pdf-to-png", "pdftopng_icon.png",
-             {"pdf", "png", "image", "transparent", "convert"}),
-        tool("pdf_to_text", "PDF to Text", fromPdf, "pdf-to-text", "pdftotxt_icon.png",
-             {"pdf", "text", "txt", "extract", "ocr", "convert"}),
-        tool("pdf_to_ppt", "PDF to PPT", fromPdf, "pdf-to-ppt", "pdftoppt_icon.png",
-             {"pdf", "ppt", "pptx", "powerpoint", "presentation", "slides", "convert"}),
-        tool("word_to_jpg", "Word to JPG", others, "word-to-jpg", "wordtojpg_icon.png",
-             {"word", "jpg", "jpeg", "image", "convert"}),
-        tool("word_to_png", "Word to PNG", others, "word-to-png", "wordtopng_icon.png",
-             {"word", "png", "image", "convert"}),
-        tool("img_to_word", "Image to Word", others, "img-to-word", "imgtoword_icon.png",
-             {"image", "img", "word", "doc", "ocr", "convert"}),
-        tool("img_to_ppt", "Image to PPT", others, "img-to-ppt", "imgtoppt_icon.png",
-             {"image", "img", "ppt", "powerpoint", "slides", "convert"}),
-        tool("img_to_excel", "Image to Excel", others, "img-to-excel", "imgtoexcel_icon.png",
-             {"image", "img", "excel", "spreadsheet", "table", "convert"}),
-        tool("img_to_text", "Image to Text", others, "img-to-text", "imgtotxt_icon.png",
-             {"image", "img", "text", "ocr", "extract", "convert"}),
-        tool("edit_pdf", "Edit PDF", editSign, "pdf-edit", "edit_icon.png",
-             {"edit", "modify", "annotate", "text", "pdf"}),
-        tool("crop_pdf", "Crop PDF", editSign, "pdf-crop", "crop_icon.png", {"crop", "trim", "cut", "resize", "pdf"}),
-        tool("sign_pdf", "Sign PDF", editSign, "pdf-sign", "sign_icon.png",
-             {"sign", "signature", "digital signature", "e-sign", "pdf"}),
-        tool("rotate_pdf", "Rotate PDF", editSign, "pdf-rotate", "rotate_icon.png",
-             {"rotate", "turn", "orientation", "landscape", "portrait", "pdf"}),
-    };
+    QVector<SearchItem> items;
+    for (const PageRouteRow &page : SiteRoutes::pages()) {
+        if (page.searchTitle) {
+            items.append({QString(), QString::fromUtf8(page.searchTitle), QStringLiteral("Pages"),
+                          QLatin1String(page.name), std::nullopt, keywordList(page.keywords)});
+        }
+    }
+    for (ToolGroup group : ToolCatalogue::allGroups) {
+        for (const ToolRow *tool : ToolCatalogue::inCardOrder(group)) {
+            items.append({tool->toolId(), QString::fromUtf8(tool->searchTitle), ToolCatalogue::groupLabel(group),
+                          tool->routeName(), tool->iconAsset(), keywordList(tool->keywords)});
+        }
+    }
+    return items;
 }
 
 } // namespace

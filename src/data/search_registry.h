@@ -18,7 +18,8 @@ struct SearchItem {
     bool operator==(const SearchItem &) const = default;
 };
 
-// The fixed list of searchable entries and its ranked search.
+// The fixed list of searchable entries, read from the page routes and the tool
+// catalogue, and its ranked search.
 struct SearchRegistry {
     // The 29 entries in their fixed order; created on first use, never changed.
     static const QVector<SearchItem> &items();

@@ -18,20 +18,7 @@ AppRouter::~AppRouter()
 
 const QVector<RouteRecord> &AppRouter::routeTable()
 {
-    static const QVector<RouteRecord> table = [] {
-        const char *names[] = {
-            "pricing",     "explore-all-tools", "image-to-pdf", "jpg-to-pdf",   "png-to-pdf",  "excel-to-pdf",
-            "ppt-to-pdf",  "text-to-pdf",       "word-to-pdf",  "pdf-to-image", "pdf-to-word", "pdf-to-excel",
-            "pdf-to-jpg",  "pdf-to-png",        "pdf-to-text",  "pdf-to-ppt",   "word-to-jpg", "word-to-png",
-            "img-to-word", "img-to-ppt",        "img-to-excel", "img-to-text",  "pdf-edit",    "pdf-sign",
-            "pdf-crop",    "pdf-rotate",        "blog",         "contact-us",   "edit",
-        };
-        QVector<RouteRecord> routes{{QStringLiteral("/"), QStringLiteral("home")}};
-        for (const char *name : names)
-            routes.append({QLatin1Char('/') + QLatin1String(name), QLatin1String(name)});
-        return routes;
-    }();
-    return table;
+    return SiteRoutes::all();
 }
 
 const RouteRecord *AppRouter::routeForPath(const QString &path)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/site_routes.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -20,11 +22,6 @@ struct NavigationState {
 
 using PageBuilder = std::function<QWidget *(const NavigationState &)>;
 
-struct RouteRecord {
-    QString path;
-    QString name;
-};
-
 // The application-wide router: thirty flat routes, one redirect, pages replaced
 // at once without transition. Pages are registered by the app module so that
 // the router does not depend on them.
@@ -35,7 +32,7 @@ public:
     explicit AppRouter(QObject *parent = nullptr);
     ~AppRouter() override;
 
-    // The thirty routes, in table order.
+    // The thirty routes, in table order: the site's route list (data/site_routes).
     static const QVector<RouteRecord> &routeTable();
     static const RouteRecord *routeForPath(const QString &path);
     static const RouteRecord *routeForName(const QString &name);

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <cstddef>
 #include <functional>
 
 class QWidget;
@@ -12,29 +14,43 @@ class QWidget;
 // context is where the tap came from; it may be null.
 std::function<void()> toolOnTapForId(QWidget *context, const QString &id);
 
-// One navigation per tool. The four editing tools lead to their landing pages,
-// not straight into the editor.
-void onImgToPdf(QWidget *context);
-void onWordToPdf(QWidget *context);
-void onExcelToPdf(QWidget *context);
-void onJpgToPdf(QWidget *context);
-void onPngToPdf(QWidget *context);
-void onTextToPdf(QWidget *context);
-void onPptToPdf(QWidget *context);
-void onPdfToImg(QWidget *context);
-void onPdfToWord(QWidget *context);
-void onPdfToExcel(QWidget *context);
-void onPdfToJpg(QWidget *context);
-void onPdfToPng(QWidget *context);
-void onPdfToText(QWidget *context);
-void onPdfToPpt(QWidget *context);
-void onWordToJpg(QWidget *context);
-void onWordToPng(QWidget *context);
-void onImgToWord(QWidget *context);
-void onImgToPpt(QWidget *context);
-void onImgToExcel(QWidget *context);
-void onImgToText(QWidget *context);
-void onEditPdf(QWidget *context);
-void onSignPdf(QWidget *context);
-void onCropPdf(QWidget *context);
-void onRotatePdf(QWidget *context);
+// A tool id spelled as a template argument.
+template <std::size_t N> struct ToolIdText {
+    char text[N];
+    constexpr ToolIdText(const char (&id)[N]) { std::copy_n(id, N, text); }
+};
+
+// Runs the tap action of the tool `Id` at once.
+template <ToolIdText Id> void navigateToTool(QWidget *context)
+{
+    toolOnTapForId(context, QLatin1String(Id.text))();
+}
+
+using ToolNavigation = void (*)(QWidget *context);
+
+// One navigation per tool, by name. The four editing tools lead to their
+// landing pages, not straight into the editor.
+inline constexpr ToolNavigation onImgToPdf = navigateToTool<"img_to_pdf">;
+inline constexpr ToolNavigation onWordToPdf = navigateToTool<"word_to_pdf">;
+inline constexpr ToolNavigation onExcelToPdf = navigateToTool<"excel_to_pdf">;
+inline constexpr ToolNavigation onJpgToPdf = navigateToTool<"jpg_to_pdf">;
+inline constexpr ToolNavigation onPngToPdf = navigateToTool<"png_to_pdf">;
+inline constexpr ToolNavigation onTextToPdf = navigateToTool<"text_to_pdf">;
+inline constexpr ToolNavigation onPptToPdf = navigateToTool<"ppt_to_pdf">;
+inline constexpr ToolNavigation onPdfToImg = navigateToTool<"pdf_to_img">;
+inline constexpr ToolNavigation onPdfToWord = navigateToTool<"pdf_to_word">;
+inline constexpr ToolNavigation onPdfToExcel = navigateToTool<"pdf_to_excel">;
+inline constexpr ToolNavigation onPdfToJpg = navigateToTool<"pdf_to_jpg">;
+inline constexpr ToolNavigation onPdfToPng = navigateToTool<"pdf_to_png">;
+inline constexpr ToolNavigation onPdfToText = navigateToTool<"pdf_to_text">;
+inline constexpr ToolNavigation onPdfToPpt = navigateToTool<"pdf_to_ppt">;
+inline constexpr ToolNavigation onWordToJpg = navigateToTool<"word_to_jpg">;
+inline constexpr ToolNavigation onWordToPng = navigateToTool<"word_to_png">;
+inline constexpr ToolNavigation onImgToWord = navigateToTool<"img_to_word">;
+inline constexpr ToolNavigation onImgToPpt = navigateToTool<"img_to_ppt">;
+inline constexpr ToolNavigation onImgToExcel = navigateToTool<"img_to_excel">;
+inline constexpr ToolNavigation onImgToText = navigateToTool<"img_to_text">;
+inline constexpr ToolNavigation onEditPdf = navigateToTool<"edit_pdf">;
+inline constexpr ToolNavigation onSignPdf = navigateToTool<"sign_pdf">;
+inline constexpr ToolNavigation onCropPdf = navigateToTool<"crop_pdf">;
+inline constexpr ToolNavigation onRotatePdf = navigateToTool<"rotate_pdf">;

@@ -27,6 +27,20 @@ TestHttpResponse reply(int status, const QByteArray &contentType, const QByteArr
     return response;
 }
 
+// Counts the requests it is asked to make.
+class CountingManager : public QNetworkAccessManager
+{
+public:
+    int requests = 0;
+
+protected:
+    QNetworkReply *createRequest(Operation operation, const QNetworkRequest &request, QIODevice *data) override
+    {
+        ++requests;
+        return QNetworkAccessManager::createRequest(operation, request, data);
+    }
+};
+
 } // namespace
 
 class TestConversionApiClient : public QObject
@@ -45,7 +59,6 @@ private slots:
     void readsCompressedReplies();
     void readsErrorMessages_data();
     void readsErrorMessages();
-    void failsOnUndecodableErrorBody();
     void readsTextReplies_data();
     void readsTextReplies();
     void readsImageReplies_data();
@@ -117,8 +130,9 @@ void TestConversionApiClient::buildsPathAndQuery_data()
     QTest::newRow("single file, path without slash") << 0 << QByteArray("/convert/pdf-to-word") << QByteArray();
     QTest::newRow("json with query") << 1 << QByteArray("/convert/pdf-to-text") << QByteArray("lang=auto");
     QTest::newRow("json with empty query adds no ?") << 2 << QByteArray("/convert/image-to-text") << QByteArray();
-    QTest::newRow("png images") << 3 << QByteArray("/convert/document-to-images") << QByteArray("output_format=png");
-    QTest::newRow("jpg images") << 4 << QByteArray("/convert/document-to-images") << QByteArray("output_format=jpg");
+    QTest::newRow("images with query") << 3 << QByteArray("/convert/document-to-images")
+                                       << QByteArray("output_format=jpg");
+    QTest::newRow("file with query") << 4 << QByteArray("/convert/pdf-to-word") << QByteArray("a=1&b=x%20y");
 }
 
 void TestConversionApiClient::buildsPathAndQuery()
@@ -141,10 +155,13 @@ void TestConversionApiClient::buildsPathAndQuery()
         runTask(m_client->postSingleFileJson(QStringLiteral("/convert/image-to-text"), file, {}));
         break;
     case 3:
-        runTask(m_client->postDocumentToImages(file, ImageOutputFormat::png));
+        runTask(m_client->postSingleFileImages(QStringLiteral("/convert/document-to-images"), file,
+                                               {{QStringLiteral("output_format"), QStringLiteral("jpg")}}));
         break;
     case 4:
-        runTask(m_client->postDocumentToImages(file, ImageOutputFormat::jpg));
+        runTask(m_client->postSingleFile(
+            QStringLiteral("/convert/pdf-to-word"), file,
+            {{QStringLiteral("b"), QStringLiteral("x y")}, {QStringLiteral("a"), QStringLiteral("1")}}));
         break;
     }
     QCOMPARE(m_server->requests().size(), 1);
@@ -247,6 +264,8 @@ void TestConversionApiClient::readsErrorMessages_data()
     TestHttpResponse custom = TestHttpResponse::text(503, " \n");
     custom.reason = "Down For Maintenance";
     QTest::newRow("blank body gives custom reason") << custom << "Down For Maintenance";
+    QTest::newRow("undecodable body gives reason, keeps status")
+        << TestHttpResponse::json(400, "{\"detail\":\"bad \xff\"}") << "Bad Request";
 }
 
 void TestConversionApiClient::readsErrorMessages()
@@ -265,16 +284,6 @@ void TestConversionApiClient::readsErrorMessages()
     QCOMPARE(error->toString(), QStringLiteral("ConversionException (/convert/docx-to-pdf): HTTP %1 \u2014 %2")
                                     .arg(response.status)
                                     .arg(message));
-}
-
-void TestConversionApiClient::failsOnUndecodableErrorBody()
-{
-    m_server->enqueue(TestHttpResponse::json(400, "{\"detail\":\"bad \xff\"}"));
-    const auto outcome =
-        runTask(m_client->postSingleFile(QStringLiteral("/convert/docx-to-pdf"), memoryFile("a.docx", "x")));
-    QVERIFY(outcome.error);
-    QVERIFY(!outcome.errorAs<ConversionException>());
-    QVERIFY(outcome.errorAs<std::runtime_error>());
 }
 
 void TestConversionApiClient::readsTextReplies_data()
@@ -344,19 +353,22 @@ void TestConversionApiClient::readsImageReplies()
         response.withHeader("Content-Type", contentType);
     m_server->enqueue(response);
 
-    const auto outcome = runTask(m_client->postDocumentToImages(memoryFile("a.pdf", "x"), ImageOutputFormat::png));
+    const auto outcome = runTask(
+        m_client->postSingleFileImages(QStringLiteral("/convert/document-to-images"), memoryFile("a.pdf", "x"), {}));
     QCOMPARE(QString::fromStdString(outcome.errorText()), error);
     if (!error.isEmpty())
         return;
     QStringList got;
     for (const ConversionImagePart &part : *outcome.value)
-        got.append(part.fileName);
+        got.append(part.fileName());
     QCOMPARE(got, names);
-    QCOMPARE(outcome.value->at(1).bytes, QByteArray("TWO"));
+    QCOMPARE(outcome.value->at(1).toByteArray(), QByteArray("TWO"));
 }
 
 void TestConversionApiClient::sendsNothingWithoutFiles()
 {
+    CountingManager manager;
+    m_client->setNetworkManager(&manager);
     const auto outcome = runTask(m_client->postMultipleFiles(QStringLiteral("/convert/image-to-pdf"), {}));
     const auto error = outcome.errorAs<std::invalid_argument>();
     QVERIFY(error);
@@ -365,8 +377,7 @@ void TestConversionApiClient::sendsNothingWithoutFiles()
     const auto unreadable = runTask(m_client->postSingleFile(
         QStringLiteral("/convert/pdf-to-word"), PickedFile{QStringLiteral("lost.pdf"), 3, std::nullopt, std::nullopt}));
     QVERIFY(unreadable.error);
-    QTest::qWait(50);
-    QCOMPARE(m_server->requests().size(), 0);
+    QCOMPARE(manager.requests, 0);
 }
 
 void TestConversionApiClient::readsBytesFromPath()

@@ -14,8 +14,8 @@ QStringList describe(const QList<ConversionImagePart> &parts)
 {
     QStringList lines;
     for (const ConversionImagePart &part : parts)
-        lines.append(part.fileName + " | " + part.contentType + " | "
-                     + QString::fromLatin1(part.bytes.toPercentEncoding()));
+        lines.append(part.fileName() + " | " + part.contentType() + " | "
+                     + QString::fromLatin1(part.toByteArray().toPercentEncoding()));
     return lines;
 }
 
@@ -163,13 +163,16 @@ void TestMultipartMixedParser::partsShareAndOutliveTheBody()
     QList<ConversionImagePart> parts = parseMultipartMixed(body, QStringLiteral("multipart/mixed; boundary=abc"));
     QCOMPARE(parts.size(), 2);
     const char *begin = body.constData();
-    QVERIFY(parts[0].bytes.constData() >= begin && parts[0].bytes.constData() < begin + body.size());
+    QVERIFY(parts[0].bytes().data() >= begin && parts[0].bytes().data() < begin + body.size());
 
     body = QByteArray(); // the parts alone keep the buffer alive now
-    QCOMPARE(parts[0].bytes, QByteArray("PNG1"));
-    parts[1].bytes.append("!"); // a write detaches instead of touching the shared buffer
-    QCOMPARE(parts[1].bytes, QByteArray("PNG2!"));
-    QCOMPARE(parts[0].bytes, QByteArray("PNG1"));
+    const QList<ConversionImagePart> copies = parts;
+    parts.clear();
+    QCOMPARE(copies[0].bytes(), QByteArrayView("PNG1"));
+    QByteArray kept = copies[1].toByteArray();
+    kept.append('!'); // a copy to keep is the part's bytes, not a window onto the reply
+    QCOMPARE(kept, QByteArray("PNG2!"));
+    QCOMPARE(copies[1].bytes(), QByteArrayView("PNG2"));
 }
 
 QTEST_GUILESS_MAIN(TestMultipartMixedParser)

@@ -1,4 +1,6 @@
 #include "data/content.h"
+#include "data/site_routes.h"
+#include "data/tool_catalogue.h"
 
 #include <QSet>
 #include <QtTest>
@@ -211,6 +213,44 @@ private slots:
             }
         }
         QCOMPARE(dashed, 6);
+    }
+
+    // Lookups take the first match, so a new row must not reuse an id, a route
+    // or a page route's name.
+    void idsAndRoutesAreUnique()
+    {
+        QSet<QString> toolIds, paths, names;
+        for (const ToolRow &tool : ToolCatalogue::tools())
+            toolIds << tool.toolId();
+        QCOMPARE(toolIds.size(), 24);
+        for (const RouteRecord &route : SiteRoutes::all()) {
+            paths << route.path;
+            names << route.name;
+        }
+        QCOMPARE(paths.size(), 30);
+        QCOMPARE(names.size(), 30);
+    }
+
+    void sectionsOfRoutes_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<NavSection>("section");
+        QTest::newRow("home") << "home" << NavSection::Home;
+        QTest::newRow("blog") << "blog" << NavSection::Home;
+        QTest::newRow("contact") << "contact-us" << NavSection::Home;
+        QTest::newRow("first conversion") << "image-to-pdf" << NavSection::Converter;
+        QTest::newRow("last conversion") << "img-to-text" << NavSection::Converter;
+        QTest::newRow("editing tool") << "pdf-sign" << NavSection::EditSign;
+        QTest::newRow("all tools") << "explore-all-tools" << NavSection::AllPdfTools;
+        QTest::newRow("pricing") << "pricing" << NavSection::None;
+        QTest::newRow("editor") << "edit" << NavSection::None;
+        QTest::newRow("tool id, not a route") << "sign_pdf" << NavSection::None;
+    }
+    void sectionsOfRoutes()
+    {
+        QFETCH(QString, route);
+        QFETCH(NavSection, section);
+        QCOMPARE(SiteRoutes::sectionForRoute(route), section);
     }
 };
 

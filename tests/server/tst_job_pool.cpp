@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <future>
+#include <semaphore>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -27,66 +28,98 @@ private slots:
     void cancelAllEndsQueuedRunningAndWaitingJobs();
 };
 
+namespace {
+
+// A job that holds its worker until the test lets it go.
+class HeldJob
+{
+public:
+    JobPool::Job job()
+    {
+        return [this](const std::atomic<bool> &cancelled) {
+            m_started.release();
+            m_release.acquire();
+            m_sawCancel = cancelled.load();
+        };
+    }
+    bool waitStarted() { return m_started.try_acquire_for(10s); }
+    void release() { m_release.release(); }
+    // Whether the job's caller had given up by the time the job was let go.
+    bool sawCancel() const { return m_sawCancel; }
+
+private:
+    std::binary_semaphore m_started{0};
+    std::binary_semaphore m_release{0};
+    std::atomic<bool> m_sawCancel = false;
+};
+
+} // namespace
+
 void TstJobPool::queueWaitDoesNotCountAgainstRunTime()
 {
+    constexpr auto runBudget = 500ms;
     JobPool pool(1, 4);
-    std::thread slow([&] { pool.run([](const std::atomic<bool> &) { std::this_thread::sleep_for(400ms); }, 5s, 5s); });
-    std::this_thread::sleep_for(50ms);
-    // Waits ~350 ms for the worker, then needs only a moment of its 150 ms.
-    const auto outcome = pool.run([](const std::atomic<bool> &) { std::this_thread::sleep_for(10ms); }, 5s, 150ms);
-    slow.join();
+    HeldJob first;
+    std::thread running([&] { pool.run(first.job(), 5s, 5s); });
+    QVERIFY(first.waitStarted());
+
+    // The second job waits in the queue for longer than its whole run budget.
+    std::thread releaser([&] {
+        const auto giveUp = std::chrono::steady_clock::now() + 10s;
+        while (pool.queued() != 1 && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::yield();
+        std::this_thread::sleep_for(2 * runBudget); // the wait itself, not a hand-over
+        first.release();
+    });
+    const auto outcome = pool.run([](const std::atomic<bool> &) {}, 10s, runBudget);
+    releaser.join();
+    running.join();
     QCOMPARE(outcome, JobPool::Outcome::done);
 }
 
 void TstJobPool::fullQueueIsRefused()
 {
     JobPool pool(1, 1);
-    std::atomic<bool> release = false;
-    const auto blocker = [&](const std::atomic<bool> &) {
-        while (!release)
-            std::this_thread::sleep_for(5ms);
-    };
-    std::thread running([&] { pool.run(blocker, 5s, 5s); });
-    while (pool.queued() != 0)
-        std::this_thread::sleep_for(1ms);
-    std::this_thread::sleep_for(20ms);
-    std::thread waiting([&] { pool.run(blocker, 5s, 5s); });
-    while (pool.queued() != 1)
-        std::this_thread::sleep_for(1ms);
+    HeldJob first;
+    HeldJob second;
+    std::thread running([&] { pool.run(first.job(), 5s, 5s); });
+    QVERIFY(first.waitStarted());
+    std::thread waiting([&] { pool.run(second.job(), 10s, 5s); });
+    const bool secondQueued = QTest::qWaitFor([&] { return pool.queued() == 1; }, 10000);
 
-    QCOMPARE(pool.run([](const std::atomic<bool> &) {}, 5s, 5s), JobPool::Outcome::queueFull);
-    release = true;
+    const auto outcome = pool.run([](const std::atomic<bool> &) {}, 5s, 5s);
+    first.release();
+    second.release();
     running.join();
     waiting.join();
+    QVERIFY(secondQueued);
+    QCOMPARE(outcome, JobPool::Outcome::queueFull);
 }
 
 void TstJobPool::slowJobTimesOutAndIsCancelled()
 {
     JobPool pool(1, 1);
-    auto sawCancel = std::make_shared<std::atomic<bool>>(false);
-    const auto outcome = pool.run(
-        [sawCancel](const std::atomic<bool> &cancelled) {
-            const auto until = std::chrono::steady_clock::now() + 3s;
-            while (!cancelled && std::chrono::steady_clock::now() < until)
-                std::this_thread::sleep_for(5ms);
-            *sawCancel = cancelled.load();
-        },
-        5s, 100ms);
-    QCOMPARE(outcome, JobPool::Outcome::runTimeout);
+    HeldJob slow;
+    QCOMPARE(pool.run(slow.job(), 5s, 100ms), JobPool::Outcome::runTimeout);
+    slow.release();
     pool.shutdown(); // waits for the abandoned job
-    QVERIFY(sawCancel->load());
+    QVERIFY(slow.sawCancel());
 }
 
 void TstJobPool::queueTimeoutWithdrawsTheJob()
 {
     JobPool pool(1, 2);
-    std::thread slow([&] { pool.run([](const std::atomic<bool> &) { std::this_thread::sleep_for(300ms); }, 5s, 5s); });
-    std::this_thread::sleep_for(50ms);
+    HeldJob first;
+    std::thread running([&] { pool.run(first.job(), 5s, 5s); });
+    QVERIFY(first.waitStarted());
     auto ran = std::make_shared<std::atomic<bool>>(false);
     const auto outcome = pool.run([ran](const std::atomic<bool> &) { *ran = true; }, 50ms, 5s);
-    slow.join();
+    const int leftInQueue = pool.queued();
+    first.release();
+    running.join();
     pool.shutdown();
     QCOMPARE(outcome, JobPool::Outcome::queueTimeout);
+    QCOMPARE(leftInQueue, 0);
     QVERIFY(!ran->load());
 }
 
@@ -101,23 +134,14 @@ void TstJobPool::jobExceptionsReachTheCaller()
 void TstJobPool::largeJobWaitsInTheQueueUntilItsPixelsFit()
 {
     JobPool pool(2, 4, 100);
-    std::promise<void> firstStarted;
-    std::promise<void> releaseFirst;
-    std::shared_future<void> released = releaseFirst.get_future().share();
+    HeldJob first;
     JobPool::Outcome firstOutcome{};
-    std::thread first([&] {
-        firstOutcome = pool.run(
-            [&](const std::atomic<bool> &) {
-                firstStarted.set_value();
-                released.wait();
-            },
-            5s, 5s, 90);
-    });
-    firstStarted.get_future().wait();
+    std::thread running([&] { firstOutcome = pool.run(first.job(), 5s, 5s, 90); });
+    QVERIFY(first.waitStarted());
 
     std::atomic<bool> secondRan = false;
     JobPool::Outcome secondOutcome{};
-    std::thread second(
+    std::thread waiting(
         [&] { secondOutcome = pool.run([&](const std::atomic<bool> &) { secondRan = true; }, 5s, 5s, 90); });
     QTRY_COMPARE(pool.queued(), 1);
 
@@ -128,9 +152,9 @@ void TstJobPool::largeJobWaitsInTheQueueUntilItsPixelsFit()
     QCOMPARE(pool.queued(), 1);
     QCOMPARE(pool.pixelsInUse(), 90);
 
-    releaseFirst.set_value();
-    first.join();
-    second.join();
+    first.release();
+    running.join();
+    waiting.join();
     QCOMPARE(firstOutcome, JobPool::Outcome::done);
     QCOMPARE(secondOutcome, JobPool::Outcome::done);
     QVERIFY(secondRan);

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 
 using namespace fixture;
@@ -15,10 +16,10 @@ using namespace fixture;
 namespace {
 
 // Kills the office processes whose profile lies under `root` (the test
-// server's own); how many there were.
-int killOffices(const QString &root)
+// server's own); their process ids.
+QList<int> killOffices(const QString &root)
 {
-    int killed = 0;
+    QList<int> killed;
     QDirIterator processes(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
     while (processes.hasNext()) {
         const QString dir = processes.next();
@@ -31,10 +32,22 @@ int killOffices(const QString &root)
         if (command.startsWith(QFile::encodeName(QStringLiteral("/usr/lib/libreoffice")))
             && command.contains(QFile::encodeName(root))) {
             ::kill(pid, SIGKILL);
-            ++killed;
+            killed.append(pid);
         }
     }
     return killed;
+}
+
+// Whether the process has ended: gone, or dead and waiting to be reaped.
+bool hasEnded(int pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    // "pid (name) state ...": the name may hold spaces and brackets.
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close < 0 || line.mid(close + 2, 1) == "Z" || line.mid(close + 2, 1) == "X";
 }
 
 } // namespace
@@ -79,8 +92,9 @@ void TstOfficeLimits::slowDocumentIsStoppedAndTheNextOneConverts()
     }
 
     // An office that dies between documents is replaced for the next one.
-    QVERIFY(killOffices(server.tempDir()) > 0);
-    QTest::qWait(200);
+    const QList<int> killed = killOffices(server.tempDir());
+    QVERIFY(!killed.isEmpty());
+    QTRY_VERIFY(std::all_of(killed.begin(), killed.end(), hasEnded));
     const auto afterCrash = server.post("/convert/docx-to-pdf", {{"file", "after.txt", QByteArray("After the crash")}});
     QVERIFY(afterCrash);
     QVERIFY2(afterCrash->status == 200, afterCrash->body.c_str());

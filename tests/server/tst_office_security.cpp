@@ -13,6 +13,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 using namespace fixture;
@@ -26,9 +28,7 @@ public:
     ConnectionRecorder()
     {
         m_socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        sockaddr_in address = loopback(0);
         ::bind(m_socket, reinterpret_cast<sockaddr *>(&address), sizeof address);
         ::listen(m_socket, 16);
         socklen_t length = sizeof address;
@@ -38,10 +38,17 @@ public:
             while (!m_stop) {
                 pollfd fd{m_socket, POLLIN, 0};
                 if (::poll(&fd, 1, 50) > 0) {
-                    const int client = ::accept(m_socket, nullptr, nullptr);
+                    sockaddr_in peer{};
+                    socklen_t peerLength = sizeof peer;
+                    const int client = ::accept(m_socket, reinterpret_cast<sockaddr *>(&peer), &peerLength);
                     if (client >= 0) {
-                        ++m_connections;
                         ::close(client);
+                        std::lock_guard lock(m_mutex);
+                        if (ntohs(peer.sin_port) == m_probePort)
+                            m_probeTaken = true;
+                        else
+                            ++m_connections;
+                        m_changed.notify_all();
                     }
                 }
             }
@@ -54,13 +61,49 @@ public:
         ::close(m_socket);
     }
     int port() const { return m_port; }
-    int connections() const { return m_connections; }
+
+    // The connections offered so far, once every one of them has been taken:
+    // a probe of our own joins the back of the listen queue, and when the
+    // probe is taken, so is everything that came before it. -1 when the
+    // probe is never taken.
+    int settledConnections()
+    {
+        const int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in local = loopback(0);
+        socklen_t length = sizeof local;
+        ::bind(probe, reinterpret_cast<sockaddr *>(&local), sizeof local);
+        ::getsockname(probe, reinterpret_cast<sockaddr *>(&local), &length);
+        {
+            std::lock_guard lock(m_mutex);
+            m_probePort = ntohs(local.sin_port);
+            m_probeTaken = false;
+        }
+        sockaddr_in target = loopback(m_port);
+        ::connect(probe, reinterpret_cast<sockaddr *>(&target), sizeof target);
+        std::unique_lock lock(m_mutex);
+        const bool taken = m_changed.wait_for(lock, std::chrono::seconds(30), [this] { return m_probeTaken; });
+        ::close(probe);
+        return taken ? m_connections : -1;
+    }
 
 private:
+    static sockaddr_in loopback(int port)
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(uint16_t(port));
+        return address;
+    }
+
     int m_socket = -1;
     int m_port = 0;
     std::atomic<bool> m_stop{false};
-    std::atomic<int> m_connections{0};
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_connections = 0;
+    int m_probePort = -1;
+    bool m_probeTaken = false;
     std::thread m_thread;
 };
 
@@ -178,9 +221,7 @@ void TstOfficeSecurity::outsideReferencesStayClosed()
     } else {
         QVERIFY(!detailOf(result).isEmpty());
     }
-    // Give a late fetch the chance to show up.
-    QTest::qWait(300);
-    QCOMPARE(m_recorder->connections(), 0);
+    QCOMPARE(m_recorder->settledConnections(), 0);
 }
 
 QTEST_GUILESS_MAIN(TstOfficeSecurity)

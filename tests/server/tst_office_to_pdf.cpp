@@ -124,8 +124,8 @@ void TstOfficeToPdf::wordDocumentToPageImages()
     const auto parts = parseMultipartMixed(fixture::bytes(result->body),
                                            QString::fromStdString(result->get_header_value("Content-Type")));
     QCOMPARE(parts.size(), 2);
-    QCOMPARE(parts[1].fileName, QStringLiteral("page-2.png"));
-    QVERIFY(!QImage::fromData(parts[0].bytes).isNull());
+    QCOMPARE(parts[1].fileName(), QStringLiteral("page-2.png"));
+    QVERIFY(!QImage::fromData(parts[0].bytes()).isNull());
 }
 
 void TstOfficeToPdf::badDocumentIsRefused_data()

@@ -110,7 +110,7 @@ void TstServerLoad::twoHundredMixedRequests()
             case Kind::documentToImages: {
                 const auto parts =
                     parseMultipartMixed(body, QString::fromStdString(result->get_header_value("Content-Type")));
-                if (parts.size() != 3 || QImage::fromData(parts[2].bytes).isNull())
+                if (parts.size() != 3 || QImage::fromData(parts[2].bytes()).isNull())
                     out.problem = QStringLiteral("expected 3 decodable pages");
                 break;
             }

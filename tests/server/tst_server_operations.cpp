@@ -213,15 +213,15 @@ void TstServerOperations::documentToImagesGivesOnePartPerPage()
         parseMultipartMixed(bytes(result->body), QString::fromStdString(result->get_header_value("Content-Type")));
     QCOMPARE(parts.size(), colours.size());
     for (int i = 0; i < parts.size(); ++i) {
-        QCOMPARE(parts[i].fileName, QStringLiteral("page-%1.%2").arg(i + 1).arg(extension));
-        QCOMPARE(parts[i].contentType, contentType);
-        const QImage image = QImage::fromData(parts[i].bytes);
-        QVERIFY2(!image.isNull(), qPrintable(parts[i].fileName));
+        QCOMPARE(parts[i].fileName(), QStringLiteral("page-%1.%2").arg(i + 1).arg(extension));
+        QCOMPARE(parts[i].contentType(), contentType);
+        const QImage image = QImage::fromData(parts[i].bytes());
+        QVERIFY2(!image.isNull(), qPrintable(parts[i].fileName()));
         QCOMPARE(image.size(), QSize(300, 150)); // 150 px per inch
         const QColor centre = image.pixelColor(150, 75);
         QVERIFY2(qAbs(centre.red() - colours[i].red()) < 16 && qAbs(centre.green() - colours[i].green()) < 16
                      && qAbs(centre.blue() - colours[i].blue()) < 16,
-                 qPrintable(QStringLiteral("%1 shows %2").arg(parts[i].fileName, centre.name())));
+                 qPrintable(QStringLiteral("%1 shows %2").arg(parts[i].fileName(), centre.name())));
     }
 }
 

@@ -124,11 +124,13 @@ private slots:
         MessageLog log;
         auto *section = newsletter();
         m_server.enqueue(TestHttpResponse::json(200, "{}"));
+        QSignalSpy replies(&m_manager, &QNetworkAccessManager::finished);
         section->emailField()->setText(QStringLiteral("ann@example.com"));
         section->subscribe();
         delete section;
         QTRY_COMPARE(m_server.requests().size(), 1);
-        QTest::qWait(100);
+        // The reply has come back to where the section was.
+        QTRY_COMPARE(replies.size(), 1);
         QVERIFY(log.messages.isEmpty());
     }
 

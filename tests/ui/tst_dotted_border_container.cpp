@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QPainterPath>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -66,6 +67,14 @@ void sendDrop(QWidget *target, const QList<QUrl> &urls)
     QApplication::sendEvent(target, &enter);
     QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
     QApplication::sendEvent(target, &drop);
+}
+
+// Lets every file read that a drop started finish and report back: reads run
+// on the global thread pool and hand their results over in posted events.
+void finishFileReads()
+{
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::sendPostedEvents();
 }
 
 } // namespace
@@ -185,7 +194,7 @@ private slots:
 
         if (handed.isEmpty()) {
             QTRY_COMPARE(zone.warning(), std::optional<QString>(warning));
-            QTest::qWait(20);
+            finishFileReads();
             QVERIFY(zone.received.isEmpty());
             // The button inside shows the zone's warning under its face.
             QCOMPARE(zone.button->shownWarning(), std::optional<QString>(warning));
@@ -204,7 +213,7 @@ private slots:
         QCOMPARE(file.bytes, std::optional<QByteArray>(content));
         QCOMPARE(file.size, qint64(content.size()));
         QCOMPARE(zone.warning(), std::nullopt);
-        QTest::qWait(20);
+        finishFileReads();
         QCOMPARE(zone.received.size(), 1);
     }
 
@@ -214,7 +223,7 @@ private slots:
         // A regular file whose read fails after opening; root can open anything else.
         sendDrop(zone.container.get(), {QUrl::fromLocalFile(QStringLiteral("/proc/self/mem"))});
         QVERIFY(!zone.container->isDragging());
-        QTest::qWait(200);
+        finishFileReads();
         QVERIFY(zone.received.isEmpty());
         QCOMPARE(zone.warning(), std::nullopt);
     }

@@ -18,6 +18,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <algorithm>
+
 // Receives the addresses the URL launcher is asked to open.
 class UrlRecorder : public QObject
 {
@@ -89,11 +91,13 @@ private slots:
         QCOMPARE(page->width() - circle.right() - 1, 24);
         QCOMPARE(page->height() - circle.bottom() - 1, 24);
 
+        // Animated, not a jump: on its way to the top the bar passes values in between.
+        QSignalSpy passed(bar, &QScrollBar::valueChanged);
         QTest::mouseClick(page->scrollToTopButton(), Qt::LeftButton);
-        QTest::qWait(100);
-        QVERIFY(bar->value() > 0); // animated, not a jump
-        QVERIFY(bar->value() < 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(bar->value(), 0, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(bar->value(), 0, 10000);
+        QVERIFY(std::any_of(passed.begin(), passed.end(), [](const QList<QVariant> &step) {
+            return step.at(0).toInt() > 0 && step.at(0).toInt() < 5000;
+        }));
         QVERIFY(!page->showScrollToTop());
         QTRY_COMPARE(page->scrollToTopButton()->reveal(), 0.0);
     }

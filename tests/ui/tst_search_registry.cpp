@@ -16,6 +16,11 @@ private slots:
         QVERIFY(!items.at(3).iconAsset.has_value());
         QCOMPARE(items.at(27).id, QStringLiteral("sign_pdf"));
         QCOMPARE(items.at(27).iconAsset.value_or(QString()), QStringLiteral("assets/icons/sign_icon.png"));
+        // An empty keyword would match every token; one in upper case or padded, none.
+        for (const SearchItem &item : items) {
+            for (const QString &keyword : item.keywords)
+                QVERIFY2(!keyword.isEmpty() && keyword == keyword.toLower().trimmed(), qPrintable(item.title));
+        }
     }
 
     // Each row: the query, then "title=score" for every result, best first.

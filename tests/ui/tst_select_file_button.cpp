@@ -32,6 +32,7 @@ signals:
 struct FakeDialog {
     QList<std::optional<QList<PickedFile>>> answers;
     int opened = 0;
+    int answered = 0;
     bool hold = false;
     Gate gate;
 
@@ -44,6 +45,7 @@ struct FakeDialog {
             ++opened;
             if (hold)
                 co_await qCoro(&gate, &Gate::released);
+            ++answered;
             co_return answers.isEmpty() ? std::nullopt : answers.takeFirst();
         };
     }
@@ -57,6 +59,7 @@ PickedFile inMemory(const QString &name, const QByteArray &bytes = "data")
 // A host that records what it is handed; with `hold` set it stays busy until released.
 struct FakeHost {
     QList<PickedFile> received;
+    int finished = 0;
     bool hold = false;
     bool fail = false;
     Gate gate;
@@ -68,6 +71,7 @@ struct FakeHost {
             received.append(file);
             if (hold)
                 co_await qCoro(&gate, &Gate::released);
+            ++finished;
             if (fail)
                 throw std::runtime_error("host failed");
         };
@@ -378,7 +382,7 @@ private slots:
         button->onButtonTap();
         delete button;
         m_dialog->gate.release();
-        QTest::qWait(20);
+        QTRY_COMPARE(m_dialog->answered, 1);
         QCOMPARE(m_host->received.size(), 0);
 
         m_dialog->hold = false;
@@ -389,7 +393,7 @@ private slots:
         QTRY_COMPARE(m_host->received.size(), 1);
         delete button;
         m_host->gate.release();
-        QTest::qWait(20);
+        QTRY_COMPARE(m_host->finished, 1); // and the button's side ends without touching it
     }
 };
 

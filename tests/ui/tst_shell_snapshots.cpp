@@ -12,12 +12,37 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QtTest>
+
+namespace {
+
+// Width-dependent blocks lay themselves out again over a few event-loop
+// passes; settled once a pass leaves every widget where it was.
+bool settle(QWidget *root)
+{
+    const auto geometries = [root] {
+        QList<QRect> all{root->geometry()};
+        for (const QWidget *child : root->findChildren<QWidget *>())
+            all.append(child->geometry());
+        return all;
+    };
+    QList<QRect> previous;
+    return QTest::qWaitFor([&] {
+        QCoreApplication::sendPostedEvents();
+        QList<QRect> now = geometries();
+        const bool same = now == previous;
+        previous = std::move(now);
+        return same;
+    });
+}
+
+} // namespace
 
 // Renders the shell at a desktop and a narrow width and checks where the
 // floating panels land. Set PAPERLANE_SNAPSHOT_DIR to keep the pictures.
@@ -42,7 +67,8 @@ private:
         new AppMessageBar(w.window.get());
         w.window->resize(width, height);
         w.window->show();
-        QTest::qWait(50); // width-dependent blocks settle in a few passes
+        if (!QTest::qWaitForWindowExposed(w.window.get()) || !settle(w.window.get()))
+            qWarning("the window did not settle");
         return w;
     }
 
@@ -91,8 +117,11 @@ private slots:
         box->field()->setText(QStringLiteral("word"));
         QTest::keyClick(box->field(), Qt::Key_Down);
         QTest::keyClick(box->field(), Qt::Key_Down);
-        QTest::qWait(300); // let the field fade in
         QWidget *field = box->fieldOverlay();
+        QVERIFY(field);
+        const auto *fade = qobject_cast<QGraphicsOpacityEffect *>(field->graphicsEffect());
+        QVERIFY(fade);
+        QTRY_COMPARE(fade->opacity(), 1.0);
         const QRect slot(box->mapTo(w.window.get(), QPoint(0, 0)), box->size());
         QCOMPARE(field->geometry().right(), slot.right());
         QCOMPARE(field->width(), 320);
@@ -138,10 +167,10 @@ private slots:
         QFETCH(int, width);
         Window w = open(width, 1000);
         save(w.window.get(), QStringLiteral("contact_top_%1").arg(width));
-        QTest::qWait(100);
         QScrollBar *bar = w.page->scrollArea()->verticalScrollBar();
         bar->setValue(bar->maximum());
-        QTest::qWait(260);
+        QTRY_COMPARE(w.page->scrollToTopButton()->reveal(), w.page->showScrollToTop() ? 1.0 : 0.0);
+        QVERIFY(settle(w.window.get()));
         save(w.window.get(), QStringLiteral("contact_bottom_%1").arg(width));
         auto *footer = w.page->findChild<Footer *>();
         QVERIFY(footer);

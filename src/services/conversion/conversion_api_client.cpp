@@ -98,13 +98,27 @@ std::optional<QString> contentTypeParameter(const QString &contentType, QLatin1S
     return std::nullopt;
 }
 
-QString decodeStrict(QStringConverter::Encoding encoding, const QByteArray &bytes)
+std::optional<QString> decodeStrict(QStringConverter::Encoding encoding, const QByteArray &bytes)
 {
     QStringDecoder decoder(encoding);
     QString text = decoder.decode(bytes);
     if (decoder.hasError())
-        throw std::runtime_error("The reply body is not valid text in its character set.");
+        return std::nullopt;
     return text;
+}
+
+// The body as text (see decodeBody), or none when it is malformed in its character set.
+std::optional<QString> bodyText(const ConversionHttpReply &reply)
+{
+    const QString contentType = reply.header("content-type").value_or(QString());
+    if (const std::optional<QString> charset = contentTypeParameter(contentType, QLatin1String("charset"))) {
+        if (const auto encoding = QStringConverter::encodingForName(charset->toLatin1().constData()))
+            return decodeStrict(*encoding, reply.body);
+    } else if (contentType.section(u';', 0, 0).trimmed().compare(QLatin1String("application/json"), Qt::CaseInsensitive)
+               == 0) {
+        return decodeStrict(QStringConverter::Utf8, reply.body);
+    }
+    return QString::fromLatin1(reply.body);
 }
 
 // The JSON value as the service's own text form of it (strings bare, lists and
@@ -258,17 +272,18 @@ QCoro::Task<ConversionHttpReply> ConversionApiClient::send(QString endpoint, Con
     co_return result;
 }
 
-QCoro::Task<ConversionFileResult> ConversionApiClient::postSingleFile(QString endpoint, PickedFile file) const
+QCoro::Task<ConversionFileResult> ConversionApiClient::postSingleFile(QString endpoint, PickedFile file,
+                                                                      ConversionQuery query) const
 {
-    co_return fileResult(co_await send(std::move(endpoint), {}, single(std::move(file))));
+    co_return fileResult(co_await send(std::move(endpoint), std::move(query), single(std::move(file))));
 }
 
-QCoro::Task<ConversionFileResult> ConversionApiClient::postMultipleFiles(QString endpoint,
-                                                                         QList<PickedFile> files) const
+QCoro::Task<ConversionFileResult> ConversionApiClient::postMultipleFiles(QString endpoint, QList<PickedFile> files,
+                                                                         ConversionQuery query) const
 {
     if (files.isEmpty())
         throw std::invalid_argument("At least one file is required.");
-    co_return fileResult(co_await send(std::move(endpoint), {}, std::move(files)));
+    co_return fileResult(co_await send(std::move(endpoint), std::move(query), std::move(files)));
 }
 
 QCoro::Task<ConversionTextResult> ConversionApiClient::postSingleFileJson(QString endpoint, PickedFile file,
@@ -278,32 +293,24 @@ QCoro::Task<ConversionTextResult> ConversionApiClient::postSingleFileJson(QStrin
     co_return ConversionTextResult::fromJson(parseJsonObject(decodeBody(reply)));
 }
 
-QCoro::Task<QList<ConversionImagePart>> ConversionApiClient::postDocumentToImages(PickedFile file,
-                                                                                  ImageOutputFormat format) const
+QCoro::Task<QList<ConversionImagePart>> ConversionApiClient::postSingleFileImages(QString endpoint, PickedFile file,
+                                                                                  ConversionQuery query) const
 {
-    ConversionQuery query;
-    query.insert(QStringLiteral("output_format"), imageOutputFormatValue(format));
-    const ConversionHttpReply reply =
-        co_await send(QStringLiteral("/convert/document-to-images"), query, single(std::move(file)));
+    const ConversionHttpReply reply = co_await send(std::move(endpoint), std::move(query), single(std::move(file)));
     co_return parseMultipartMixed(reply.body, reply.header("content-type").value_or(QStringLiteral("multipart/mixed")));
 }
 
 QString ConversionApiClient::decodeBody(const ConversionHttpReply &reply)
 {
-    const QString contentType = reply.header("content-type").value_or(QString());
-    if (const std::optional<QString> charset = contentTypeParameter(contentType, QLatin1String("charset"))) {
-        if (const auto encoding = QStringConverter::encodingForName(charset->toLatin1().constData()))
-            return decodeStrict(*encoding, reply.body);
-    } else if (contentType.section(u';', 0, 0).trimmed().compare(QLatin1String("application/json"), Qt::CaseInsensitive)
-               == 0) {
-        return decodeStrict(QStringConverter::Utf8, reply.body);
-    }
-    return QString::fromLatin1(reply.body);
+    std::optional<QString> text = bodyText(reply);
+    if (!text)
+        throw std::runtime_error("The reply body is not valid text in its character set.");
+    return *std::move(text);
 }
 
 QString ConversionApiClient::errorMessage(const ConversionHttpReply &reply)
 {
-    const QString text = decodeBody(reply);
+    const QString text = bodyText(reply).value_or(QString());
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
     if (error.error == QJsonParseError::NoError && document.isObject()) {

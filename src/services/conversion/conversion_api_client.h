@@ -3,7 +3,6 @@
 #include "models/conversion/conversion_file_result.h"
 #include "models/conversion/conversion_image_part.h"
 #include "models/conversion/conversion_text_result.h"
-#include "models/conversion/image_output_format.h"
 #include "models/conversion/picked_file.h"
 
 #include <QByteArray>
@@ -70,12 +69,16 @@ public:
     void setNetworkManager(QNetworkAccessManager *manager) { m_manager = manager; }
     const QString &baseUrl() const { return m_baseUrl; }
 
-    QCoro::Task<ConversionFileResult> postSingleFile(QString endpoint, PickedFile file) const;
+    QCoro::Task<ConversionFileResult> postSingleFile(QString endpoint, PickedFile file,
+                                                     ConversionQuery query = {}) const;
     // Throws std::invalid_argument("At least one file is required.") for an empty list.
-    QCoro::Task<ConversionFileResult> postMultipleFiles(QString endpoint, QList<PickedFile> files) const;
+    QCoro::Task<ConversionFileResult> postMultipleFiles(QString endpoint, QList<PickedFile> files,
+                                                        ConversionQuery query = {}) const;
     QCoro::Task<ConversionTextResult> postSingleFileJson(QString endpoint, PickedFile file,
                                                          ConversionQuery query) const;
-    QCoro::Task<QList<ConversionImagePart>> postDocumentToImages(PickedFile file, ImageOutputFormat format) const;
+    // The reply is multipart/mixed, one image per part.
+    QCoro::Task<QList<ConversionImagePart>> postSingleFileImages(QString endpoint, PickedFile file,
+                                                                 ConversionQuery query) const;
 
     // baseUrl with `path` as its path ("/" prepended when missing) and the query
     // only when it has entries.
@@ -83,7 +86,8 @@ public:
 
     // The readable message of a failed reply: a string "detail", else the "msg"
     // members of a "detail" list joined by "; ", else the trimmed body text,
-    // else the reason phrase. Throws when the body cannot be decoded.
+    // else the reason phrase. A body that cannot be decoded counts as empty,
+    // so that a failure always keeps its status.
     static QString errorMessage(const ConversionHttpReply &reply);
     // The quoted filename="…" of a content-disposition header, trimmed.
     static std::optional<QString> filenameFromContentDisposition(const std::optional<QString> &header);

@@ -1,5 +1,6 @@
 #include "services/conversion/conversion_runner.h"
 
+#include "services/conversion/conversion_operations.h"
 #include "services/conversion/conversion_service.h"
 #include "services/conversion/download_file_name.h"
 #include "services/conversion/image_archive.h"
@@ -9,54 +10,12 @@
 
 namespace {
 
-const QString kConvertedText = QStringLiteral("converted.txt");
-const QString kDefaultImageName = QStringLiteral("page.png");
-
 // Packing many pages is a whole-archive pass; it runs off the UI thread.
-QCoro::Task<ConversionDownloadData> packImages(QList<ConversionImagePart> parts)
+QCoro::Task<ConversionDownloadData> packImages(QList<ConversionImagePart> parts, QString fallbackName)
 {
-    return runOnWorkerThread([parts = std::move(parts)] { return ConversionRunner::fromImages(parts); });
-}
-
-QCoro::Task<ConversionTextResult> requestText(const ConversionService &service, ConversionToolType tool,
-                                              const PickedFile &file)
-{
-    return tool == ConversionToolType::pdfToText ? service.pdfToText(file) : service.imageToText(file);
-}
-
-// The file-reply conversions: the first file or all files, as each one takes.
-QCoro::Task<ConversionFileResult> requestFile(const ConversionService &service, ConversionToolType tool,
-                                              const QList<PickedFile> &files)
-{
-    const PickedFile &first = files.constFirst();
-    switch (tool) {
-    case ConversionToolType::docxToPdf:
-        return service.docxToPdf(first);
-    case ConversionToolType::excelToPdf:
-        return service.excelToPdf(first);
-    case ConversionToolType::powerpointToPdf:
-        return service.powerpointToPdf(first);
-    case ConversionToolType::imageToPdf:
-        return service.imageToPdf(files);
-    case ConversionToolType::pdfToWord:
-        return service.pdfToWord(first);
-    case ConversionToolType::pdfToExcel:
-        return service.pdfToExcel(first);
-    case ConversionToolType::pdfToPowerpoint:
-        return service.pdfToPowerpoint(first);
-    case ConversionToolType::imageToWord:
-        return service.imageToWord(files);
-    case ConversionToolType::imageToExcel:
-        return service.imageToExcel(files);
-    case ConversionToolType::imageToPowerpoint:
-        return service.imageToPowerpoint(files);
-    case ConversionToolType::pdfToText:
-    case ConversionToolType::imageToText:
-    case ConversionToolType::documentToPng:
-    case ConversionToolType::documentToJpg:
-        break;
-    }
-    throw std::invalid_argument("Not a file conversion.");
+    return runOnWorkerThread([parts = std::move(parts), fallbackName = std::move(fallbackName)] {
+        return ConversionRunner::fromImages(parts, fallbackName);
+    });
 }
 
 } // namespace
@@ -66,29 +25,8 @@ ConversionRunner::ConversionRunner(const ConversionService &service) : m_service
 
 QString ConversionRunner::defaultFileName(ConversionToolType tool)
 {
-    switch (tool) {
-    case ConversionToolType::docxToPdf:
-    case ConversionToolType::excelToPdf:
-    case ConversionToolType::powerpointToPdf:
-    case ConversionToolType::imageToPdf:
-        return QStringLiteral("converted.pdf");
-    case ConversionToolType::pdfToWord:
-    case ConversionToolType::imageToWord:
-        return QStringLiteral("converted.docx");
-    case ConversionToolType::pdfToExcel:
-    case ConversionToolType::imageToExcel:
-        return QStringLiteral("converted.xlsx");
-    case ConversionToolType::pdfToPowerpoint:
-    case ConversionToolType::imageToPowerpoint:
-        return QStringLiteral("converted.pptx");
-    case ConversionToolType::pdfToText:
-    case ConversionToolType::imageToText:
-        return kConvertedText;
-    case ConversionToolType::documentToPng:
-    case ConversionToolType::documentToJpg:
-        return kDefaultImageName;
-    }
-    return QStringLiteral("converted");
+    const std::string_view name = conversionOperation(tool).defaultFileName;
+    return QString::fromLatin1(name.data(), qsizetype(name.size()));
 }
 
 QCoro::Task<ConversionDownloadData> ConversionRunner::run(ConversionToolType tool, QList<PickedFile> files) const
@@ -96,22 +34,22 @@ QCoro::Task<ConversionDownloadData> ConversionRunner::run(ConversionToolType too
     if (files.isEmpty())
         throw std::invalid_argument("No file selected.");
     const ConversionService &service = *m_service;
+    const ConversionReplyKind reply = conversionOperation(tool).reply;
+    const QString defaultName = defaultFileName(tool);
 
-    // Branches by `if`, with requests and closures made in plain functions:
-    // GCC 12 releases switch-case locals and closure temporaries of coroutines twice.
-    if (tool == ConversionToolType::documentToPng || tool == ConversionToolType::documentToJpg) {
-        const ImageOutputFormat format =
-            tool == ConversionToolType::documentToPng ? ImageOutputFormat::png : ImageOutputFormat::jpg;
-        const QList<ConversionImagePart> parts = co_await service.documentToImages(files.constFirst(), format);
-        const ConversionDownloadData packed = co_await packImages(parts);
+    // Branches by `if`, with closures made in plain functions: GCC 12 releases
+    // switch-case locals and closure temporaries of coroutines twice.
+    if (reply == ConversionReplyKind::images) {
+        const QList<ConversionImagePart> parts = co_await service.requestImages(tool, files);
+        const ConversionDownloadData packed = co_await packImages(parts, defaultName);
         co_return packed;
     }
-    if (tool == ConversionToolType::pdfToText || tool == ConversionToolType::imageToText) {
-        const ConversionTextResult text = co_await requestText(service, tool, files.constFirst());
-        co_return fromText(text);
+    if (reply == ConversionReplyKind::text) {
+        const ConversionTextResult text = co_await service.requestText(tool, files);
+        co_return fromText(text, defaultName);
     }
-    const ConversionFileResult file = co_await requestFile(service, tool, files);
-    co_return fromFile(file, defaultFileName(tool));
+    const ConversionFileResult file = co_await service.requestFile(tool, files);
+    co_return fromFile(file, defaultName);
 }
 
 ConversionDownloadData ConversionRunner::fromFile(const ConversionFileResult &result, const QString &defaultName)
@@ -119,21 +57,22 @@ ConversionDownloadData ConversionRunner::fromFile(const ConversionFileResult &re
     return {result.bytes, plainBaseName(result.fileName.value_or(defaultName), defaultName)};
 }
 
-ConversionDownloadData ConversionRunner::fromText(const ConversionTextResult &result)
+ConversionDownloadData ConversionRunner::fromText(const ConversionTextResult &result, const QString &fileName)
 {
-    return {result.text.toUtf8(), kConvertedText};
+    return {result.text.toUtf8(), fileName};
 }
 
-ConversionDownloadData ConversionRunner::fromImages(const QList<ConversionImagePart> &parts)
+ConversionDownloadData ConversionRunner::fromImages(const QList<ConversionImagePart> &parts,
+                                                    const QString &fallbackName)
 {
     if (parts.isEmpty())
         throw std::runtime_error("Conversion produced no images.");
     if (parts.size() == 1)
-        return {parts.constFirst().bytes, plainBaseName(parts.constFirst().fileName, kDefaultImageName)};
+        return {parts.constFirst().toByteArray(), plainBaseName(parts.constFirst().fileName(), fallbackName)};
 
     QList<ImageArchiveEntry> entries;
     entries.reserve(parts.size());
     for (const ConversionImagePart &part : parts)
-        entries.append({plainBaseName(part.fileName, kDefaultImageName), part.bytes});
+        entries.append({plainBaseName(part.fileName(), fallbackName), part.bytes()});
     return {zipImageEntries(entries), QStringLiteral("converted_pages.zip")};
 }

@@ -26,14 +26,16 @@ public:
 
     // The reply's own file name when it has one, else `defaultName`.
     static ConversionDownloadData fromFile(const ConversionFileResult &result, const QString &defaultName);
-    // The text as UTF-8 without a byte-order mark, as "converted.txt".
-    static ConversionDownloadData fromText(const ConversionTextResult &result);
+    // The text as UTF-8 without a byte-order mark, as `fileName`.
+    static ConversionDownloadData fromText(const ConversionTextResult &result, const QString &fileName);
     // One image as itself; several as "converted_pages.zip" with one entry per
-    // image in reply order. Throws std::runtime_error("Conversion produced no
-    // images.") when there are none.
-    static ConversionDownloadData fromImages(const QList<ConversionImagePart> &parts);
+    // image in reply order; `fallbackName` replaces a part name that reduces to
+    // nothing. Throws std::runtime_error("Conversion produced no images.") when
+    // there are none.
+    static ConversionDownloadData fromImages(const QList<ConversionImagePart> &parts, const QString &fallbackName);
 
-    // The suggested name of a file reply that names none.
+    // The tool's suggested result name when the reply names none
+    // ("converted.txt" for text, which replies never name).
     static QString defaultFileName(ConversionToolType tool);
 
 private:

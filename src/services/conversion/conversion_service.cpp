@@ -1,78 +1,60 @@
 #include "services/conversion/conversion_service.h"
 
+#include "services/conversion/conversion_operations.h"
+
+#include <stdexcept>
+
 namespace {
 
-const ConversionQuery autoLanguage{{QStringLiteral("lang"), QStringLiteral("auto")}};
+const ConversionOperation &operationReplying(ConversionToolType tool, ConversionReplyKind kind)
+{
+    const ConversionOperation &operation = conversionOperation(tool);
+    if (operation.reply != kind)
+        throw std::invalid_argument("The conversion replies with another kind of result.");
+    return operation;
+}
+
+ConversionQuery queryOf(const ConversionOperation &operation)
+{
+    ConversionQuery query;
+    if (!operation.queryKey.empty()) {
+        query.insert(QString::fromLatin1(operation.queryKey.data(), qsizetype(operation.queryKey.size())),
+                     QString::fromLatin1(operation.queryValue.data(), qsizetype(operation.queryValue.size())));
+    }
+    return query;
+}
+
+const PickedFile &firstOf(const QList<PickedFile> &files)
+{
+    if (files.isEmpty())
+        throw std::invalid_argument("At least one file is required.");
+    return files.constFirst();
+}
 
 } // namespace
 
 ConversionService::ConversionService(ConversionApiClient client) : m_client(std::move(client))
 {}
 
-QCoro::Task<ConversionFileResult> ConversionService::docxToPdf(PickedFile file) const
+QCoro::Task<ConversionFileResult> ConversionService::requestFile(ConversionToolType tool, QList<PickedFile> files) const
 {
-    return m_client.postSingleFile(QStringLiteral("/convert/docx-to-pdf"), std::move(file));
+    const ConversionOperation &operation = operationReplying(tool, ConversionReplyKind::file);
+    if (operation.input == ConversionInput::allFiles)
+        return m_client.postMultipleFiles(operation.endpoint(), std::move(files), queryOf(operation));
+    return m_client.postSingleFile(operation.endpoint(), firstOf(files), queryOf(operation));
 }
 
-QCoro::Task<ConversionFileResult> ConversionService::excelToPdf(PickedFile file) const
+QCoro::Task<ConversionTextResult> ConversionService::requestText(ConversionToolType tool, QList<PickedFile> files) const
 {
-    return m_client.postSingleFile(QStringLiteral("/convert/excel-to-pdf"), std::move(file));
+    const ConversionOperation &operation = operationReplying(tool, ConversionReplyKind::text);
+    return m_client.postSingleFileJson(operation.endpoint(), firstOf(files), queryOf(operation));
 }
 
-QCoro::Task<ConversionFileResult> ConversionService::powerpointToPdf(PickedFile file) const
+QCoro::Task<QList<ConversionImagePart>> ConversionService::requestImages(ConversionToolType tool,
+                                                                         QList<PickedFile> files) const
 {
-    return m_client.postSingleFile(QStringLiteral("/convert/powerpoint-to-pdf"), std::move(file));
-}
-
-QCoro::Task<ConversionFileResult> ConversionService::imageToPdf(QList<PickedFile> files) const
-{
-    return m_client.postMultipleFiles(QStringLiteral("/convert/image-to-pdf"), std::move(files));
-}
-
-QCoro::Task<ConversionFileResult> ConversionService::pdfToWord(PickedFile file) const
-{
-    return m_client.postSingleFile(QStringLiteral("/convert/pdf-to-word"), std::move(file));
-}
-
-QCoro::Task<ConversionFileResult> ConversionService::pdfToExcel(PickedFile file) const
-{
-    return m_client.postSingleFile(QStringLiteral("/convert/pdf-to-excel"), std::move(file));
-}
-
-QCoro::Task<ConversionFileResult> ConversionService::pdfToPowerpoint(PickedFile file) const
-{
-    return m_client.postSingleFile(QStringLiteral("/convert/pdf-to-powerpoint"), std::move(file));
-}
-
-QCoro::Task<ConversionTextResult> ConversionService::pdfToText(PickedFile file) const
-{
-    return m_client.postSingleFileJson(QStringLiteral("/convert/pdf-to-text"), std::move(file), autoLanguage);
-}
-
-QCoro::Task<ConversionFileResult> ConversionService::imageToWord(QList<PickedFile> files) const
-{
-    return m_client.postMultipleFiles(QStringLiteral("/convert/image-to-word"), std::move(files));
-}
-
-QCoro::Task<ConversionFileResult> ConversionService::imageToExcel(QList<PickedFile> files) const
-{
-    return m_client.postMultipleFiles(QStringLiteral("/convert/image-to-excel"), std::move(files));
-}
-
-QCoro::Task<ConversionFileResult> ConversionService::imageToPowerpoint(QList<PickedFile> files) const
-{
-    return m_client.postMultipleFiles(QStringLiteral("/convert/image-to-powerpoint"), std::move(files));
-}
-
-QCoro::Task<ConversionTextResult> ConversionService::imageToText(PickedFile file) const
-{
-    return m_client.postSingleFileJson(QStringLiteral("/convert/image-to-text"), std::move(file), autoLanguage);
-}
-
-QCoro::Task<QList<ConversionImagePart>> ConversionService::documentToImages(PickedFile file,
-                                                                            ImageOutputFormat format) const
-{
-    return m_client.postDocumentToImages(std::move(file), format);
+    const ConversionOperation &operation = operationReplying(tool, ConversionReplyKind::images);
+    return m_client.postSingleFileImages(operation.endpoint(), firstOf(files), queryOf(operation));
 }
 
 ConversionService &conversionService()

@@ -3,9 +3,9 @@
 #include "models/conversion/conversion_file_result.h"
 #include "models/conversion/conversion_image_part.h"
 #include "models/conversion/conversion_text_result.h"
-#include "models/conversion/image_output_format.h"
 #include "models/conversion/picked_file.h"
 #include "services/conversion/conversion_api_client.h"
+#include "services/conversion/conversion_tool_type.h"
 
 #include <QList>
 
@@ -13,8 +13,11 @@
 
 class QNetworkAccessManager;
 
-// One operation per server conversion, each a single request of the client.
-// Operations that take a list send all files; the others take one file.
+// Sends each conversion as its row in conversionOperations describes it: the
+// path, the query, and the first file or all files. One request per call.
+//
+// Each call throws std::invalid_argument when `files` is empty or when the
+// tool's reply is of another kind than the call reads.
 class ConversionService
 {
 public:
@@ -23,19 +26,9 @@ public:
     ConversionApiClient &client() { return m_client; }
     const ConversionApiClient &client() const { return m_client; }
 
-    QCoro::Task<ConversionFileResult> docxToPdf(PickedFile file) const;
-    QCoro::Task<ConversionFileResult> excelToPdf(PickedFile file) const;
-    QCoro::Task<ConversionFileResult> powerpointToPdf(PickedFile file) const;
-    QCoro::Task<ConversionFileResult> imageToPdf(QList<PickedFile> files) const;
-    QCoro::Task<ConversionFileResult> pdfToWord(PickedFile file) const;
-    QCoro::Task<ConversionFileResult> pdfToExcel(PickedFile file) const;
-    QCoro::Task<ConversionFileResult> pdfToPowerpoint(PickedFile file) const;
-    QCoro::Task<ConversionTextResult> pdfToText(PickedFile file) const;
-    QCoro::Task<ConversionFileResult> imageToWord(QList<PickedFile> files) const;
-    QCoro::Task<ConversionFileResult> imageToExcel(QList<PickedFile> files) const;
-    QCoro::Task<ConversionFileResult> imageToPowerpoint(QList<PickedFile> files) const;
-    QCoro::Task<ConversionTextResult> imageToText(PickedFile file) const;
-    QCoro::Task<QList<ConversionImagePart>> documentToImages(PickedFile file, ImageOutputFormat format) const;
+    QCoro::Task<ConversionFileResult> requestFile(ConversionToolType tool, QList<PickedFile> files) const;
+    QCoro::Task<ConversionTextResult> requestText(ConversionToolType tool, QList<PickedFile> files) const;
+    QCoro::Task<QList<ConversionImagePart>> requestImages(ConversionToolType tool, QList<PickedFile> files) const;
 
 private:
     ConversionApiClient m_client;

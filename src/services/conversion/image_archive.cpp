@@ -38,10 +38,13 @@ QByteArray zipImageEntries(const QList<ImageArchiveEntry> &entries)
         names.append(entry.name);
     names = uniqueEntryNames(names);
 
-    // Page images are compressed already; deflating them again costs time for nothing.
+    // Page images are compressed already; deflating them again costs time for
+    // nothing. The entries' bytes are wrapped, not copied: they outlive this call.
     QList<ZipArchiveEntry> archived;
     archived.reserve(entries.size());
-    for (qsizetype i = 0; i < entries.size(); ++i)
-        archived.append({names[i], entries[i].bytes, false});
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QByteArrayView bytes = entries[i].bytes;
+        archived.append({names[i], QByteArray::fromRawData(bytes.data(), bytes.size()), false});
+    }
     return writeZipArchive(archived);
 }

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 
 struct ImageArchiveEntry {
     QString name;
-    QByteArray bytes;
+    QByteArrayView bytes; // read during zipImageEntries only
 };
 
 // A ZIP archive in memory with one stored (uncompressed) regular file, mode

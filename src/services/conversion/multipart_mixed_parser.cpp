@@ -13,20 +13,6 @@ bool startsWithAsciiNoCase(QStringView text, QLatin1String prefix)
     return text.startsWith(prefix, Qt::CaseInsensitive);
 }
 
-// A view of source[pos, pos+len) that shares source's buffer instead of copying it.
-QByteArray sharedSlice(const QByteArray &source, qsizetype pos, qsizetype len)
-{
-    if (pos == 0 && len == source.size())
-        return source;
-    if (len == 0)
-        return QByteArray("", 0);
-    QByteArray slice = source; // takes a reference on the buffer
-    QByteArray::DataPointer &d = slice.data_ptr();
-    d.ptr += pos;
-    d.size = len;
-    return slice;
-}
-
 const char *findBytes(const char *from, const char *end, const char *pattern, size_t length)
 {
     if (from > end || size_t(end - from) < length)
@@ -47,20 +33,18 @@ const QRegularExpression &fileNamePattern()
     return pattern;
 }
 
-// One segment (between delimiters, trailing CR/LF removed) as a part, or
-// nothing when it has no header block.
-std::optional<ConversionImagePart> parsePart(const QByteArray &body, qsizetype start, qsizetype length)
+// One segment of `body` (between delimiters, trailing CR/LF removed) as a
+// part, or nothing when it has no header block. The part's bytes are a range
+// of `body`, which the part shares.
+std::optional<ConversionImagePart> parsePart(const QByteArray &body, QByteArrayView segment)
 {
-    static const char separator[] = "\r\n\r\n";
-    const char *begin = body.constData() + start;
-    const char *end = begin + length;
-    const char *headerEnd = findBytes(begin, end, separator, 4);
-    if (!headerEnd)
+    const qsizetype headerLength = multipart_mixed::indexOf(segment, "\r\n\r\n", 0);
+    if (headerLength < 0)
         return std::nullopt;
 
     std::optional<QString> fileName;
     std::optional<QString> contentType;
-    const QString headers = QString::fromUtf8(begin, headerEnd - begin);
+    const QString headers = QString::fromUtf8(segment.first(headerLength));
     for (QStringView rawLine : QStringView(headers).split(u'\n')) {
         const QStringView line = rawLine.trimmed();
         if (startsWithAsciiNoCase(line, QLatin1String("content-disposition:"))) {
@@ -71,12 +55,10 @@ std::optional<ConversionImagePart> parsePart(const QByteArray &body, qsizetype s
         }
     }
 
-    const qsizetype contentStart = headerEnd + 4 - body.constData();
-    return ConversionImagePart{
-        sharedSlice(body, contentStart, start + length - contentStart),
-        fileName.value_or(QStringLiteral("page.png")),
-        contentType.value_or(QStringLiteral("application/octet-stream")),
-    };
+    const QByteArrayView content = segment.sliced(headerLength + 4);
+    return ConversionImagePart(body, content.data() - body.constData(), content.size(),
+                               fileName.value_or(QStringLiteral("page.png")),
+                               contentType.value_or(QStringLiteral("application/octet-stream")));
 }
 
 } // namespace
@@ -97,10 +79,12 @@ std::optional<QString> extractBoundary(const QString &contentType)
     return std::nullopt;
 }
 
-qsizetype indexOf(const QByteArray &haystack, const QByteArray &pattern, qsizetype start)
+qsizetype indexOf(QByteArrayView haystack, QByteArrayView pattern, qsizetype start)
 {
-    if (start < 0 || pattern.isEmpty())
-        return pattern.isEmpty() && start >= 0 && start <= haystack.size() ? start : -1;
+    if (start < 0 || start > haystack.size())
+        return -1;
+    if (pattern.isEmpty())
+        return start;
     const char *end = haystack.constData() + haystack.size();
     const char *found = findBytes(haystack.constData() + start, end, pattern.constData(), size_t(pattern.size()));
     return found ? found - haystack.constData() : -1;
@@ -136,11 +120,9 @@ QList<ConversionImagePart> parseMultipartMixed(const QByteArray &bytes, const QS
         const qsizetype next = multipart_mixed::indexOf(bytes, delimiter, start);
         const qsizetype end = next >= 0 ? next : size;
         if (start < end) {
-            const qsizetype length = trimmedLength(data + start, end - start);
-            const bool isClosing =
-                length == closing.size() && std::memcmp(data + start, closing.constData(), size_t(length)) == 0;
-            if (length > 0 && !isClosing) {
-                if (std::optional<ConversionImagePart> part = parsePart(bytes, start, length))
+            const QByteArrayView segment(data + start, trimmedLength(data + start, end - start));
+            if (!segment.isEmpty() && segment != QByteArrayView(closing)) {
+                if (std::optional<ConversionImagePart> part = parsePart(bytes, segment))
                     parts.append(std::move(*part));
             }
         }

@@ -3,6 +3,7 @@
 #include "models/conversion/conversion_image_part.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 
@@ -22,7 +23,8 @@
 // ("Expected multipart/mixed, got <contentType>") or the boundary is missing or
 // empty ("multipart/mixed response missing boundary").
 //
-// The parts' bytes share the body's buffer (no copy); they keep it alive.
+// The parts' bytes are ranges of `bytes`, shared rather than copied; the parts
+// keep the body alive.
 QList<ConversionImagePart> parseMultipartMixed(const QByteArray &bytes, const QString &contentType);
 
 namespace multipart_mixed {
@@ -31,6 +33,6 @@ namespace multipart_mixed {
 std::optional<QString> extractBoundary(const QString &contentType);
 
 // First position >= start where `pattern` occurs in `haystack`, or -1.
-qsizetype indexOf(const QByteArray &haystack, const QByteArray &pattern, qsizetype start);
+qsizetype indexOf(QByteArrayView haystack, QByteArrayView pattern, qsizetype start);
 
 } // namespace multipart_mixed
