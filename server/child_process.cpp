@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <mutex>
 #include <poll.h>
+#include <set>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,7 +38,34 @@ std::vector<char *> pointers(std::vector<std::string> &strings)
     return out;
 }
 
+// The process groups of the children running now, for killAllChildProcesses().
+std::mutex runningMutex;
+std::set<pid_t> &running()
+{
+    static std::set<pid_t> groups;
+    return groups;
+}
+
+void track(pid_t group)
+{
+    std::lock_guard lock(runningMutex);
+    running().insert(group);
+}
+
+void untrack(pid_t group)
+{
+    std::lock_guard lock(runningMutex);
+    running().erase(group);
+}
+
 } // namespace
+
+void killAllChildProcesses()
+{
+    std::lock_guard lock(runningMutex);
+    for (const pid_t group : running())
+        ::kill(-group, SIGKILL);
+}
 
 ChildProcess::~ChildProcess()
 {
@@ -110,6 +139,7 @@ bool ChildProcess::start(const QStringList &arguments, const QString &workingDir
         return false;
     }
     m_pid = pid;
+    track(pid);
     m_stdin = in[1];
     m_stdout = out[0];
     return true;
@@ -203,6 +233,7 @@ bool ChildProcess::checkRunning()
     if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
         // What it started may still run in its process group.
         ::kill(-m_pid, SIGKILL);
+        untrack(m_pid);
         m_pid = -1;
         closePipes();
         return false;
@@ -216,6 +247,7 @@ int ChildProcess::waitForExit(Clock::time_point deadline)
         int status = 0;
         const pid_t done = ::waitpid(m_pid, &status, WNOHANG);
         if (done == m_pid) {
+            untrack(m_pid);
             m_pid = -1;
             closePipes();
             return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -236,6 +268,7 @@ void ChildProcess::kill()
         int status = 0;
         while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
         }
+        untrack(m_pid);
         m_pid = -1;
     }
     closePipes();

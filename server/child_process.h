@@ -61,6 +61,11 @@ private:
     bool m_eof = false;
 };
 
+// Kills the process group of every child running now (they lead groups of
+// their own), for a shutdown that cannot wait for the jobs that own them. The
+// children stay unreaped: only for a process about to exit.
+void killAllChildProcesses();
+
 // Runs a tool to completion and returns its stdout. Throws HttpError 504 when
 // it outlasts `timeout`, JobCancelled when `cancelled` turns true, and
 // HttpError 500 when it cannot be started; `exitCode` receives its status.

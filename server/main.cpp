@@ -1,5 +1,6 @@
 // paperlane-server: the local conversion service the app talks to.
 
+#include "server/child_process.h"
 #include "server/conversion_server.h"
 #include "server/scratch_dir.h"
 #include "server/server_options.h"
@@ -13,9 +14,10 @@
 #include <pthread.h>
 
 namespace {
-// With the folders removed and the offices ended after it, a stop takes less
-// than two seconds, well inside what the app waits before it kills the service.
-constexpr auto stopWait = std::chrono::milliseconds(1500);
+// Conversions get this long to notice they are cancelled; with the helpers
+// ended and the folders removed after it, a stop takes less than two seconds,
+// well inside what the app waits before it kills the service.
+constexpr auto stopWait = std::chrono::milliseconds(1200);
 } // namespace
 
 int main(int argc, char *argv[])
@@ -61,6 +63,8 @@ int main(int argc, char *argv[])
     // ends with the process, since it watches the pipe from the server.
     if (!server.stop(std::chrono::steady_clock::now() + stopWait)) {
         std::fprintf(stderr, "paperlane-server: a conversion did not stop in time; exiting without it\n");
+        // Helpers first, so that none writes into a folder being removed.
+        killAllChildProcesses();
         removeAllScratchDirs();
         std::fflush(stderr);
         std::_Exit(0);

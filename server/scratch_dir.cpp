@@ -75,12 +75,14 @@ ScratchDir::~ScratchDir()
 {
     if (m_lock < 0)
         return;
+    // Removed while still locked, so no other start ever sees it half gone,
+    // and still listed, so that a shutdown that cannot wait for this removes
+    // it too.
+    QDir(m_path).removeRecursively();
     {
         std::lock_guard lock(registryMutex);
         registry().erase(m_path);
     }
-    // Removed while still locked, so no other start ever sees it half gone.
-    QDir(m_path).removeRecursively();
     ::close(m_lock);
 }
 

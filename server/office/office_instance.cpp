@@ -10,10 +10,15 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <cerrno>
+#include <csignal>
 #include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -98,13 +103,16 @@ OfficeInstance::~OfficeInstance()
     stop();
 }
 
+QString OfficeInstance::pipeName() const
+{
+    return QStringLiteral("paperlane_%1_%2_%3").arg(QCoreApplication::applicationPid()).arg(m_index).arg(m_starts);
+}
+
 QStringList OfficeInstance::command(const QString &script) const
 {
     const QString profile =
         QUrl::fromLocalFile(QDir(m_dir->path()).filePath(QStringLiteral("profile"))).toString(QUrl::FullyEncoded);
-    const QString pipe =
-        QStringLiteral("paperlane_%1_%2_%3").arg(QCoreApplication::applicationPid()).arg(m_index).arg(m_starts);
-    QStringList arguments{pythonProgram(), script, officeProgram(), profile, pipe};
+    QStringList arguments{pythonProgram(), script, officeProgram(), profile, pipeName()};
     if (m_settings.isolateNetwork && canIsolateNetwork())
         arguments = QStringList{QStringLiteral("unshare"), QStringLiteral("-n")} + arguments;
     return arguments;
@@ -209,6 +217,39 @@ OfficeInstance::Result OfficeInstance::convertToPdf(const QString &inputPath, co
 
 void OfficeInstance::stop()
 {
+    const bool started = m_process.isRunning();
     m_process.kill();
+    // A killed office leaves its pipe's socket behind.
+    if (started)
+        QFile::remove(officePipePath(pipeName()));
     m_dir.reset();
+}
+
+int removeStaleOfficePipes()
+{
+    // Named after the service that started them: those of services that are
+    // no longer running go.
+    static const QRegularExpression name(
+        QStringLiteral("\\A%1paperlane_(\\d+)_\\d+_\\d+\\z").arg(QFileInfo(officePipePath({})).fileName()));
+    const QDir dir = QFileInfo(officePipePath({})).dir();
+    int removed = 0;
+    for (const QFileInfo &entry : dir.entryInfoList(QDir::System | QDir::Files | QDir::Hidden)) {
+        const QRegularExpressionMatch match = name.match(entry.fileName());
+        if (!match.hasMatch() || entry.isSymLink() || entry.ownerId() != ::getuid())
+            continue;
+        const pid_t owner = pid_t(match.captured(1).toLongLong());
+        if (owner == QCoreApplication::applicationPid() || (::kill(owner, 0) == 0 || errno != ESRCH))
+            continue;
+        struct stat info;
+        if (::lstat(QFile::encodeName(entry.filePath()).constData(), &info) == 0 && S_ISSOCK(info.st_mode)
+            && QFile::remove(entry.filePath()))
+            ++removed;
+    }
+    return removed;
+}
+
+QString officePipePath(const QString &pipe)
+{
+    // Where the office's runtime puts a named pipe: /tmp, for this user.
+    return QStringLiteral("/tmp/OSL_PIPE_%1_%2").arg(::getuid()).arg(pipe);
 }

@@ -39,6 +39,7 @@ public:
     bool isRunning() const { return m_process.isRunning(); }
 
 private:
+    QString pipeName() const;
     QStringList command(const QString &script) const;
 
     const OfficeSettings m_settings;
@@ -52,3 +53,9 @@ private:
 // The profile settings every instance runs with: macros never run, links are
 // never updated, and links from documents are blocked.
 QByteArray lockedDownRegistry();
+
+// The socket file of the office's pipe named `pipe`.
+QString officePipePath(const QString &pipe);
+// Removes the pipe sockets that offices of services no longer running left
+// behind (an office killed outright cannot remove its own); how many.
+int removeStaleOfficePipes();

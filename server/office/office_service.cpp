@@ -19,6 +19,7 @@ QString lowerFirst(QString text)
 
 OfficeService::OfficeService(OfficeSettings settings) : m_settings(std::move(settings))
 {
+    removeStaleOfficePipes();
     for (int i = 0; i < std::max(1, m_settings.instances); ++i) {
         m_instances.push_back(std::make_unique<OfficeInstance>(m_settings, i));
         m_free.push_back(m_instances.back().get());

@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <thread>
+#include <unistd.h>
 
 using namespace fixture;
 
@@ -56,6 +57,14 @@ QList<int> officeProcesses(int pid)
             found.append(candidate);
     }
     return found;
+}
+
+// The sockets of the offices' pipes that the service with process id `pid`
+// started.
+QStringList officePipes(int pid)
+{
+    const QString prefix = QStringLiteral("OSL_PIPE_%1_paperlane_%2_").arg(::getuid()).arg(pid);
+    return QDir(QStringLiteral("/tmp")).entryList({prefix + QLatin1Char('*')}, QDir::System | QDir::Files);
 }
 
 // A job folder holds the upload: the conversion is under way.
@@ -123,20 +132,22 @@ void TstServerProcess::stopsMidConversionLeavingNothingBehind()
     QTemporaryDir temp;
     const int port = freePort();
     QProcess process;
-    process.start(m_program, {QStringLiteral("--port"), QString::number(port), QStringLiteral("--temp-dir"),
-                              temp.path(), QStringLiteral("--quiet")});
+    process.start(m_program,
+                  {QStringLiteral("--port"), QString::number(port), QStringLiteral("--temp-dir"), temp.path(),
+                   QStringLiteral("--quiet"), QStringLiteral("--office-instances"), QStringLiteral("1")});
     QVERIFY(process.waitForReadyRead(10000));
     QVERIFY(process.readAllStandardOutput().contains(QByteArray("listening on http://127.0.0.1:")
                                                      + QByteArray::number(port)));
     QVERIFY(answers(port));
+    const int pid = int(process.processId());
+    // The office is up (it listens on its pipe) before the document comes.
+    QTRY_VERIFY_WITH_TIMEOUT(!officePipes(pid).isEmpty(), 60000);
 
     // A document that keeps the office busy far longer than this test.
     int status = 0;
     std::thread client([&] { status = postSlowDocument(port); });
     QTRY_VERIFY_WITH_TIMEOUT(jobStarted(temp.path()), 60000);
-    QTRY_VERIFY_WITH_TIMEOUT(!officeProcesses(int(process.processId())).isEmpty(), 60000);
 
-    const int pid = int(process.processId());
     QElapsedTimer stopping;
     stopping.start();
     process.terminate();
@@ -150,23 +161,26 @@ void TstServerProcess::stopsMidConversionLeavingNothingBehind()
     QVERIFY(!answers(port));
     QTRY_VERIFY(officeProcesses(pid).isEmpty());
     QVERIFY2(QDir(temp.path()).isEmpty(), qPrintable(QDir(temp.path()).entryList().join(QLatin1Char(' '))));
+    QCOMPARE(officePipes(pid), QStringList());
 }
 
 void TstServerProcess::officeEndsWithAKilledServerAndTheNextStartCleansUp()
 {
     QTemporaryDir temp;
     const int port = freePort();
-    const QStringList arguments{QStringLiteral("--port"), QString::number(port), QStringLiteral("--temp-dir"),
-                                temp.path(), QStringLiteral("--quiet")};
+    const QStringList arguments{QStringLiteral("--port"),     QString::number(port),
+                                QStringLiteral("--temp-dir"), temp.path(),
+                                QStringLiteral("--quiet"),    QStringLiteral("--office-instances"),
+                                QStringLiteral("1")};
     QProcess process;
     process.start(m_program, arguments);
     QVERIFY(process.waitForReadyRead(10000));
+    const int pid = int(process.processId());
+    QTRY_VERIFY_WITH_TIMEOUT(!officePipes(pid).isEmpty(), 60000);
     int status = 0;
     std::thread client([&] { status = postSlowDocument(port); });
     QTRY_VERIFY_WITH_TIMEOUT(jobStarted(temp.path()), 60000);
-    QTRY_VERIFY_WITH_TIMEOUT(!officeProcesses(int(process.processId())).isEmpty(), 60000);
 
-    const int pid = int(process.processId());
     process.kill();
     QVERIFY(process.waitForFinished(10000));
     client.join();
@@ -174,12 +188,14 @@ void TstServerProcess::officeEndsWithAKilledServerAndTheNextStartCleansUp()
     // Nothing could clean up, but the office saw its server go.
     QTRY_VERIFY(officeProcesses(pid).isEmpty());
     QVERIFY(!QDir(temp.path()).isEmpty());
+    QVERIFY(!officePipes(pid).isEmpty());
 
     // The next start removes what the killed one left.
     QProcess next;
     next.start(m_program, arguments + QStringList{QStringLiteral("--no-office-warm-up")});
     QVERIFY(next.waitForReadyRead(10000));
     QVERIFY2(QDir(temp.path()).isEmpty(), qPrintable(QDir(temp.path()).entryList().join(QLatin1Char(' '))));
+    QCOMPARE(officePipes(pid), QStringList());
     next.terminate();
     QVERIFY(next.waitForFinished(10000));
 }
