@@ -1,9 +1,9 @@
 #include "services/conversion/conversion_runner.h"
 
+#include "core/background_work.h"
 #include "services/conversion/conversion_service.h"
 #include "services/conversion/download_file_name.h"
 #include "services/conversion/image_archive.h"
-#include "services/conversion/worker_thread.h"
 
 #include <stdexcept>
 
@@ -13,9 +13,9 @@ const QString kConvertedText = QStringLiteral("converted.txt");
 const QString kDefaultImageName = QStringLiteral("page.png");
 
 // Packing many pages is a whole-archive pass; it runs off the UI thread.
-QCoro::Task<ConversionDownloadData> packImages(QList<ConversionImagePart> parts)
+QFuture<ConversionDownloadData> packImages(QList<ConversionImagePart> parts)
 {
-    return runOnWorkerThread([parts = std::move(parts)] { return ConversionRunner::fromImages(parts); });
+    return runInBackground(&ConversionRunner::fromImages, std::move(parts));
 }
 
 QCoro::Task<ConversionTextResult> requestText(const ConversionService &service, ConversionToolType tool,
@@ -103,7 +103,8 @@ QCoro::Task<ConversionDownloadData> ConversionRunner::run(ConversionToolType too
         const ImageOutputFormat format =
             tool == ConversionToolType::documentToPng ? ImageOutputFormat::png : ImageOutputFormat::jpg;
         const QList<ConversionImagePart> parts = co_await service.documentToImages(files.constFirst(), format);
-        const ConversionDownloadData packed = co_await packImages(parts);
+        const QFuture<ConversionDownloadData> packing = packImages(parts);
+        const ConversionDownloadData packed = co_await packing;
         co_return packed;
     }
     if (tool == ConversionToolType::pdfToText || tool == ConversionToolType::imageToText) {
