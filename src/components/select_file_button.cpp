@@ -149,9 +149,9 @@ QCoro::Task<> SelectFileButton::pickFromDevice()
     const PickableFileRules rules(m_config.fileType, m_config.allowedExtensions);
     std::optional<PickedFile> file;
     try {
-        file = co_await pickSingleFile(FilePickKind::custom, rules.extensions());
+        file = co_await chooseSingleFile(FilePickKind::custom, rules.extensions());
     } catch (...) {
-        file.reset(); // an unreadable choice ends the pick quietly
+        file.reset(); // a failing dialog ends the pick like a cancel
     }
     if (!self)
         co_return;
@@ -160,8 +160,23 @@ QCoro::Task<> SelectFileButton::pickFromDevice()
         refreshFace();
         co_return;
     }
+    // The name is judged before reading, so a refused file is never loaded.
     if (!rules.matches(*file)) {
         setWarning(rules.invalidTypeMessage(*file));
+        m_isPicking = false;
+        refreshFace();
+        co_return;
+    }
+    bool readable = true;
+    try {
+        file = co_await loadChosenFile(*file);
+    } catch (...) {
+        readable = false;
+    }
+    if (!self)
+        co_return;
+    if (!readable) {
+        setWarning(PickableFileRules::unreadableFileMessage());
         m_isPicking = false;
         refreshFace();
         co_return;

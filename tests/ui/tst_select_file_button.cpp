@@ -103,6 +103,7 @@ class TestSelectFileButton : public QObject
 
     std::unique_ptr<FakeDialog> m_dialog;
     std::unique_ptr<FakeHost> m_host;
+    QTemporaryDir m_emptyDir;
 
 private slots:
     void init()
@@ -170,25 +171,51 @@ private slots:
         QCOMPARE(m_dialog->opened, 3);
     }
 
-    void cancelOrUnreadableLeavesWarningAndHostAlone()
+    void pickThatHandsNothingOver_data()
     {
-        QTemporaryDir dir;
+        QTest::addColumn<std::optional<PickedFile>>("choice"); // none: the dialog is cancelled
+        QTest::addColumn<QString>("warning");                  // empty: the earlier warning stays
+        const QString missing = m_emptyDir.filePath(QStringLiteral("gone/"));
+        using Choice = std::optional<PickedFile>;
+        QTest::newRow("cancelled") << Choice() << "";
+        QTest::newRow("neither bytes nor path") << Choice(PickedFile{"x.pdf", 10, std::nullopt, std::nullopt}) << "";
+        QTest::newRow("accepted name, unreadable")
+            << Choice(PickedFile{"x.pdf", 10, missing + "x.pdf", std::nullopt}) << "Could not read this file.";
+        // Judged by name before any read: an unreadable refused file gets the type warning.
+        QTest::newRow("refused name, never read")
+            << Choice(PickedFile{"movie.mp4", 4LL << 30, missing + "movie.mp4", std::nullopt})
+            << "Invalid file type (.mp4). Please select a PDF file (.pdf).";
+    }
+    void pickThatHandsNothingOver()
+    {
+        QFETCH(std::optional<PickedFile>, choice);
+        QFETCH(QString, warning);
         SelectFileButton button(pdfConfig(*m_host));
+        button.resize(1000, 200);
         button.show();
+        const QString earlier = QStringLiteral("Invalid file type (.txt). Please select a PDF file (.pdf).");
         m_dialog->queue(inMemory("a.txt"));
-        m_dialog->queueCancel();
-        m_dialog->queue(PickedFile{"x.pdf", 10, dir.filePath("missing.pdf"), std::nullopt});
-        m_dialog->queue(PickedFile{"x.pdf", 10, std::nullopt, std::nullopt});
-        const QString warning = QStringLiteral("Invalid file type (.txt). Please select a PDF file (.pdf).");
+        button.onButtonTap();
+        QTRY_COMPARE(button.shownWarning(), std::optional<QString>(earlier));
 
-        for (int pick = 0; pick < 4; ++pick) {
-            button.onButtonTap();
-            QTRY_VERIFY(!button.isPicking());
-            QCOMPARE(button.shownWarning(), std::optional<QString>(warning));
-        }
-        QCOMPARE(m_dialog->opened, 4);
+        if (choice)
+            m_dialog->queue(*choice);
+        else
+            m_dialog->queueCancel();
+        button.onButtonTap();
+        QTRY_VERIFY(!button.isPicking());
+        const QString expected = warning.isEmpty() ? earlier : warning;
+        QCOMPARE(button.shownWarning(), std::optional<QString>(expected));
+        QCOMPARE(bannerText(button), expected);
+        QCOMPARE(m_dialog->opened, 2);
         QVERIFY(m_host->received.isEmpty());
         QCOMPARE(button.labelText(), QStringLiteral("Select PDF File"));
+
+        // The next good pick clears the warning.
+        m_dialog->queue(inMemory("a.pdf"));
+        button.onButtonTap();
+        QTRY_COMPARE(m_host->received.size(), 1);
+        QCOMPARE(button.shownWarning(), std::nullopt);
     }
 
     void tapsIgnoredWhilePickingOrProcessing()
