@@ -288,21 +288,30 @@ QCoro::Task<> DottedBorderContainer::handleDragDone(QList<QUrl> items)
         co_return;
     }
 
+    // The name is judged before reading, so a refused file is never loaded.
+    const QFileInfo info(*path);
+    const PickedFile dropped{info.fileName(), info.size(), *path, std::nullopt};
+    if (!rules.matches(dropped)) {
+        m_warningNotifier->setWarning(rules.invalidTypeMessage(dropped));
+        co_return;
+    }
+
     QByteArray bytes;
+    bool readable = true;
     try {
         bytes = co_await readPathBytes(*path);
     } catch (...) {
-        co_return; // unreadable: nothing to report beyond the drop ending
+        readable = false;
     }
     if (!self)
         co_return;
-
-    const qint64 size = bytes.size();
-    const PickedFile file{QFileInfo(*path).fileName(), size, *path, std::move(bytes)};
-    if (!rules.matches(file)) {
-        m_warningNotifier->setWarning(rules.invalidTypeMessage(file));
+    if (!readable) {
+        m_warningNotifier->setWarning(PickableFileRules::unreadableFileMessage());
         co_return;
     }
+
+    const qint64 size = bytes.size();
+    const PickedFile file{dropped.name, size, *path, std::move(bytes)};
     m_warningNotifier->clear();
     if (m_config.onFileSelected)
         m_config.onFileSelected(file);

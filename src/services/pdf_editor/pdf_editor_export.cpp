@@ -1,5 +1,6 @@
 #include "services/pdf_editor/pdf_editor_export.h"
 
+#include "core/background_work.h"
 #include "services/pdf_editor/pdf_editor_export_page.h"
 #include "services/pdf_editor/pdf_editor_image_codec.h"
 #include "services/pdf_editor/pdf_editor_page_filter_apply.h"
@@ -9,9 +10,6 @@
 #include <QFuture>
 #include <QHash>
 #include <QMap>
-#include <QtConcurrent>
-
-#include <qcoro/qcorofuture.h>
 
 #include <exception>
 #include <memory>
@@ -180,7 +178,7 @@ QCoro::Task<QByteArray> PdfEditorExport::assemble(QList<PdfEditorPageRef> pages,
         settings.signatures = valueOr(pageSignatures, i, QList<PdfEditorSignatureAnnotation>());
 
         const QFuture<PreparedPage> preparing =
-            QtConcurrent::run(preparePage, rendered, settings, quality, knownSignatures);
+            runInBackground(preparePage, rendered, settings, quality, knownSignatures);
         const PreparedPage prepared = co_await preparing;
         if (prepared.error)
             std::rethrow_exception(prepared.error);
@@ -189,12 +187,12 @@ QCoro::Task<QByteArray> PdfEditorExport::assemble(QList<PdfEditorPageRef> pages,
 
         if (const std::exception_ptr failed = co_await writing)
             std::rethrow_exception(failed);
-        writing = QtConcurrent::run(writePage, writer, prepared.page);
+        writing = runInBackground(writePage, writer, prepared.page);
     }
     if (const std::exception_ptr failed = co_await writing)
         std::rethrow_exception(failed);
 
-    const QFuture<Finished> finishing = QtConcurrent::run(finishDocument, writer);
+    const QFuture<Finished> finishing = runInBackground(finishDocument, writer);
     const Finished finished = co_await finishing;
     if (finished.error)
         std::rethrow_exception(finished.error);
