@@ -108,15 +108,7 @@ class TestPdfEditorExport : public QObject
 
     QByteArray m_source;
 
-    struct Page {
-        PdfEditorPageRef ref;
-        int rotation = 0;
-        PdfEditorCropRect crop = PdfEditorCropRect::full();
-        PdfEditorPageSize size = PdfEditorPageSize::original;
-        QList<PdfEditorTextAnnotation> texts;
-        QList<PdfEditorSignatureAnnotation> signatures;
-        PdfEditorPageFilter filter = PdfEditorPageFilter::none;
-    };
+    using Page = PdfEditorDocumentPage;
 
     static Page pageAt(int documentIndex, int pageIndex)
     {
@@ -125,20 +117,7 @@ class TestPdfEditorExport : public QObject
         return page;
     }
 
-    static PdfEditorDocument documentOf(const QList<Page> &pages)
-    {
-        PdfEditorDocument document;
-        for (const Page &p : pages) {
-            document.pages.append(p.ref);
-            document.rotations.append(p.rotation);
-            document.crops.append(p.crop);
-            document.filters.append(p.filter);
-            document.sizes.append(p.size);
-            document.pageTexts.append(p.texts);
-            document.pageSignatures.append(p.signatures);
-        }
-        return document;
-    }
+    static PdfEditorDocument documentOf(const QList<Page> &pages) { return PdfEditorDocument(pages); }
 
     QByteArray exportPages(const QList<Page> &pages, PdfEditorExportQuality quality = PdfEditorExportQuality::low)
     {
@@ -477,16 +456,17 @@ private slots:
         QVERIFY2(differing < (a.width() + a.height()) * 3, qPrintable(QString::number(differing)));
     }
 
-    void unrenderablePagesAreLeftOutAndShortListsDefault()
+    void unrenderablePagesAreLeftOut()
     {
         auto rasterizer = std::make_shared<FakeRasterizer>();
         rasterizer->blank = {1};
         PdfEditorDocumentPool pool(rasterizer);
         pool.addDocument(QByteArray("any"));
-        // Only the first page has settings; the others take the defaults.
-        const TaskOutcome<QByteArray> outcome =
-            runTask(PdfEditorExport::assemble({{0, 0}, {0, 1}, {0, 2}}, {1}, {}, {}, {PdfEditorPageSize::a5}, {}, {},
-                                              pool, PdfEditorExportQuality::medium));
+        Page turned = pageAt(0, 0);
+        turned.rotation = 1;
+        turned.size = PdfEditorPageSize::a5;
+        const TaskOutcome<QByteArray> outcome = runTask(PdfEditorExport::assemble(
+            documentOf({turned, pageAt(0, 1), pageAt(0, 2)}), pool, PdfEditorExportQuality::medium));
         QVERIFY(outcome.value);
         const QList<QSizeF> sizes = PdfInspect::pageSizes(*outcome.value);
         QCOMPARE(sizes.size(), 2);
@@ -497,7 +477,7 @@ private slots:
         PdfEditorDocumentPool nothing(rasterizer);
         nothing.addDocument(QByteArray("any"));
         const TaskOutcome<QByteArray> empty = runTask(
-            PdfEditorExport::assemble({{0, 0}, {0, 1}}, {}, {}, {}, {}, {}, {}, nothing, PdfEditorExportQuality::low));
+            PdfEditorExport::assemble(documentOf({pageAt(0, 0), pageAt(0, 1)}), nothing, PdfEditorExportQuality::low));
         QVERIFY(empty.value);
         QVERIFY(empty.value->isEmpty());
     }

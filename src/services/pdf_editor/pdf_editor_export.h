@@ -1,12 +1,7 @@
 #pragma once
 
-#include "models/pdf_editor/pdf_editor_annotations.h"
-#include "models/pdf_editor/pdf_editor_crop_rect.h"
 #include "models/pdf_editor/pdf_editor_document.h"
 #include "models/pdf_editor/pdf_editor_options.h"
-#include "models/pdf_editor/pdf_editor_page_filter.h"
-#include "models/pdf_editor/pdf_editor_page_ref.h"
-#include "models/pdf_editor/pdf_editor_page_size.h"
 #include "services/pdf_editor/pdf_editor_document_pool.h"
 
 #include <QByteArray>
@@ -28,20 +23,12 @@ class PdfEditorExport
 {
 public:
     // The PDF bytes; empty when there are no pages, or when no page could be
-    // rendered (a page the rasteriser gives no picture for is left out). A
-    // list shorter than `pages` gives the defaults for the missing pages.
+    // rendered (a page the rasteriser gives no picture for is left out).
     // Errors of the rasteriser, the image codec or the writer end the export
     // and reach the caller; no partial result is returned.
     //
     // `pool` is only used before the first wait (every source document is
     // asked for at once), so the caller may go away while the export runs.
-    static QCoro::Task<QByteArray> assemble(QList<PdfEditorPageRef> pages, QList<int> rotations,
-                                            QList<PdfEditorCropRect> crops, QList<PdfEditorPageFilter> filters,
-                                            QList<PdfEditorPageSize> sizes,
-                                            QList<QList<PdfEditorTextAnnotation>> pageTexts,
-                                            QList<QList<PdfEditorSignatureAnnotation>> pageSignatures,
-                                            PdfEditorDocumentPool &pool, PdfEditorExportQuality exportQuality);
-
-    static QCoro::Task<QByteArray> assemble(const PdfEditorDocument &document, PdfEditorDocumentPool &pool,
+    static QCoro::Task<QByteArray> assemble(PdfEditorDocument document, PdfEditorDocumentPool &pool,
                                             PdfEditorExportQuality exportQuality);
 };
