@@ -296,7 +296,7 @@ int main(int argc, char **argv)
             pool.addDocument(source);
             timer.restart();
             cpu = processCpuSeconds();
-            const QByteArray exported = wait(PdfEditorExport::assemble(document, pool, qualities[q]));
+            const QByteArray exported = wait(PdfEditorExport::assemble(document, pool, qualities[q])).bytes;
             exports[q].keepBest(seconds(timer), processCpuSeconds() - cpu, exported.size());
             wait(pool.closeAll());
             if (haveCli) {

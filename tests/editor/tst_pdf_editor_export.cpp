@@ -64,25 +64,31 @@ bool sizeNear(QSizeF actual, QSizeF expected)
     return qAbs(actual.width() - expected.width()) < 0.01 && qAbs(actual.height() - expected.height()) < 0.01;
 }
 
-// A rasteriser that never reads PDFs: every document has `pages` pages of
-// 200 × 100 points, and pages listed in `blank` render to no picture.
+// A rasteriser that never reads PDFs: every document has 3 pages of 200 × 100
+// points; pages listed in `blank` render to no picture, pages listed in
+// `degenerate` have no width.
 class FakeRasterizer : public PdfRasterizer
 {
 public:
     QSet<int> blank;
+    QSet<int> degenerate;
 
     QFuture<PdfRasterDocumentPtr> open(const QByteArray &) override
     {
-        return QtFuture::makeReadyFuture<PdfRasterDocumentPtr>(std::make_shared<Document>(blank));
+        return QtFuture::makeReadyFuture<PdfRasterDocumentPtr>(std::make_shared<Document>(blank, degenerate));
     }
 
 private:
     class Document : public PdfRasterDocument
     {
     public:
-        explicit Document(QSet<int> blank) : m_blank(std::move(blank)) {}
+        Document(QSet<int> blank, QSet<int> degenerate) : m_blank(std::move(blank)), m_degenerate(std::move(degenerate))
+        {}
         int pageCount() const override { return 3; }
-        QSizeF pageSize(int) const override { return QSizeF(200, 100); }
+        QSizeF pageSize(int pageIndex) const override
+        {
+            return m_degenerate.contains(pageIndex) ? QSizeF(0, 100) : QSizeF(200, 100);
+        }
         QFuture<QImage> renderPage(int pageIndex, QSize pixelSize, QColor) const override
         {
             QImage image;
@@ -97,6 +103,7 @@ private:
 
     private:
         QSet<int> m_blank;
+        QSet<int> m_degenerate;
     };
 };
 
@@ -123,13 +130,13 @@ class TestPdfEditorExport : public QObject
     {
         PdfEditorDocumentPool pool;
         pool.addDocument(m_source);
-        const TaskOutcome<QByteArray> outcome =
+        const TaskOutcome<PdfEditorExportResult> outcome =
             runTask(PdfEditorExport::assemble(documentOf(pages), pool, quality), 60000);
         if (!outcome.finished || outcome.error || !outcome.value) {
             qWarning() << "export failed:" << outcome.errorText().c_str();
             return {};
         }
-        return *outcome.value;
+        return outcome.value->bytes;
     }
 
     // The words of a one-page export with a single text on the 600 × 800 page.
@@ -253,10 +260,10 @@ private slots:
         pool.addDocument(m_source);
         pool.addDocument(m_source);
         PdfEditorDocument document = documentOf({pageAt(0, 1), pageAt(1, 0), pageAt(0, 0), pageAt(1, 1)});
-        const TaskOutcome<QByteArray> outcome =
+        const TaskOutcome<PdfEditorExportResult> outcome =
             runTask(PdfEditorExport::assemble(document, pool, PdfEditorExportQuality::low), 60000);
         QVERIFY(outcome.value);
-        const QList<QSizeF> sizes = PdfInspect::pageSizes(*outcome.value);
+        const QList<QSizeF> sizes = PdfInspect::pageSizes(outcome.value->bytes);
         QCOMPARE(sizes.size(), 4);
         QVERIFY(sizeNear(sizes[0], QSizeF(595.275590551181, 841.8897637795275)));
         QVERIFY(sizeNear(sizes[1], QSizeF(600, 800)));
@@ -456,30 +463,35 @@ private slots:
         QVERIFY2(differing < (a.width() + a.height()) * 3, qPrintable(QString::number(differing)));
     }
 
-    void unrenderablePagesAreLeftOut()
+    void unrenderableAndDegeneratePagesAreLeftOutAndNamed()
     {
         auto rasterizer = std::make_shared<FakeRasterizer>();
         rasterizer->blank = {1};
+        rasterizer->degenerate = {2};
         PdfEditorDocumentPool pool(rasterizer);
         pool.addDocument(QByteArray("any"));
         Page turned = pageAt(0, 0);
         turned.rotation = 1;
         turned.size = PdfEditorPageSize::a5;
-        const TaskOutcome<QByteArray> outcome = runTask(PdfEditorExport::assemble(
-            documentOf({turned, pageAt(0, 1), pageAt(0, 2)}), pool, PdfEditorExportQuality::medium));
+        // The zero-area page would fail the writer ("Invalid page size.") and
+        // with it the good pages.
+        const TaskOutcome<PdfEditorExportResult> outcome = runTask(PdfEditorExport::assemble(
+            documentOf({turned, pageAt(0, 1), pageAt(0, 2), pageAt(0, 0)}), pool, PdfEditorExportQuality::medium));
         QVERIFY(outcome.value);
-        const QList<QSizeF> sizes = PdfInspect::pageSizes(*outcome.value);
+        const QList<QSizeF> sizes = PdfInspect::pageSizes(outcome.value->bytes);
         QCOMPARE(sizes.size(), 2);
         QVERIFY(sizeNear(sizes[0], QSizeF(595.275590551181, 419.5275590551181)));
         QVERIFY(sizeNear(sizes[1], QSizeF(200, 100)));
+        QCOMPARE(outcome.value->omittedPages, (QList<int>{1, 2}));
 
         rasterizer->blank = {0, 1, 2};
         PdfEditorDocumentPool nothing(rasterizer);
         nothing.addDocument(QByteArray("any"));
-        const TaskOutcome<QByteArray> empty = runTask(
+        const TaskOutcome<PdfEditorExportResult> empty = runTask(
             PdfEditorExport::assemble(documentOf({pageAt(0, 0), pageAt(0, 1)}), nothing, PdfEditorExportQuality::low));
         QVERIFY(empty.value);
-        QVERIFY(empty.value->isEmpty());
+        QVERIFY(empty.value->bytes.isEmpty());
+        QCOMPARE(empty.value->omittedPages, (QList<int>{0, 1}));
     }
 
     void failuresReachTheCaller_data()
@@ -495,7 +507,7 @@ private slots:
         QFETCH(int, pageIndex);
         PdfEditorDocumentPool pool;
         pool.addDocument(documentBytes.isEmpty() ? m_source : documentBytes);
-        const TaskOutcome<QByteArray> outcome =
+        const TaskOutcome<PdfEditorExportResult> outcome =
             runTask(PdfEditorExport::assemble(documentOf({pageAt(0, 0), pageAt(0, pageIndex)}), pool,
                                               PdfEditorExportQuality::low),
                     60000);
@@ -508,12 +520,12 @@ private slots:
     {
         auto pool = std::make_unique<PdfEditorDocumentPool>();
         pool->addDocument(m_source);
-        QCoro::Task<QByteArray> task =
+        QCoro::Task<PdfEditorExportResult> task =
             PdfEditorExport::assemble(documentOf({Page{}, pageAt(0, 1)}), *pool, PdfEditorExportQuality::low);
         pool.reset();
-        const TaskOutcome<QByteArray> outcome = runTask(std::move(task), 60000);
+        const TaskOutcome<PdfEditorExportResult> outcome = runTask(std::move(task), 60000);
         QVERIFY(outcome.value);
-        QCOMPARE(PdfInspect::pageCount(*outcome.value), 2);
+        QCOMPARE(PdfInspect::pageCount(outcome.value->bytes), 2);
     }
 };
 

@@ -13,6 +13,7 @@
 
 #include <qcoro/qcorofuture.h>
 
+#include <cmath>
 #include <exception>
 #include <memory>
 #include <vector>
@@ -105,11 +106,11 @@ Finished finishDocument(const std::shared_ptr<PdfWriter> &writer)
 
 } // namespace
 
-QCoro::Task<QByteArray> PdfEditorExport::assemble(PdfEditorDocument document, PdfEditorDocumentPool &pool,
-                                                  PdfEditorExportQuality exportQuality)
+QCoro::Task<PdfEditorExportResult> PdfEditorExport::assemble(PdfEditorDocument document, PdfEditorDocumentPool &pool,
+                                                             PdfEditorExportQuality exportQuality)
 {
     if (document.isEmpty())
-        co_return QByteArray();
+        co_return PdfEditorExportResult();
     const int quality = jpegQuality(exportQuality);
     const int count = document.pageCount();
 
@@ -138,6 +139,7 @@ QCoro::Task<QByteArray> PdfEditorExport::assemble(PdfEditorDocument document, Pd
     auto writer = std::make_shared<PdfWriter>();
     QFuture<std::exception_ptr> writing = QtFuture::makeReadyFuture(std::exception_ptr());
     QHash<QByteArray, PdfImage> knownSignatures;
+    QList<int> omitted;
 
     for (int i = 0; i < count; ++i) {
         while (issued < count && issued <= i + kRenderAhead) {
@@ -150,14 +152,23 @@ QCoro::Task<QByteArray> PdfEditorExport::assemble(PdfEditorDocument document, Pd
                     throw PdfRasterizerError(QStringLiteral("The document could not be opened."));
             }
             const QSizeF size = documents[slot]->pageSize(ref.pageIndex);
-            renders[issued] = {documents[slot]->renderPage(ref.pageIndex, pdfRenderPixelSize(size), Qt::white), size};
+            // A zero-area page box (seen in real files) has nothing to show and
+            // no sheet to write: it is left out like a page that fails to render.
+            const bool degenerate = !(size.width() > 0 && size.height() > 0) || !std::isfinite(size.width())
+                                    || !std::isfinite(size.height());
+            renders[issued] = {degenerate
+                                   ? QtFuture::makeReadyFuture(QImage())
+                                   : documents[slot]->renderPage(ref.pageIndex, pdfRenderPixelSize(size), Qt::white),
+                               size};
             ++issued;
         }
 
         const QFuture<QImage> rendering = std::exchange(renders[i].image, QFuture<QImage>());
         const QImage rendered = co_await rendering;
-        if (rendered.isNull())
-            continue; // the rasteriser could not render this page: leave it out
+        if (rendered.isNull()) {
+            omitted.append(i); // the rasteriser could not render this page: leave it out
+            continue;
+        }
 
         const PageSettings settings{renders[i].size, document.page(i)};
 
@@ -180,5 +191,5 @@ QCoro::Task<QByteArray> PdfEditorExport::assemble(PdfEditorDocument document, Pd
     const Finished finished = co_await finishing;
     if (finished.error)
         std::rethrow_exception(finished.error);
-    co_return finished.bytes;
+    co_return PdfEditorExportResult{finished.bytes, omitted};
 }
