@@ -774,6 +774,7 @@ private slots:
         QVERIFY(!editor().canPrint());
         editor().printPdf();
         editor().rotateSelectedPage(); // the overlay takes the input
+        QVERIFY(!editor().triggerShortcut(PdfEditorShortcut::undo));
         QVERIFY(m_script->printed.isEmpty());
         QCOMPARE(editor().document().page(0).rotation, 0);
         m_script->saveGate->finish();

@@ -4,6 +4,7 @@
 #include "services/pdf_editor/pdf_editor_page_image.h"
 #include "services/pdf_editor/pdf_rasterizer.h"
 #include "services/pdf_editor/pdf_writer.h"
+#include "support/fake_pdf_rasterizer.h"
 #include "support/pdf_inspect.h"
 #include "support/task_outcome.h"
 
@@ -63,49 +64,6 @@ bool sizeNear(QSizeF actual, QSizeF expected)
 {
     return qAbs(actual.width() - expected.width()) < 0.01 && qAbs(actual.height() - expected.height()) < 0.01;
 }
-
-// A rasteriser that never reads PDFs: every document has 3 pages of 200 × 100
-// points; pages listed in `blank` render to no picture, pages listed in
-// `degenerate` have no width.
-class FakeRasterizer : public PdfRasterizer
-{
-public:
-    QSet<int> blank;
-    QSet<int> degenerate;
-
-    QFuture<PdfRasterDocumentPtr> open(const QByteArray &) override
-    {
-        return QtFuture::makeReadyFuture<PdfRasterDocumentPtr>(std::make_shared<Document>(blank, degenerate));
-    }
-
-private:
-    class Document : public PdfRasterDocument
-    {
-    public:
-        Document(QSet<int> blank, QSet<int> degenerate) : m_blank(std::move(blank)), m_degenerate(std::move(degenerate))
-        {}
-        int pageCount() const override { return 3; }
-        QSizeF pageSize(int pageIndex) const override
-        {
-            return m_degenerate.contains(pageIndex) ? QSizeF(0, 100) : QSizeF(200, 100);
-        }
-        QFuture<QImage> renderPage(int pageIndex, QSize pixelSize, QColor) const override
-        {
-            QImage image;
-            if (!m_blank.contains(pageIndex)) {
-                image = QImage(pixelSize, QImage::Format_RGB32);
-                image.fill(kGreen);
-            }
-            return QtFuture::makeReadyFuture(image);
-        }
-        QFuture<void> close() override { return QtFuture::makeReadyFuture(); }
-        bool isClosed() const override { return false; }
-
-    private:
-        QSet<int> m_blank;
-        QSet<int> m_degenerate;
-    };
-};
 
 } // namespace
 
@@ -465,11 +423,11 @@ private slots:
 
     void unrenderableAndDegeneratePagesAreLeftOutAndNamed()
     {
-        auto rasterizer = std::make_shared<FakeRasterizer>();
-        rasterizer->blank = {1};
+        auto rasterizer = std::make_shared<FakePdfRasterizer>();
+        rasterizer->unrenderable = {1};
         rasterizer->degenerate = {2};
         PdfEditorDocumentPool pool(rasterizer);
-        pool.addDocument(QByteArray("any"));
+        pool.addDocument(FakePdfRasterizer::fakePdf(3));
         Page turned = pageAt(0, 0);
         turned.rotation = 1;
         turned.size = PdfEditorPageSize::a5;
@@ -484,9 +442,9 @@ private slots:
         QVERIFY(sizeNear(sizes[1], QSizeF(200, 100)));
         QCOMPARE(outcome.value->omittedPages, (QList<int>{1, 2}));
 
-        rasterizer->blank = {0, 1, 2};
+        rasterizer->unrenderable = {0, 1, 2};
         PdfEditorDocumentPool nothing(rasterizer);
-        nothing.addDocument(QByteArray("any"));
+        nothing.addDocument(FakePdfRasterizer::fakePdf(3));
         const TaskOutcome<PdfEditorExportResult> empty = runTask(
             PdfEditorExport::assemble(documentOf({pageAt(0, 0), pageAt(0, 1)}), nothing, PdfEditorExportQuality::low));
         QVERIFY(empty.value);
