@@ -9,20 +9,15 @@
 //
 //   bench_editor_history [pages] [megabytes]     (default 300 100)
 
+#include "bench_support.h"
 #include "controllers/pdf_editor_controller.h"
+#include "services/pdf_editor/pdf_editor_image_codec.h"
 #include "services/pdf_editor/pdf_writer.h"
 
-#include <QBuffer>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QFile>
 #include <QGuiApplication>
 #include <QRandomGenerator>
 #include <QTextStream>
-
-#include <qcoro/qcorotask.h>
-
-#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -32,65 +27,9 @@ namespace {
 
 QTextStream out(stdout);
 
-qint64 residentBytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
-    }
-    return -1;
-}
-
-// Bytes the allocator has handed out: unlike the resident size, it also
-// grows when freed memory is reused.
-qint64 heapBytes()
-{
-    return qint64(mallinfo2().uordblks);
-}
-
 double megabytes(qint64 bytes)
 {
     return double(bytes) / (1024.0 * 1024.0);
-}
-
-template <typename T> T wait(QCoro::Task<T> task)
-{
-    std::optional<T> result;
-    QEventLoop loop;
-    auto run = [&]() -> QCoro::Task<> {
-        result = co_await std::move(task);
-        loop.quit();
-    };
-    auto running = run();
-    if (!result)
-        loop.exec();
-    return *result;
-}
-
-void wait(QCoro::Task<> task)
-{
-    bool done = false;
-    QEventLoop loop;
-    auto run = [&]() -> QCoro::Task<> {
-        co_await std::move(task);
-        done = true;
-        loop.quit();
-    };
-    auto running = run();
-    if (!done)
-        loop.exec();
-}
-
-QByteArray jpeg(const QImage &image, int quality)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", quality);
-    return bytes;
 }
 
 // Grainy pictures compress badly, which is what makes a scanned PDF large.
@@ -114,14 +53,14 @@ QByteArray largePdf(int pages, qint64 targetBytes)
     // Grow the picture until one page's share is reached.
     QSize size(400, 566);
     QByteArray sample;
-    while ((sample = jpeg(noise(size, 1), 80)).size() < perPage)
+    while ((sample = encodePdfEditorJpeg(noise(size, 1), 80)).size() < perPage)
         size *= 1.2;
     // Noise costs about the same per pixel: shrink to the share.
     size *= std::sqrt(double(perPage) / sample.size());
-    sample = jpeg(noise(size, 1), 80);
+    sample = encodePdfEditorJpeg(noise(size, 1), 80);
     QList<QByteArray> pictures{sample};
     for (quint32 seed = 2; seed <= 8; ++seed)
-        pictures.append(jpeg(noise(size, seed), 80));
+        pictures.append(encodePdfEditorJpeg(noise(size, seed), 80));
     PdfWriter writer;
     for (int i = 0; i < pages; ++i) {
         writer.addPage(QSizeF(595.28, 841.89));
@@ -131,15 +70,10 @@ QByteArray largePdf(int pages, qint64 targetBytes)
     return writer.finish();
 }
 
-QByteArray signaturePng()
+// The placed picture's bytes only travel with the annotations: any will do.
+QByteArray signatureBytes()
 {
-    QImage image(600, 200, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return encodePdfEditorJpeg(noise(QSize(60, 20), 3), 80);
 }
 
 } // namespace
@@ -158,7 +92,7 @@ int main(int argc, char **argv)
 
     PdfEditorControllerConfig config;
     config.dialogs.createSignature = []() -> QCoro::Task<std::optional<PdfEditorSignatureImage>> {
-        co_return PdfEditorSignatureImage{signaturePng(), 1.0 / 3};
+        co_return PdfEditorSignatureImage{signatureBytes(), 1.0 / 3};
     };
     PdfEditorController editor(config);
 

@@ -1,6 +1,7 @@
 // Memory cost of undo history: 500 snapshots of an editor holding a 50 MB
 // source PDF and a signature must stay small, because snapshots share the
 // immutable bytes instead of copying them.
+#include "bench_support.h"
 #include "models/pdf_editor/editor_snapshot.h"
 
 #include <QCoreApplication>
@@ -11,18 +12,6 @@
 #include <vector>
 
 namespace {
-
-qint64 residentBytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
-    }
-    return -1;
-}
 
 QByteArray filled(qsizetype size)
 {

@@ -334,11 +334,15 @@ private:
     QCoro::Task<> pickAndAppend();
     QCoro::Task<> appendPdf(QString fileName, QByteArray bytes);
     QCoro::Task<std::optional<PickedFile>> pickPdf();
+    // pickPdf, with the messages for a file that cannot be read or is no PDF.
+    QCoro::Task<std::optional<PickedFile>> pickPdfFile(QString unreadableMessage);
     void insertBlankPage();
     QCoro::Task<> editText(PdfEditorTextAnnotation annotation);
     void applyEditedText(const QString &id, const QString &text);
     QCoro::Task<> askForSignature();
     QCoro::Task<> rename();
+    // The document as a PDF; none when the export fails or keeps no page.
+    QCoro::Task<std::optional<PdfEditorExportResult>> exportPages();
     QCoro::Task<> save();
     QCoro::Task<> print();
 

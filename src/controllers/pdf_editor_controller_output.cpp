@@ -4,8 +4,6 @@
 
 #include <QStringList>
 
-#include <stdexcept>
-
 namespace {
 
 // "page 3 could not be rendered and was left out." for the pages an export
@@ -67,6 +65,19 @@ QCoro::Task<> PdfEditorController::savePdf()
     return whenReadyAsync([this] { return save(); });
 }
 
+QCoro::Task<std::optional<PdfEditorExportResult>> PdfEditorController::exportPages()
+{
+    try {
+        // The export takes what it needs from the pool before it first waits.
+        const PdfEditorExportResult result = co_await PdfEditorExport::assemble(m_document, m_pool, m_exportQuality);
+        if (!result.bytes.isEmpty())
+            co_return std::optional<PdfEditorExportResult>(result);
+    } catch (...) {
+        // The caller reports every failure alike.
+    }
+    co_return std::nullopt;
+}
+
 QCoro::Task<> PdfEditorController::save()
 {
     if (!canSave())
@@ -75,31 +86,29 @@ QCoro::Task<> PdfEditorController::save()
     const QString fileName = exportFileName();
     BusyScope saving(this, &PdfEditorController::m_isSaving);
     const auto dialog = m_config.dialogs.savePdf;
-    bool failed = false;
-    std::optional<QString> path;
-    QList<int> omitted;
-    try {
-        const PdfEditorExportResult result = co_await PdfEditorExport::assemble(m_document, m_pool, m_exportQuality);
-        if (!guard)
-            co_return;
-        if (result.bytes.isEmpty())
-            throw std::runtime_error("No pages to export.");
-        omitted = result.omittedPages;
-        if (dialog)
-            path = co_await dialog(result.bytes, fileName);
-    } catch (...) {
-        failed = true;
-    }
+    const std::optional<PdfEditorExportResult> result = co_await exportPages();
     if (!guard)
         co_return;
+    bool failed = !result;
+    std::optional<QString> path;
+    if (result && dialog) {
+        try {
+            path = co_await dialog(result->bytes, fileName);
+        } catch (...) {
+            failed = true;
+        }
+        if (!guard)
+            co_return;
+    }
     // A failed export or write leaves the document and its history as they were.
     if (failed)
         warn(QStringLiteral("Failed to save PDF. Please try again."));
     else if (!path)
         info(QStringLiteral("Save cancelled."));
+    else if (result->omittedPages.isEmpty())
+        info(QStringLiteral("Saved ") + fileName);
     else
-        info(QStringLiteral("Saved ") + fileName
-             + (omitted.isEmpty() ? QString() : QStringLiteral(" — ") + omittedPagesSentence(omitted)));
+        info(QStringLiteral("Saved ") + fileName + QStringLiteral(" — ") + omittedPagesSentence(result->omittedPages));
 }
 
 QCoro::Task<> PdfEditorController::printPdf()
@@ -114,28 +123,24 @@ QCoro::Task<> PdfEditorController::print()
     auto guard = alive();
     BusyScope printing(this, &PdfEditorController::m_isPrinting);
     const auto dialog = m_config.dialogs.printPdf;
-    bool failed = false;
-    QList<int> omitted;
-    try {
-        const PdfEditorExportResult result = co_await PdfEditorExport::assemble(m_document, m_pool, m_exportQuality);
-        if (!guard)
-            co_return;
-        if (result.bytes.isEmpty())
-            throw std::runtime_error("No pages to print.");
-        if (!dialog)
-            throw std::runtime_error("There is no print service.");
-        omitted = result.omittedPages;
-        co_await dialog(result.bytes);
-    } catch (...) {
-        failed = true;
-    }
+    const std::optional<PdfEditorExportResult> result = co_await exportPages();
     if (!guard)
         co_return;
+    bool failed = !result || !dialog;
+    if (!failed) {
+        try {
+            co_await dialog(result->bytes);
+        } catch (...) {
+            failed = true;
+        }
+        if (!guard)
+            co_return;
+    }
     if (failed) {
         warn(QStringLiteral("Failed to print PDF. Please try again."));
-    } else if (!omitted.isEmpty()) {
+    } else if (!result->omittedPages.isEmpty()) {
         // A successful print is otherwise silent.
-        QString note = omittedPagesSentence(omitted);
+        QString note = omittedPagesSentence(result->omittedPages);
         note[0] = note[0].toUpper();
         info(note);
     }

@@ -160,26 +160,10 @@ QCoro::Task<> PdfEditorController::addDocument()
         co_return;
     }
     auto guard = alive();
-    std::optional<PickedFile> file;
-    bool unreadable = false;
-    try {
-        file = co_await pickPdf();
-    } catch (...) {
-        unreadable = true;
-    }
-    if (!guard)
-        co_return;
-    if (unreadable) {
-        warn(QStringLiteral("Could not read the PDF file. Please try again."));
-        co_return;
-    }
-    if (!file)
-        co_return;
-    if (!isPdfFile(*file)) {
-        warn(QStringLiteral("Please select a PDF file."));
-        co_return;
-    }
-    co_await onInitialPdfPicked(*file);
+    const std::optional<PickedFile> file =
+        co_await pickPdfFile(QStringLiteral("Could not read the PDF file. Please try again."));
+    if (guard && file)
+        co_await onInitialPdfPicked(*file);
 }
 
 QCoro::Task<> PdfEditorController::pickAndAppendPdf()
@@ -192,33 +176,21 @@ QCoro::Task<> PdfEditorController::pickAndAppend()
     if (!hasDocument())
         co_return;
     auto guard = alive();
-    std::optional<PickedFile> file;
-    bool unreadable = false;
+    const QString unreadable = QStringLiteral("Could not read the selected PDF.");
+    const std::optional<PickedFile> file = co_await pickPdfFile(unreadable);
+    if (!guard || !file)
+        co_return;
+    QByteArray bytes;
+    bool read = true;
     try {
-        file = co_await pickPdf();
+        bytes = co_await readPickedFileBytes(*file);
     } catch (...) {
-        unreadable = true;
+        read = false;
     }
     if (!guard)
         co_return;
-    if (!unreadable && !file)
-        co_return;
-    if (!unreadable && !isPdfFile(*file)) {
-        warn(QStringLiteral("Please select a PDF file."));
-        co_return;
-    }
-    QByteArray bytes;
-    if (!unreadable) {
-        try {
-            bytes = co_await readPickedFileBytes(*file);
-        } catch (...) {
-            unreadable = true;
-        }
-        if (!guard)
-            co_return;
-    }
-    if (unreadable) {
-        warn(QStringLiteral("Could not read the selected PDF."));
+    if (!read) {
+        warn(unreadable);
         co_return;
     }
     // The dialog took its time: go through the command layer again.
@@ -234,6 +206,29 @@ QCoro::Task<std::optional<PickedFile>> PdfEditorController::pickPdf()
     if (!dialog)
         co_return std::nullopt;
     const std::optional<PickedFile> file = co_await dialog();
+    co_return std::optional<PickedFile>(file);
+}
+
+QCoro::Task<std::optional<PickedFile>> PdfEditorController::pickPdfFile(QString unreadableMessage)
+{
+    auto guard = alive();
+    std::optional<PickedFile> file;
+    bool readable = true;
+    try {
+        file = co_await pickPdf();
+    } catch (...) {
+        readable = false;
+    }
+    if (!guard)
+        co_return std::nullopt;
+    if (!readable) {
+        warn(unreadableMessage);
+        co_return std::nullopt;
+    }
+    if (file && !isPdfFile(*file)) {
+        warn(QStringLiteral("Please select a PDF file."));
+        co_return std::nullopt;
+    }
     co_return std::optional<PickedFile>(file);
 }
 

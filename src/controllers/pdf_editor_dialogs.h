@@ -19,17 +19,22 @@ struct PdfEditorSignatureImage {
     friend bool operator==(const PdfEditorSignatureImage &, const PdfEditorSignatureImage &) = default;
 };
 
+// One PDF through the app's open-file dialog (pickSingleFile with "pdf"),
+// whichever dialog the app installed.
+QCoro::Task<std::optional<PickedFile>> pickPdfWithOpenFileDialog();
+
 // Everything the editor asks the user through a window of its own. The screen
 // installs the real dialogs; tests install scripted answers. A missing
 // function counts as a dialog the user cancelled (or, for printing, as a
-// print service that is not there).
+// print service that is not there). Picking goes through the app's
+// injectable open-file dialog unless replaced.
 //
 // Each is called with the values it needs and may be awaited for as long as
 // the user takes; the editor checks that it still exists when one returns.
 struct PdfEditorDialogs {
     // One PDF from the device (the open-file dialog): none when cancelled.
     // May throw FileReadError when the chosen file cannot be read.
-    std::function<QCoro::Task<std::optional<PickedFile>>()> pickPdf;
+    std::function<QCoro::Task<std::optional<PickedFile>>()> pickPdf = pickPdfWithOpenFileDialog;
     // Offers the bytes for saving under the proposed name and writes them
     // (atomically); the chosen path, or none when cancelled. Throws when
     // the file cannot be written.
@@ -44,6 +49,3 @@ struct PdfEditorDialogs {
     // The signature dialog: a new signature, or none when cancelled.
     std::function<QCoro::Task<std::optional<PdfEditorSignatureImage>>()> createSignature;
 };
-
-// pickPdf through the app's open-file dialog (pickSingleFile with "pdf").
-QCoro::Task<std::optional<PickedFile>> pickPdfWithOpenFileDialog();

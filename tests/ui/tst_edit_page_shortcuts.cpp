@@ -83,61 +83,44 @@ private slots:
         QTest::addColumn<Check>("happened");
         using Editor = PdfEditorController;
         const auto nothing = [](Editor &) {};
-        QTest::newRow("undo") << bindingOf(QKeySequence::Undo)
-                              << Setup([](Editor &e) { e.rotateSelectedPage(); })
-                              << Check(
-                                     [](Editor &e, const Counters &) { return e.document().page(0).rotation == 0; });
+        QTest::newRow("undo") << bindingOf(QKeySequence::Undo) << Setup([](Editor &e) { e.rotateSelectedPage(); })
+                              << Check([](Editor &e, const Counters &) { return e.document().page(0).rotation == 0; });
         QTest::newRow("redo") << bindingOf(QKeySequence::Redo) << Setup([](Editor &e) {
             e.rotateSelectedPage();
             e.undo();
-        }) << Check(
-            [](Editor &e, const Counters &) { return e.document().page(0).rotation == 1; });
+        }) << Check([](Editor &e, const Counters &) { return e.document().page(0).rotation == 1; });
         QTest::newRow("save") << bindingOf(QKeySequence::Save) << Setup(nothing)
-                              << Check(
-                                     [](Editor &, const Counters &c) { return c.saves == 1; });
+                              << Check([](Editor &, const Counters &c) { return c.saves == 1; });
         QTest::newRow("print") << bindingOf(QKeySequence::Print) << Setup(nothing)
-                               << Check(
-                                      [](Editor &, const Counters &c) { return c.prints == 1; });
+                               << Check([](Editor &, const Counters &c) { return c.prints == 1; });
         QTest::newRow("zoom in") << bindingOf(QKeySequence::ZoomIn) << Setup(nothing)
-                                 << Check(
-                                        [](Editor &e, const Counters &) { return qFuzzyCompare(e.zoom(), 1.1); });
+                                 << Check([](Editor &e, const Counters &) { return qFuzzyCompare(e.zoom(), 1.1); });
         QTest::newRow("zoom in without shift")
             << QKeyCombination(Qt::ControlModifier, Qt::Key_Equal) << Setup(nothing)
-            << Check(
-                   [](Editor &e, const Counters &) { return qFuzzyCompare(e.zoom(), 1.1); });
+            << Check([](Editor &e, const Counters &) { return qFuzzyCompare(e.zoom(), 1.1); });
         QTest::newRow("zoom out") << bindingOf(QKeySequence::ZoomOut) << Setup(nothing)
-                                  << Check(
-                                         [](Editor &e, const Counters &) { return qFuzzyCompare(e.zoom(), 0.9); });
+                                  << Check([](Editor &e, const Counters &) { return qFuzzyCompare(e.zoom(), 0.9); });
         QTest::newRow("zoom reset") << QKeyCombination(Qt::ControlModifier, Qt::Key_0)
                                     << Setup([](Editor &e) { e.zoomIn(); })
-                                    << Check(
-                                           [](Editor &e, const Counters &) { return e.zoom() == 1.0; });
+                                    << Check([](Editor &e, const Counters &) { return e.zoom() == 1.0; });
         QTest::newRow("delete page") << bindingOf(QKeySequence::Delete) << Setup(nothing)
-                                     << Check(
-                                            [](Editor &e, const Counters &) { return e.pageCount() == 2; });
-        QTest::newRow("delete text") << bindingOf(QKeySequence::Delete)
-                                     << Setup([](Editor &e) {
-                                            e.enterTextMode();
-                                            e.onPageTextsChanged(0, {PdfEditorTextAnnotation(
-                                                                        QStringLiteral("t1"), QStringLiteral("Hi"), 0.5,
-                                                                        0.5, PdfEditorTextFontSize::medium)});
-                                            e.selectText(QStringLiteral("t1"));
-                                        })
-                                     << Check([](Editor &e, const Counters &) {
-                                            return e.pageCount() == 3 && e.document().page(0).texts.isEmpty();
-                                        });
+                                     << Check([](Editor &e, const Counters &) { return e.pageCount() == 2; });
+        QTest::newRow("delete text") << bindingOf(QKeySequence::Delete) << Setup([](Editor &e) {
+            e.enterTextMode();
+            e.onPageTextsChanged(0, {PdfEditorTextAnnotation(QStringLiteral("t1"), QStringLiteral("Hi"), 0.5, 0.5,
+                                                             PdfEditorTextFontSize::medium)});
+            e.selectText(QStringLiteral("t1"));
+        }) << Check([](Editor &e, const Counters &) {
+            return e.pageCount() == 3 && e.document().page(0).texts.isEmpty();
+        });
         QTest::newRow("next page") << bindingOf(QKeySequence::MoveToNextPage) << Setup(nothing)
-                                   << Check(
-                                          [](Editor &e, const Counters &) { return e.selectedIndex() == 1; });
+                                   << Check([](Editor &e, const Counters &) { return e.selectedIndex() == 1; });
         QTest::newRow("previous page") << bindingOf(QKeySequence::MoveToPreviousPage)
                                        << Setup([](Editor &e) { e.selectPage(2); })
-                                       << Check(
-                                              [](Editor &e, const Counters &) { return e.selectedIndex() == 1; });
-        QTest::newRow("leave the tool") << bindingOf(QKeySequence::Cancel)
-                                        << Setup([](Editor &e) { e.enterCropMode(); })
-                                        << Check([](Editor &e, const Counters &) {
-                                               return e.activeTool() == EditToolbarTool::move;
-                                           });
+                                       << Check([](Editor &e, const Counters &) { return e.selectedIndex() == 1; });
+        QTest::newRow("leave the tool") << bindingOf(QKeySequence::Cancel) << Setup([](Editor &e) {
+            e.enterCropMode();
+        }) << Check([](Editor &e, const Counters &) { return e.activeTool() == EditToolbarTool::move; });
     }
     void eachShortcutReachesItsCommand()
     {

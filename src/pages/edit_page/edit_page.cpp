@@ -79,8 +79,7 @@ bool EditPage::acceptsShortcuts(QObject *receiver) const
         return false;
     // A text field keeps its keys (Delete, Ctrl+Z, Page Up… mean editing there).
     const QWidget *focus = QApplication::focusWidget();
-    if (focus
-        && (focus->testAttribute(Qt::WA_InputMethodEnabled) || qobject_cast<const QAbstractSpinBox *>(focus)))
+    if (focus && (focus->testAttribute(Qt::WA_InputMethodEnabled) || qobject_cast<const QAbstractSpinBox *>(focus)))
         return false;
     return true;
 }

@@ -26,7 +26,8 @@ QCoro::Task<std::optional<QString>> askForEditedText(QWidget *parent, QString te
     field->setPlaceholderText(QStringLiteral("Enter text"));
     field->setTabChangesFocus(true);
     const QFontMetrics metrics(field->font());
-    field->setFixedHeight(metrics.lineSpacing() * 3 + 2 * field->frameWidth() + int(field->document()->documentMargin() * 2));
+    field->setFixedHeight(metrics.lineSpacing() * 3 + 2 * field->frameWidth()
+                          + int(field->document()->documentMargin() * 2));
     layout->addWidget(field);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Cancel | QDialogButtonBox::Ok, dialog.get());
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
