@@ -4,7 +4,7 @@
 #include "components/app_message_bar.h"
 #include "core/app_theme.h"
 #include "pages/contact_us/contact_us_page.h"
-#include "pages/edit_page/edit_page_interim.h"
+#include "pages/edit_page/edit_page.h"
 #include "pages/interim/interim_page.h"
 #include "router/app_router.h"
 #include "services/pdf_editor/pdf_editor_session.h"
@@ -41,7 +41,7 @@ void PaperlaneApp::registerPages(AppRouter &router)
     }
     router.setPageBuilder(QStringLiteral("contact-us"), [](const NavigationState &) { return makeContactUsPage(); });
     router.setPageBuilder(QStringLiteral("edit"), [](const NavigationState &state) {
-        return makeEditPageInterim(resolvePdfEditorSession(state.extra));
+        return new EditPage(resolvePdfEditorSession(state.extra));
     });
 }
 
