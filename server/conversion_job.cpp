@@ -1,9 +1,11 @@
 #include "server/conversion_job.h"
 
 #include "server/download_name.h"
+#include "server/job_pool.h"
 
-#include <QDir>
-#include <QTemporaryDir>
+#include "server/scratch_dir.h"
+
+#include <utility>
 
 ConversionJob::ConversionJob(qint64 maxPixels, QString tempRoot, const std::atomic<bool> &cancelled)
     : m_maxPixels(maxPixels), m_tempRoot(std::move(tempRoot)), m_cancelled(cancelled)
@@ -20,7 +22,7 @@ void ConversionJob::checkCancelled() const
 QString ConversionJob::workDir()
 {
     if (!m_dir) {
-        auto dir = std::make_unique<QTemporaryDir>(QDir(m_tempRoot).filePath(QStringLiteral("paperlane-job-XXXXXX")));
+        auto dir = std::make_unique<ScratchDir>(m_tempRoot, ScratchDir::Kind::job);
         if (!dir->isValid())
             throw HttpError(500, QStringLiteral("The server could not create a working directory."));
         m_dir = std::move(dir);
@@ -33,6 +35,43 @@ OfficeService &ConversionJob::office() const
     if (!m_office)
         throw HttpError(503, QStringLiteral("The document converter is not available on this server."));
     return *m_office;
+}
+
+void ConversionJob::setPixelBudget(JobPool *pool, qint64 granted)
+{
+    m_pixelPool = pool;
+    m_grantedPixels = granted;
+}
+
+PixelReservation ConversionJob::reservePixels(qint64 pixels)
+{
+    PixelReservation reservation;
+    reservation.m_job = this;
+    if (m_grantInUse + pixels <= m_grantedPixels) {
+        m_grantInUse += pixels;
+        reservation.m_fromGrant = pixels;
+    } else if (m_pixelPool) {
+        m_pixelPool->acquirePixels(pixels, m_cancelled);
+        reservation.m_fromPool = pixels;
+    }
+    return reservation;
+}
+
+void ConversionJob::release(const PixelReservation &reservation)
+{
+    m_grantInUse -= reservation.m_fromGrant;
+    if (reservation.m_fromPool > 0 && m_pixelPool)
+        m_pixelPool->releasePixels(reservation.m_fromPool);
+}
+
+PixelReservation::PixelReservation(PixelReservation &&other) noexcept
+    : m_job(std::exchange(other.m_job, nullptr)), m_fromGrant(other.m_fromGrant), m_fromPool(other.m_fromPool)
+{}
+
+PixelReservation::~PixelReservation()
+{
+    if (m_job)
+        m_job->release(*this);
 }
 
 QString describeUpload(const UploadedFile &file)

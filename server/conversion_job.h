@@ -10,8 +10,26 @@
 #include <memory>
 #include <vector>
 
+class JobPool;
 class OfficeService;
-class QTemporaryDir;
+class ScratchDir;
+class ConversionJob;
+
+// Pixels a job holds while it decodes or renders; handed back when it goes.
+class PixelReservation
+{
+public:
+    PixelReservation() = default;
+    PixelReservation(PixelReservation &&other) noexcept;
+    PixelReservation &operator=(PixelReservation &&) = delete;
+    ~PixelReservation();
+
+private:
+    friend class ConversionJob;
+    ConversionJob *m_job = nullptr;
+    qint64 m_fromGrant = 0;
+    qint64 m_fromPool = 0;
+};
 
 // One "file" part of an upload. `fileName` is the client's and is only ever
 // used to name the reply, never as a path.
@@ -66,10 +84,24 @@ public:
     OfficeService &office() const;
     void setOffice(OfficeService *office) { m_office = office; }
 
+    // The pool whose pixel budget the job draws on, and what it was granted
+    // before it started (the pictures it was known to decode).
+    void setPixelBudget(JobPool *pool, qint64 granted);
+    // Holds `pixels` (a page about to be rendered) until the reservation goes:
+    // from the job's grant when it covers them, otherwise from the shared
+    // budget, waiting until they fit. Throws JobCancelled meanwhile.
+    PixelReservation reservePixels(qint64 pixels);
+
 private:
+    friend class PixelReservation;
+    void release(const PixelReservation &reservation);
+
     qint64 m_maxPixels;
     QString m_tempRoot;
     const std::atomic<bool> &m_cancelled;
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScratchDir> m_dir;
     OfficeService *m_office = nullptr;
+    JobPool *m_pixelPool = nullptr;
+    qint64 m_grantedPixels = 0;
+    qint64 m_grantInUse = 0;
 };

@@ -2,11 +2,14 @@
 
 #include "server/download_name.h"
 #include "server/http_error.h"
+#include "server/http_server.h"
+#include "server/image_input.h"
 #include "server/job_pool.h"
 #include "server/office/office_service.h"
 #include "server/operation_registry.h"
+#include "server/request_body.h"
+#include "server/scratch_dir.h"
 
-#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include <QDateTime>
@@ -15,6 +18,15 @@
 #include <cstdio>
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Room for the multipart envelope (part headers, boundaries) and chunk
+// framing on top of the files themselves, which are held to the limit exactly.
+constexpr qint64 envelopeBytes = 1024 * 1024;
+constexpr qint64 maxContactBytes = 1024 * 1024;
+// A reply being written when the server stops gets this long to finish.
+constexpr auto replyGrace = std::chrono::milliseconds(500);
 
 void sendError(httplib::Response &response, int status, const QString &detail)
 {
@@ -28,8 +40,8 @@ QString megabytes(qint64 bytes)
     return QString::number(double(bytes) / (1024.0 * 1024.0), 'g', 4);
 }
 
-// Bodies for failures that httplib itself answers (too large, unreadable
-// request, no route), so that every failure carries a JSON detail.
+// Bodies for failures that httplib itself answers (unreadable request, too
+// large before any handler ran), so that every failure carries a JSON detail.
 QString defaultDetail(int status, const ServerOptions &options)
 {
     switch (status) {
@@ -48,9 +60,42 @@ QString defaultDetail(int status, const ServerOptions &options)
     }
 }
 
-bool isKnownPath(const std::string &path)
+void sendDefaultError(httplib::Response &response, int status, const ServerOptions &options)
+{
+    sendError(response, status, defaultDetail(status, options));
+}
+
+bool isPostPath(const std::string &path)
 {
     return findOperation(path) != nullptr || path == "/api/contact";
+}
+
+// Requests refused before their body is read (the connection then drops what
+// is left of it): anything but the routes, and bodies in a content encoding,
+// which could inflate far past the upload limit once decoded.
+bool refuseEarly(const httplib::Request &request, httplib::Response &response, const ServerOptions &options)
+{
+    const bool get = request.method == "GET" || request.method == "HEAD";
+    if (isPostPath(request.path) && request.method != "POST") {
+        response.set_header("Allow", "POST");
+        sendDefaultError(response, 405, options);
+        return true;
+    }
+    if (request.path == "/health" && !get) {
+        response.set_header("Allow", "GET");
+        sendDefaultError(response, 405, options);
+        return true;
+    }
+    if (!isPostPath(request.path) && request.path != "/health") {
+        sendDefaultError(response, 404, options);
+        return true;
+    }
+    const std::string encoding = request.get_header_value("Content-Encoding");
+    if (!encoding.empty() && encoding != "identity") {
+        sendError(response, 415, QStringLiteral("Send the request body without a content encoding."));
+        return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -68,22 +113,27 @@ bool ConversionServer::start(QString *error)
     // A client that hangs up mid-reply must not take the process down.
     std::signal(SIGPIPE, SIG_IGN);
 
-    m_pool = std::make_unique<JobPool>(m_options.workers, m_options.queueLength);
     OfficeSettings office = m_options.office;
     if (office.runtimeDir.isEmpty())
         office.runtimeDir = m_options.tempDir;
+    // Whatever a run that was killed left behind: uploads in job folders,
+    // office profiles.
+    removeLeftoverScratchDirs(m_options.tempDir);
+    if (office.runtimeDir != m_options.tempDir)
+        removeLeftoverScratchDirs(office.runtimeDir);
+
+    m_pool = std::make_unique<JobPool>(m_options.workers, m_options.queueLength, m_options.pixelBudget);
     m_office = std::make_unique<OfficeService>(office);
-    m_http = std::make_unique<httplib::Server>();
+    HttpServer::Limits limits;
+    limits.maxBodyBytes = size_t(m_options.maxUploadBytes + envelopeBytes);
+    m_http = std::make_unique<HttpServer>(limits);
     // Enough connection threads for every worker and queue slot plus a few to
     // answer 429 and errors while all of those are taken.
     const size_t connections = size_t(std::clamp(m_options.workers + m_options.queueLength + 4, 8, 256));
     m_http->new_task_queue = [connections] { return new httplib::ThreadPool(connections); };
-    // The multipart envelope comes on top of the files themselves, which are
-    // held to the limit exactly in handleOperation().
-    m_http->set_payload_max_length(size_t(m_options.maxUploadBytes) + 1024 * 1024);
     m_http->set_read_timeout(30, 0);
-    // An idle keep-alive connection holds its thread until this runs out, and
-    // a stop waits for it: keep it short so that shutting down is quick.
+    // An idle keep-alive connection holds one of the connection threads
+    // until this runs out: short, so that idle clients cannot take them all.
     m_http->set_keep_alive_timeout(1);
     m_http->set_write_timeout(30, 0);
     registerRoutes();
@@ -112,41 +162,70 @@ bool ConversionServer::start(QString *error)
     return true;
 }
 
-void ConversionServer::stop()
+void ConversionServer::stopServing()
 {
-    if (m_http)
+    m_stopping = true;
+    // Cancelling first lets every handler waiting for a conversion answer
+    // 503 at once; then the connections are told to end.
+    if (m_pool)
+        m_pool->cancelAll();
+    if (m_http) {
+        m_http->closeConnections(replyGrace);
         m_http->stop();
+    }
     if (m_listener.joinable())
         m_listener.join();
+}
+
+void ConversionServer::stop()
+{
+    stopServing();
     if (m_pool)
         m_pool->shutdown();
     m_office.reset();
 }
 
+bool ConversionServer::stop(Clock::time_point deadline)
+{
+    stopServing();
+    if (m_pool && !m_pool->shutdown(deadline))
+        return false;
+    m_office.reset();
+    return true;
+}
+
 void ConversionServer::registerRoutes()
 {
+    using ReadingHandler = httplib::Server::HandlerWithContentReader;
     for (const Operation &operation : operations()) {
         const Operation *op = &operation;
         m_http->Post(std::string(operation.path),
-                     [this, op](const httplib::Request &request, httplib::Response &response) {
-                         handleOperation(*op, request, response);
-                     });
+                     ReadingHandler([this, op](const httplib::Request &request, httplib::Response &response,
+                                               const httplib::ContentReader &reader) {
+                         handleOperation(*op, request, response, reader);
+                     }));
     }
-    m_http->Post("/api/contact", [this](const httplib::Request &request, httplib::Response &response) {
-        handleContact(request, response);
-    });
+    m_http->Post("/api/contact", ReadingHandler([this](const httplib::Request &request, httplib::Response &response,
+                                                       const httplib::ContentReader &reader) {
+                     handleContact(request, response, reader);
+                 }));
     m_http->Get("/health", [](const httplib::Request &, httplib::Response &response) {
         response.set_content(R"({"status":"ok"})", "application/json");
     });
 
+    m_http->set_pre_routing_handler([this](const httplib::Request &request, httplib::Response &response) {
+        return refuseEarly(request, response, m_options) ? httplib::Server::HandlerResponse::Handled
+                                                         : httplib::Server::HandlerResponse::Unhandled;
+    });
+    // A client that waits before sending a body it announced too large is
+    // told so at once.
+    m_http->set_expect_100_continue_handler([this](const httplib::Request &request, httplib::Response &) {
+        return announcesMoreThan(request, m_options.maxUploadBytes + envelopeBytes) ? 413 : 100;
+    });
     m_http->set_error_handler(
-        httplib::Server::HandlerWithResponse([this](const httplib::Request &request, httplib::Response &response) {
-            if (response.status == 404 && isKnownPath(request.path)) {
-                response.status = 405;
-                response.set_header("Allow", "POST");
-            }
+        httplib::Server::HandlerWithResponse([this](const httplib::Request &, httplib::Response &response) {
             if (response.body.empty())
-                sendError(response, response.status, defaultDetail(response.status, m_options));
+                sendDefaultError(response, response.status, m_options);
             return httplib::Server::HandlerResponse::Handled;
         }));
     m_http->set_exception_handler(
@@ -172,7 +251,7 @@ void ConversionServer::registerRoutes()
 }
 
 void ConversionServer::handleOperation(const Operation &operation, const httplib::Request &request,
-                                       httplib::Response &response)
+                                       httplib::Response &response, const httplib::ContentReader &reader)
 {
     if (!operation.run) {
         sendError(response, 501, QStringLiteral("This conversion is not available on this server yet."));
@@ -182,6 +261,10 @@ void ConversionServer::handleOperation(const Operation &operation, const httplib
         sendError(response, 400, QStringLiteral("Send the file as multipart/form-data in a part named \"file\"."));
         return;
     }
+    if (announcesMoreThan(request, m_options.maxUploadBytes + envelopeBytes)) {
+        sendDefaultError(response, 413, m_options);
+        return;
+    }
 
     // Shared with the job, which may outlive this handler when it times out.
     struct State {
@@ -189,27 +272,31 @@ void ConversionServer::handleOperation(const Operation &operation, const httplib
         ConversionReply reply;
     };
     auto state = std::make_shared<State>();
-    qint64 total = 0;
-    const auto [first, last] = request.files.equal_range("file");
-    for (auto it = first; it != last; ++it) {
-        const httplib::MultipartFormData &part = it->second;
-        if (part.content.empty()) {
-            sendError(response, 400, QStringLiteral("The uploaded file is empty."));
-            return;
-        }
-        total += qint64(part.content.size());
-        state->request.files.push_back(
-            {QString::fromStdString(part.filename), QByteArray(part.content.data(), qsizetype(part.content.size()))});
-        if (operation.input == ConversionInput::firstFile)
-            break;
+    RequestBody upload = readUpload(reader, operation.input == ConversionInput::firstFile, m_options.maxUploadBytes);
+    switch (upload.status) {
+    case RequestBody::Status::ok:
+        break;
+    case RequestBody::Status::tooLarge:
+        sendDefaultError(response, 413, m_options);
+        return;
+    case RequestBody::Status::unreadable:
+        // A read cut short by the stop is no fault of the client's.
+        if (m_stopping)
+            sendError(response, 503, QStringLiteral("The server is shutting down."));
+        else
+            sendDefaultError(response, 400, m_options);
+        return;
     }
+    state->request.files = std::move(upload.files);
     if (state->request.files.empty()) {
         sendError(response, 400, QStringLiteral("The request has no \"file\" part."));
         return;
     }
-    if (total > m_options.maxUploadBytes) {
-        sendError(response, 413, defaultDetail(413, m_options));
-        return;
+    for (const UploadedFile &file : state->request.files) {
+        if (file.bytes.isEmpty()) {
+            sendError(response, 400, QStringLiteral("The uploaded file is empty."));
+            return;
+        }
     }
     for (const auto &[key, value] : request.params) {
         const QString name = QString::fromStdString(key);
@@ -221,15 +308,20 @@ void ConversionServer::handleOperation(const Operation &operation, const httplib
     const qint64 maxPixels = m_options.maxPixels;
     const QString tempRoot = m_options.tempDir;
     OfficeService *office = m_office.get();
+    JobPool *pool = m_pool.get();
+    // Pictures are decoded one at a time: the largest is what the job holds.
+    // Pages to render are only known once the job reads its document.
+    const qint64 pixels = largestPicturePixels(state->request.files, maxPixels);
     JobPool::Outcome outcome;
     try {
         outcome = m_pool->run(
-            [state, op, maxPixels, tempRoot, office](const std::atomic<bool> &cancelled) {
+            [state, op, maxPixels, tempRoot, office, pool, pixels](const std::atomic<bool> &cancelled) {
                 ConversionJob job(maxPixels, tempRoot, cancelled);
                 job.setOffice(office);
+                job.setPixelBudget(pool, pixels);
                 state->reply = op->run(state->request, job);
             },
-            m_options.queueTimeout, m_options.conversionTimeout);
+            m_options.queueTimeout, m_options.conversionTimeout, pixels);
     } catch (const HttpError &error) {
         sendError(response, error.status(), error.detail());
         return;
@@ -280,10 +372,29 @@ void ConversionServer::handleOperation(const Operation &operation, const httplib
         response.set_header("Content-Disposition", contentDisposition(reply.downloadName).toStdString());
 }
 
-void ConversionServer::handleContact(const httplib::Request &request, httplib::Response &response)
+void ConversionServer::handleContact(const httplib::Request &request, httplib::Response &response,
+                                     const httplib::ContentReader &reader)
 {
-    const ContactOutbox::Result result =
-        m_outbox.submit(QByteArray(request.body.data(), qsizetype(request.body.size())));
+    // A message is JSON; a form upload is refused as any other non-JSON body.
+    RequestBody body;
+    if (!request.is_multipart_form_data()) {
+        if (announcesMoreThan(request, maxContactBytes)) {
+            sendError(response, 413, QStringLiteral("The message is too long."));
+            return;
+        }
+        body = readSmallBody(reader, maxContactBytes);
+    }
+    switch (body.status) {
+    case RequestBody::Status::ok:
+        break;
+    case RequestBody::Status::tooLarge:
+        sendError(response, 413, QStringLiteral("The message is too long."));
+        return;
+    case RequestBody::Status::unreadable:
+        sendDefaultError(response, 400, m_options);
+        return;
+    }
+    const ContactOutbox::Result result = m_outbox.submit(body.bytes);
     if (result.status >= 400) {
         sendError(response, result.status, result.detail);
         return;

@@ -63,3 +63,20 @@ QImage decodeImage(const UploadedFile &file, qint64 maxPixels)
                         QStringLiteral("%1 could not be decoded: %2.").arg(describeUpload(file), reader.errorString()));
     return image;
 }
+
+qint64 largestPicturePixels(const std::vector<UploadedFile> &files, qint64 maxPixels)
+{
+    qint64 largest = 0;
+    for (const UploadedFile &file : files) {
+        if (!isImage(sniffContent(file.bytes)))
+            continue;
+        QBuffer buffer;
+        buffer.setData(file.bytes);
+        buffer.open(QIODevice::ReadOnly);
+        const QSize size = QImageReader(&buffer).size();
+        const qint64 pixels = size.isValid() ? qint64(size.width()) * size.height() : 0;
+        if (pixels <= maxPixels)
+            largest = std::max(largest, pixels);
+    }
+    return largest;
+}

@@ -20,3 +20,9 @@ ImageInput inspectImage(const UploadedFile &file, qint64 maxPixels);
 // Decodes with orientation applied; throws like inspectImage, and 422 when the
 // pixels cannot be decoded.
 QImage decodeImage(const UploadedFile &file, qint64 maxPixels);
+
+// The most pixels any one uploaded picture decodes into, read from the
+// headers alone: what a job that decodes its pictures one at a time holds at
+// most. Files that are no picture, or that are over `maxPixels` (refused
+// before decoding), count nothing.
+qint64 largestPicturePixels(const std::vector<UploadedFile> &files, qint64 maxPixels);

@@ -1,12 +1,17 @@
 #include "server/job_pool.h"
 
+#include "server/http_error.h"
+
 #include <QThread>
 
 #include <algorithm>
 
+using namespace std::chrono_literals;
+
 struct JobPool::Task {
     enum class State { queued, running, done };
     Job job;
+    qint64 pixels = 0;
     State state = State::queued;
     std::chrono::steady_clock::time_point startedAt;
     std::atomic<bool> cancelled{false};
@@ -14,9 +19,11 @@ struct JobPool::Task {
     std::condition_variable changed;
 };
 
-JobPool::JobPool(int workers, int queueLength) : m_queueLength(std::max(0, queueLength))
+JobPool::JobPool(int workers, int queueLength, qint64 pixelBudget)
+    : m_queueLength(std::max(0, queueLength)), m_pixelBudget(std::max<qint64>(0, pixelBudget))
 {
-    for (int i = 0; i < std::max(1, workers); ++i) {
+    m_activeWorkers = std::max(1, workers);
+    for (int i = 0; i < m_activeWorkers; ++i) {
         QThread *thread = QThread::create([this] { workerLoop(); });
         thread->setObjectName(QStringLiteral("conversion-worker-%1").arg(i));
         thread->start();
@@ -29,32 +36,63 @@ JobPool::~JobPool()
     shutdown();
 }
 
-JobPool::Outcome JobPool::run(Job job, std::chrono::milliseconds queueBudget, std::chrono::milliseconds runBudget)
+qint64 JobPool::clamped(qint64 pixels) const
+{
+    return m_pixelBudget == 0 ? 0 : std::clamp<qint64>(pixels, 0, m_pixelBudget);
+}
+
+JobPool::Outcome JobPool::run(Job job, std::chrono::milliseconds queueBudget, std::chrono::milliseconds runBudget,
+                              qint64 pixels)
 {
     auto task = std::make_shared<Task>();
     task->job = std::move(job);
+    task->pixels = clamped(pixels);
 
     std::unique_lock lock(m_mutex);
-    if (m_stopping)
+    if (m_stopping || m_cancelled)
         return Outcome::shuttingDown;
     if (qsizetype(m_queue.size()) >= m_queueLength)
         return Outcome::queueFull;
     m_queue.push_back(task);
-    m_workAvailable.notify_one();
+    // Every idle worker looks: the first queued job may not fit the budget
+    // while this one does.
+    m_workAvailable.notify_all();
 
-    if (!task->changed.wait_for(lock, queueBudget, [&] { return task->state != Task::State::queued; })) {
+    const bool started =
+        task->changed.wait_for(lock, queueBudget, [&] { return task->state != Task::State::queued || m_cancelled; });
+    if (!started || task->state == Task::State::queued) {
         m_queue.erase(std::remove(m_queue.begin(), m_queue.end(), task), m_queue.end());
         task->cancelled = true;
-        return Outcome::queueTimeout;
+        return m_cancelled ? Outcome::shuttingDown : Outcome::queueTimeout;
     }
     const auto deadline = task->startedAt + runBudget;
-    if (!task->changed.wait_until(lock, deadline, [&] { return task->state == Task::State::done; })) {
+    task->changed.wait_until(lock, deadline, [&] { return task->state == Task::State::done || m_cancelled; });
+    if (task->state != Task::State::done) {
         task->cancelled = true;
-        return Outcome::runTimeout;
+        return m_cancelled ? Outcome::shuttingDown : Outcome::runTimeout;
     }
     if (task->error)
         std::rethrow_exception(task->error);
     return Outcome::done;
+}
+
+std::shared_ptr<JobPool::Task> JobPool::takeRunnable()
+{
+    // First come, first served among jobs that need pixels: one that does not
+    // fit holds back those behind it, so a large job is never starved by a
+    // stream of smaller ones. Jobs without pixels pass freely.
+    const qint64 free = m_pixelBudget - m_pixelsInUse;
+    bool pixelsHeldBack = m_pixelWaiters > 0;
+    for (auto it = m_queue.begin(); it != m_queue.end(); ++it) {
+        const qint64 pixels = (*it)->pixels;
+        if (pixels == 0 || (!pixelsHeldBack && pixels <= free)) {
+            std::shared_ptr<Task> task = *it;
+            m_queue.erase(it);
+            return task;
+        }
+        pixelsHeldBack = true;
+    }
+    return nullptr;
 }
 
 void JobPool::workerLoop()
@@ -63,13 +101,23 @@ void JobPool::workerLoop()
         std::shared_ptr<Task> task;
         {
             std::unique_lock lock(m_mutex);
-            m_workAvailable.wait(lock, [&] { return m_stopping || !m_queue.empty(); });
-            if (m_queue.empty())
+            for (;;) {
+                task = takeRunnable();
+                if (task || (m_stopping && m_queue.empty()))
+                    break;
+                m_workAvailable.wait(lock);
+            }
+            if (!task) {
+                --m_activeWorkers;
+                m_workerDone.notify_all();
                 return;
-            task = m_queue.front();
-            m_queue.pop_front();
+            }
             task->state = Task::State::running;
             task->startedAt = std::chrono::steady_clock::now();
+            if (m_cancelled)
+                task->cancelled = true;
+            m_pixelsInUse += task->pixels;
+            m_running.push_back(task);
             task->changed.notify_all();
         }
         std::exception_ptr error;
@@ -82,19 +130,73 @@ void JobPool::workerLoop()
             std::lock_guard lock(m_mutex);
             task->error = error;
             task->state = Task::State::done;
+            m_pixelsInUse -= task->pixels;
+            m_running.erase(std::remove(m_running.begin(), m_running.end(), task), m_running.end());
             task->changed.notify_all();
+            if (task->pixels > 0) {
+                m_workAvailable.notify_all();
+                m_pixelsFreed.notify_all();
+            }
         }
     }
+}
+
+void JobPool::acquirePixels(qint64 pixels, const std::atomic<bool> &cancelled)
+{
+    pixels = clamped(pixels);
+    if (pixels == 0)
+        return;
+    std::unique_lock lock(m_mutex);
+    ++m_pixelWaiters;
+    while (m_pixelsInUse + pixels > m_pixelBudget) {
+        if (cancelled.load()) {
+            --m_pixelWaiters;
+            m_workAvailable.notify_all();
+            throw JobCancelled();
+        }
+        // The flag is set without notice (a caller's time running out), so
+        // the wait is in slices.
+        m_pixelsFreed.wait_for(lock, 50ms);
+    }
+    --m_pixelWaiters;
+    m_pixelsInUse += pixels;
+}
+
+void JobPool::releasePixels(qint64 pixels)
+{
+    pixels = clamped(pixels);
+    if (pixels == 0)
+        return;
+    std::lock_guard lock(m_mutex);
+    m_pixelsInUse -= pixels;
+    m_pixelsFreed.notify_all();
+    m_workAvailable.notify_all();
+}
+
+void JobPool::cancelAll()
+{
+    std::lock_guard lock(m_mutex);
+    m_cancelled = true;
+    for (const std::shared_ptr<Task> &task : m_queue) {
+        task->cancelled = true;
+        task->changed.notify_all();
+    }
+    m_queue.clear();
+    for (const std::shared_ptr<Task> &task : m_running) {
+        task->cancelled = true;
+        task->changed.notify_all();
+    }
+    m_pixelsFreed.notify_all();
+    m_workAvailable.notify_all();
 }
 
 void JobPool::shutdown()
 {
     {
-        std::lock_guard lock(m_mutex);
-        if (m_stopping && m_workers.empty())
-            return;
+        std::unique_lock lock(m_mutex);
         m_stopping = true;
         m_workAvailable.notify_all();
+        m_workerDone.wait(lock, [&] { return m_activeWorkers == 0; });
     }
     for (QThread *thread : m_workers) {
         thread->wait();
@@ -103,8 +205,27 @@ void JobPool::shutdown()
     m_workers.clear();
 }
 
+bool JobPool::shutdown(std::chrono::steady_clock::time_point deadline)
+{
+    {
+        std::unique_lock lock(m_mutex);
+        m_stopping = true;
+        m_workAvailable.notify_all();
+        if (!m_workerDone.wait_until(lock, deadline, [&] { return m_activeWorkers == 0; }))
+            return false;
+    }
+    shutdown();
+    return true;
+}
+
 int JobPool::queued() const
 {
     std::lock_guard lock(m_mutex);
     return int(m_queue.size());
+}
+
+qint64 JobPool::pixelsInUse() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_pixelsInUse;
 }

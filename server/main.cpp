@@ -1,13 +1,22 @@
 // paperlane-server: the local conversion service the app talks to.
 
 #include "server/conversion_server.h"
+#include "server/scratch_dir.h"
 #include "server/server_options.h"
 
 #include <QGuiApplication>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <pthread.h>
+
+namespace {
+// With the folders removed and the offices ended after it, a stop takes less
+// than two seconds, well inside what the app waits before it kills the service.
+constexpr auto stopWait = std::chrono::milliseconds(1500);
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -46,6 +55,15 @@ int main(int argc, char *argv[])
     int signal = 0;
     sigwait(&shutdownSignals, &signal);
     std::fprintf(stderr, "paperlane-server: stopping (signal %d)\n", signal);
-    server.stop();
+    // The app gives the service a few seconds before it kills it: conversions
+    // are cancelled, and one that does not stop in time (a page that takes
+    // long to render) is left to the end of the process. Its office, if any,
+    // ends with the process, since it watches the pipe from the server.
+    if (!server.stop(std::chrono::steady_clock::now() + stopWait)) {
+        std::fprintf(stderr, "paperlane-server: a conversion did not stop in time; exiting without it\n");
+        removeAllScratchDirs();
+        std::fflush(stderr);
+        std::_Exit(0);
+    }
     return 0;
 }

@@ -46,6 +46,10 @@ std::variant<ServerOptions, ServerOptionsExit> parseServerOptions(const QStringL
     const QCommandLineOption maxPixels(QStringLiteral("max-megapixels"),
                                        QStringLiteral("Largest image or rendered page in megapixels (default 100)."),
                                        QStringLiteral("mp"));
+    const QCommandLineOption pixelBudget(
+        QStringLiteral("pixel-budget-megapixels"),
+        QStringLiteral("Megapixels all conversions may hold decoded at once; the others wait (default 100)."),
+        QStringLiteral("mp"));
     const QCommandLineOption queueTimeout(QStringLiteral("queue-timeout"),
                                           QStringLiteral("Seconds a conversion may wait for a worker (default 300)."),
                                           QStringLiteral("s"));
@@ -73,8 +77,9 @@ std::variant<ServerOptions, ServerOptionsExit> parseServerOptions(const QStringL
         QStringLiteral("no-office-warm-up"),
         QStringLiteral("Start the office on the first document rather than with the server."));
     const QCommandLineOption quiet(QStringLiteral("quiet"), QStringLiteral("Do not log requests."));
-    parser.addOptions({help, host, port, workers, queue, maxUpload, maxPixels, queueTimeout, conversionTimeout, tempDir,
-                       dataDir, quiet, officeInstances, officeTimeout, officeRecycle, noWarmUp});
+    parser.addOptions({help, host, port, workers, queue, maxUpload, maxPixels, pixelBudget, queueTimeout,
+                       conversionTimeout, tempDir, dataDir, quiet, officeInstances, officeTimeout, officeRecycle,
+                       noWarmUp});
 
     if (!parser.parse(arguments))
         return ServerOptionsExit{parser.errorText(), 2};
@@ -107,6 +112,7 @@ std::variant<ServerOptions, ServerOptionsExit> parseServerOptions(const QStringL
         {queue, [&](qint64 v) { options.queueLength = int(qMin<qint64>(v, 100000)); }},
         {maxUpload, [&](qint64 v) { options.maxUploadBytes = v * 1024 * 1024; }},
         {maxPixels, [&](qint64 v) { options.maxPixels = v * 1'000'000; }},
+        {pixelBudget, [&](qint64 v) { options.pixelBudget = qMin<qint64>(v, 1'000'000) * 1'000'000; }},
         {queueTimeout, [&](qint64 v) { options.queueTimeout = std::chrono::seconds(v); }},
         {conversionTimeout, [&](qint64 v) { options.conversionTimeout = std::chrono::seconds(v); }},
         {officeInstances, [&](qint64 v) { options.office.instances = int(qMin<qint64>(v, 16)); }},

@@ -17,6 +17,10 @@ struct ServerOptions {
     qint64 maxUploadBytes = qint64(100) * 1024 * 1024;
     // Decoded image or rendered page size above which a request is refused.
     qint64 maxPixels = 100'000'000;
+    // Decoded pictures and rendered pages held by all conversions at once;
+    // a conversion waits until its pixels fit. Below `maxPixels`, the largest
+    // pictures are converted alone.
+    qint64 pixelBudget = 100'000'000;
     // Waiting for a worker and converting have separate budgets, so a long
     // queue never makes a quick conversion time out.
     std::chrono::milliseconds queueTimeout{std::chrono::seconds(300)};

@@ -86,6 +86,7 @@ LayoutPage recognizePdfPage(const PdfRasterDocument &document, int index, const 
     const QSize pixels = pdfRenderPixelSize(points, ocrDpi / 72.0);
     if (qint64(pixels.width()) * pixels.height() > job.maxPixels())
         throw HttpError(413, QStringLiteral("Page %1 is too large to recognise its text.").arg(index + 1));
+    const PixelReservation reserved = job.reservePixels(qint64(pixels.width()) * pixels.height());
     QImage image;
     try {
         image = document.renderPage(index, pixels, Qt::white).result();

@@ -5,9 +5,32 @@ QByteArray officeBridgeScript()
     return QByteArrayLiteral(R"PY(
 import json
 import os
+import select
+import signal
 import subprocess
 import sys
 import time
+
+
+def watch_server():
+    # The office must not outlive the server, even one killed outright: a
+    # small process of this group waits until the server's end of stdin is
+    # closed (only when the server stops this instance or dies) and then ends
+    # the whole group. Forked before the office bindings start any thread.
+    if os.fork() != 0:
+        return
+    quiet = os.open(os.devnull, os.O_RDWR)
+    os.dup2(quiet, 1)
+    os.dup2(quiet, 2)
+    poller = select.poll()
+    poller.register(0, 0)  # hang-up and errors only: no byte is taken from the bridge
+    while not poller.poll():
+        pass
+    os.killpg(os.getpgrp(), signal.SIGKILL)
+    os._exit(0)
+
+
+watch_server()
 
 import uno
 import unohelper
@@ -95,7 +118,6 @@ def convert(desktop, request):
 def die_with_bridge():
     # The office must not outlive the bridge, however the bridge ends.
     import ctypes
-    import signal
     ctypes.CDLL("libc.so.6", use_errno=True).prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
 
 

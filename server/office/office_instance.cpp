@@ -2,6 +2,7 @@
 
 #include "server/http_error.h"
 #include "server/office/office_bridge_script.h"
+#include "server/scratch_dir.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QUrl>
 
 #include <mutex>
@@ -116,7 +116,7 @@ void OfficeInstance::ensureStarted(const std::atomic<bool> *cancelled)
         return;
     stop();
     const QString root = m_settings.runtimeDir.isEmpty() ? QDir::tempPath() : m_settings.runtimeDir;
-    m_dir = std::make_unique<QTemporaryDir>(QDir(root).filePath(QStringLiteral("paperlane-office-XXXXXX")));
+    m_dir = std::make_unique<ScratchDir>(root, ScratchDir::Kind::office);
     const auto unavailable = [] {
         return HttpError(503, QStringLiteral("The document converter is not available right now. Please try again."));
     };

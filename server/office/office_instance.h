@@ -8,7 +8,7 @@
 #include <atomic>
 #include <memory>
 
-class QTemporaryDir;
+class ScratchDir;
 
 // One warm office process (with the bridge that drives it) and its private,
 // locked-down profile. Not thread-safe: OfficeService hands it to one job at
@@ -44,7 +44,7 @@ private:
     const OfficeSettings m_settings;
     const int m_index;
     ChildProcess m_process;
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScratchDir> m_dir;
     int m_conversions = 0;
     int m_starts = 0;
 };

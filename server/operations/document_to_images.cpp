@@ -37,6 +37,15 @@ PdfRasterDocumentPtr renderableDocument(const UploadedFile &file, ConversionJob 
 {
     if (sniffContent(file.bytes) == ContentKind::pdf)
         return openRasterPdf(file);
+    try {
+        officeInputFor(file, OfficeFamily::text);
+    } catch (const HttpError &error) {
+        // Either kind would have done: the client is told both.
+        if (error.status() == 415)
+            throw HttpError(415, QStringLiteral("%1 is not a PDF or Word document (PDF, DOC, DOCX, ODT, RTF or TXT).")
+                                     .arg(describeUpload(file)));
+        throw;
+    }
     return openRasterPdf(UploadedFile{file.fileName, officeDocumentToPdf(file, OfficeFamily::text, job)});
 }
 
@@ -89,9 +98,11 @@ ConversionReply documentToImages(const ConversionRequest &request, ConversionJob
     MultipartMixedWriter body;
     for (int page = 0; page < document->pageCount(); ++page) {
         job.checkCancelled();
+        const QSize size = sizes[size_t(page)];
+        const PixelReservation pixels = job.reservePixels(qint64(size.width()) * size.height());
         QImage image;
         try {
-            image = document->renderPage(page, sizes[size_t(page)], Qt::white).result();
+            image = document->renderPage(page, size, Qt::white).result();
         } catch (const PdfRasterizerError &) {
         }
         if (image.isNull())

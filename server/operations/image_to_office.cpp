@@ -18,18 +18,6 @@ struct RecognisedImage {
     LayoutPage text;
 };
 
-// Every picture is decoded (and checked) before any is recognised, so a bad
-// one late in the list costs no recognition.
-std::vector<QImage> decodeAll(const ConversionRequest &request, ConversionJob &job)
-{
-    std::vector<QImage> images;
-    for (const UploadedFile &file : request.files) {
-        job.checkCancelled();
-        images.push_back(decodeImage(file, job.maxPixels()));
-    }
-    return images;
-}
-
 // The upload's own bytes when a document can hold them as they are (PNG, or
 // JPEG stored upright); otherwise the decoded picture as PNG.
 EmbeddedImage embeddable(const UploadedFile &file, const QImage &decoded)
@@ -47,16 +35,22 @@ EmbeddedImage embeddable(const UploadedFile &file, const QImage &decoded)
     return {png, QStringLiteral("png"), decoded.width(), decoded.height()};
 }
 
+// Every picture is checked before any is decoded, so a bad one late in the
+// list costs no recognition; then they are decoded one at a time, so that
+// only one is ever held in memory (the job's pixel grant counts one).
 std::vector<RecognisedImage> recogniseAll(const ConversionRequest &request, ConversionJob &job, bool keepPictures)
 {
     const QString languages = ocrLanguages(request.queryValue(QStringLiteral("lang")));
-    const std::vector<QImage> images = decodeAll(request, job);
+    for (const UploadedFile &file : request.files)
+        inspectImage(file, job.maxPixels());
     std::vector<RecognisedImage> out;
-    for (size_t i = 0; i < images.size(); ++i) {
+    for (const UploadedFile &file : request.files) {
+        job.checkCancelled();
+        const QImage image = decodeImage(file, job.maxPixels());
         RecognisedImage item;
-        item.text = recognizeText(images[i], languages, job);
+        item.text = recognizeText(image, languages, job);
         if (keepPictures)
-            item.picture = embeddable(request.files[i], images[i]);
+            item.picture = embeddable(file, image);
         out.push_back(std::move(item));
     }
     return out;

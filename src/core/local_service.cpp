@@ -51,7 +51,7 @@ void LocalService::stop()
     if (!m_process)
         return;
     if (m_process->state() != QProcess::NotRunning) {
-        m_process->terminate(); // SIGTERM: the service finishes what it is doing
+        m_process->terminate(); // SIGTERM: the service cancels its work and cleans up
         if (!m_process->waitForFinished(5000)) {
             m_process->kill();
             m_process->waitForFinished(1000);

@@ -109,6 +109,15 @@ inline QByteArray solidImage(QSize size, QColor color, const char *format)
     return encodeImage(image, format, 85);
 }
 
+// The status of a small conversion that a working server always answers
+// with 200: after a bad request, it shows that the server goes on serving.
+inline int probeStatus(const TestServer &server)
+{
+    const auto result =
+        server.post("/convert/image-to-pdf", {{"file", "ok.png", solidImage(QSize(4, 4), Qt::blue, "PNG")}});
+    return result ? result->status : 0;
+}
+
 // A PDF of `pageCount` pages, each `pageMm` large at 72 dpi and without margins,
 // painted by `paintPage(painter, writer, pageIndex)`.
 template <typename PaintPage> QByteArray paintedPdf(int pageCount, QSizeF pageMm, PaintPage paintPage)

@@ -1,11 +1,14 @@
 // The worker pool's budgets: a full queue is refused at once, waiting for a
-// worker never eats into the conversion's own time, and a job over its time is
-// abandoned and told so.
+// worker never eats into the conversion's own time, a job over its time is
+// abandoned and told so, large jobs wait for the shared pixel budget, and a
+// stop cancels everything at once.
 
+#include "server/http_error.h"
 #include "server/job_pool.h"
 
 #include <QTest>
 
+#include <future>
 #include <semaphore>
 #include <thread>
 
@@ -21,6 +24,8 @@ private slots:
     void slowJobTimesOutAndIsCancelled();
     void queueTimeoutWithdrawsTheJob();
     void jobExceptionsReachTheCaller();
+    void largeJobWaitsInTheQueueUntilItsPixelsFit();
+    void cancelAllEndsQueuedRunningAndWaitingJobs();
 };
 
 namespace {
@@ -124,6 +129,92 @@ void TstJobPool::jobExceptionsReachTheCaller()
     QVERIFY_THROWS_EXCEPTION(std::runtime_error,
                              pool.run([](const std::atomic<bool> &) { throw std::runtime_error("boom"); }, 1s, 1s));
     QCOMPARE(pool.run([](const std::atomic<bool> &) {}, 1s, 1s), JobPool::Outcome::done);
+}
+
+void TstJobPool::largeJobWaitsInTheQueueUntilItsPixelsFit()
+{
+    JobPool pool(2, 4, 100);
+    HeldJob first;
+    JobPool::Outcome firstOutcome{};
+    std::thread running([&] { firstOutcome = pool.run(first.job(), 5s, 5s, 90); });
+    QVERIFY(first.waitStarted());
+
+    std::atomic<bool> secondRan = false;
+    JobPool::Outcome secondOutcome{};
+    std::thread waiting(
+        [&] { secondOutcome = pool.run([&](const std::atomic<bool> &) { secondRan = true; }, 5s, 5s, 90); });
+    QTRY_COMPARE(pool.queued(), 1);
+
+    // A worker is free: a job without pixels runs on it at once, while the
+    // large one still waits for the first one's pixels.
+    QCOMPARE(pool.run([](const std::atomic<bool> &) {}, 5s, 5s), JobPool::Outcome::done);
+    QVERIFY(!secondRan);
+    QCOMPARE(pool.queued(), 1);
+    QCOMPARE(pool.pixelsInUse(), 90);
+
+    first.release();
+    running.join();
+    waiting.join();
+    QCOMPARE(firstOutcome, JobPool::Outcome::done);
+    QCOMPARE(secondOutcome, JobPool::Outcome::done);
+    QVERIFY(secondRan);
+    QCOMPARE(pool.pixelsInUse(), 0);
+}
+
+void TstJobPool::cancelAllEndsQueuedRunningAndWaitingJobs()
+{
+    JobPool pool(2, 4, 100);
+    std::promise<void> holderStarted;
+    std::promise<void> waiterStarted;
+    auto holderSawCancel = std::make_shared<std::atomic<bool>>(false);
+    auto waiterCancelled = std::make_shared<std::atomic<bool>>(false);
+    auto queuedRan = std::make_shared<std::atomic<bool>>(false);
+    JobPool::Outcome outcomes[3]{};
+
+    // Holds 80 pixels until cancelled.
+    std::thread holder([&, holderSawCancel] {
+        outcomes[0] = pool.run(
+            [&, holderSawCancel](const std::atomic<bool> &cancelled) {
+                holderStarted.set_value();
+                while (!cancelled)
+                    std::this_thread::yield();
+                *holderSawCancel = true;
+            },
+            60s, 60s, 80);
+    });
+    holderStarted.get_future().wait();
+    // Finds out it needs 50 more while running, and waits for them.
+    std::thread waiter([&, waiterCancelled] {
+        outcomes[1] = pool.run(
+            [&, waiterCancelled](const std::atomic<bool> &cancelled) {
+                waiterStarted.set_value();
+                try {
+                    pool.acquirePixels(50, cancelled);
+                } catch (const JobCancelled &) {
+                    *waiterCancelled = true;
+                }
+            },
+            60s, 60s);
+    });
+    waiterStarted.get_future().wait();
+    // Both workers are busy: this one stays queued.
+    std::thread queued([&, queuedRan] {
+        outcomes[2] = pool.run([queuedRan](const std::atomic<bool> &) { *queuedRan = true; }, 60s, 60s);
+    });
+    QTRY_COMPARE(pool.queued(), 1);
+
+    pool.cancelAll();
+    holder.join();
+    waiter.join();
+    queued.join();
+    for (const JobPool::Outcome outcome : outcomes)
+        QCOMPARE(outcome, JobPool::Outcome::shuttingDown);
+    QCOMPARE(pool.run([](const std::atomic<bool> &) {}, 1s, 1s), JobPool::Outcome::shuttingDown);
+    pool.shutdown();
+    QVERIFY(holderSawCancel->load());
+    QVERIFY(waiterCancelled->load());
+    QVERIFY(!queuedRan->load());
+    QCOMPARE(pool.pixelsInUse(), 0);
 }
 
 QTEST_GUILESS_MAIN(TstJobPool)

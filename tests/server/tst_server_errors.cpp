@@ -83,6 +83,14 @@ void TstServerErrors::badUploads_data()
                                  << "file" << QByteArray("%PDF-1.7\nnot really\n") << 422 << "could not be read";
     QTest::newRow("damaged PDF to images") << "/convert/document-to-images?output_format=png"
                                            << "file" << QByteArray("%PDF-1.4 broken") << 422 << "could not be read";
+    QByteArray noise(256 * 1024, Qt::Uninitialized);
+    quint32 seed = 12345;
+    for (char &c : noise) {
+        seed = seed * 1664525u + 1013904223u;
+        c = char(seed >> 24);
+    }
+    QTest::newRow("random bytes to document-to-images") << "/convert/document-to-images?output_format=png"
+                                                        << "file" << noise << 415 << "not a PDF or Word document";
     QTest::newRow("page too large to render") << "/convert/document-to-images?output_format=png"
                                               << "file" << bigPagePdf << 413 << "megapixels";
     QTest::newRow("unknown output format") << "/convert/document-to-images?output_format=tiff"
@@ -107,10 +115,7 @@ void TstServerErrors::badUploads()
     QVERIFY2(detail.contains(detailContains, Qt::CaseInsensitive), qPrintable(detail));
 
     // Still serving.
-    const auto next =
-        m_server->post("/convert/image-to-pdf", {{"file", "ok.png", solidImage(QSize(4, 4), Qt::blue, "PNG")}});
-    QVERIFY(next);
-    QCOMPARE(next->status, 200);
+    QCOMPARE(probeStatus(*m_server), 200);
 }
 
 void TstServerErrors::rawBodies_data()
@@ -160,11 +165,7 @@ void TstServerErrors::rawBodies()
     QVERIFY(result);
     QCOMPARE(result->status, status);
     QVERIFY2(!detailOf(result).isEmpty(), result->body.c_str());
-
-    const auto next =
-        m_server->post("/convert/image-to-pdf", {{"file", "ok.png", solidImage(QSize(4, 4), Qt::blue, "PNG")}});
-    QVERIFY(next);
-    QCOMPARE(next->status, 200);
+    QCOMPARE(probeStatus(*m_server), 200);
 }
 
 QTEST_MAIN(TstServerErrors)

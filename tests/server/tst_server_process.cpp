@@ -1,13 +1,13 @@
-// The built service binary: flags, serving, graceful stop on SIGTERM, and the
-// app side that starts it on demand.
+// The built service binary: flags, serving, a stop on SIGTERM that cancels the
+// conversions in progress and leaves no process nor folder behind, an office
+// that ends with a killed service, and the app side that starts it on demand.
 
 #include "server_fixture.h"
 
 #include "core/local_service.h"
 
 #include <QCoro/QCoroTask>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTest>
@@ -24,7 +24,8 @@ private slots:
     void initTestCase();
     void rejectsBadFlags_data();
     void rejectsBadFlags();
-    void servesAndStopsGracefully();
+    void stopsMidConversionLeavingNothingBehind();
+    void officeEndsWithAKilledServerAndTheNextStartCleansUp();
     void localServiceStartsOneProcessOnDemand();
 
 private:
@@ -38,6 +39,47 @@ int freePort()
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost, 0);
     return probe.serverPort();
+}
+
+// The office processes (bridge, its watchdog, the office itself) that the
+// service with process id `pid` started: their pipe is named after it.
+QList<int> officeProcesses(int pid)
+{
+    const QByteArray pipe = "paperlane_" + QByteArray::number(pid) + "_";
+    QList<int> found;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries) {
+        bool numeric = false;
+        const int candidate = entry.toInt(&numeric);
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(entry));
+        if (numeric && cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(pipe))
+            found.append(candidate);
+    }
+    return found;
+}
+
+// A job folder holds the upload: the conversion is under way.
+bool jobStarted(const QString &tempDir)
+{
+    const QStringList jobs = QDir(tempDir).entryList({QStringLiteral("paperlane-job-*")}, QDir::Dirs);
+    for (const QString &job : jobs) {
+        if (!QDir(QDir(tempDir).filePath(job)).entryList({QStringLiteral("document.*")}, QDir::Files).isEmpty())
+            return true;
+    }
+    return false;
+}
+
+// Thousands of pages of text to turn into a PDF; the reply's status, 0 for none.
+int postSlowDocument(int port)
+{
+    QByteArray text;
+    for (int i = 0; i < 60000; ++i)
+        text += "Line " + QByteArray::number(i) + " of a very long and very slow document to lay out\n";
+    httplib::Client client("127.0.0.1", port);
+    client.set_read_timeout(120, 0);
+    const auto result = client.Post("/convert/docx-to-pdf",
+                                    httplib::MultipartFormDataItems{{"file", str(text), "long.txt", "text/plain"}});
+    return result ? result->status : 0;
 }
 
 bool answers(int port)
@@ -76,7 +118,7 @@ void TstServerProcess::rejectsBadFlags()
     QVERIFY(!process.readAllStandardError().isEmpty());
 }
 
-void TstServerProcess::servesAndStopsGracefully()
+void TstServerProcess::stopsMidConversionLeavingNothingBehind()
 {
     QTemporaryDir temp;
     const int port = freePort();
@@ -88,37 +130,58 @@ void TstServerProcess::servesAndStopsGracefully()
                                                      + QByteArray::number(port)));
     QVERIFY(answers(port));
 
-    // A conversion in progress when the stop signal comes is still answered.
-    // Pages without a text layer are recognised one by one, each in the job's
-    // own working folder, which shows the conversion has begun.
-    const QByteArray pdf = colouredPdf({Qt::white, Qt::lightGray, Qt::white}, QSizeF(210, 297));
+    // A document that keeps the office busy far longer than this test.
     int status = 0;
-    QJsonObject reply;
-    std::thread client([&] {
-        httplib::Client c("127.0.0.1", port);
-        c.set_read_timeout(300, 0);
-        const auto result = c.Post("/convert/pdf-to-text?lang=auto",
-                                   httplib::MultipartFormDataItems{{"file", str(pdf), "a.pdf", "application/pdf"}});
-        if (result) {
-            status = result->status;
-            reply = QJsonDocument::fromJson(bytes(result->body)).object();
-        }
-    });
-    const auto jobStarted = [&] {
-        return !QDir(temp.path()).entryList({QStringLiteral("paperlane-job-*")}, QDir::Dirs).isEmpty();
-    };
-    const bool started = QTest::qWaitFor(jobStarted, 60000);
+    std::thread client([&] { status = postSlowDocument(port); });
+    QTRY_VERIFY_WITH_TIMEOUT(jobStarted(temp.path()), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!officeProcesses(int(process.processId())).isEmpty(), 60000);
+
+    const int pid = int(process.processId());
+    QElapsedTimer stopping;
+    stopping.start();
     process.terminate();
-    client.join();
-    QVERIFY(started);
     QVERIFY(process.waitForFinished(15000));
+    qInfo("stopped %lld ms after the signal", stopping.elapsed());
+    client.join();
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
-    QCOMPARE(status, 200);
-    QVERIFY(reply.value(QStringLiteral("success")).toBool());
-    QVERIFY(reply.contains(QStringLiteral("lang_used")));
+    // Told, not left hanging.
+    QCOMPARE(status, 503);
     QVERIFY(!answers(port));
-    QVERIFY(QDir(temp.path()).isEmpty());
+    QTRY_VERIFY(officeProcesses(pid).isEmpty());
+    QVERIFY2(QDir(temp.path()).isEmpty(), qPrintable(QDir(temp.path()).entryList().join(QLatin1Char(' '))));
+}
+
+void TstServerProcess::officeEndsWithAKilledServerAndTheNextStartCleansUp()
+{
+    QTemporaryDir temp;
+    const int port = freePort();
+    const QStringList arguments{QStringLiteral("--port"), QString::number(port), QStringLiteral("--temp-dir"),
+                                temp.path(), QStringLiteral("--quiet")};
+    QProcess process;
+    process.start(m_program, arguments);
+    QVERIFY(process.waitForReadyRead(10000));
+    int status = 0;
+    std::thread client([&] { status = postSlowDocument(port); });
+    QTRY_VERIFY_WITH_TIMEOUT(jobStarted(temp.path()), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!officeProcesses(int(process.processId())).isEmpty(), 60000);
+
+    const int pid = int(process.processId());
+    process.kill();
+    QVERIFY(process.waitForFinished(10000));
+    client.join();
+    QCOMPARE(status, 0); // no reply from a killed server
+    // Nothing could clean up, but the office saw its server go.
+    QTRY_VERIFY(officeProcesses(pid).isEmpty());
+    QVERIFY(!QDir(temp.path()).isEmpty());
+
+    // The next start removes what the killed one left.
+    QProcess next;
+    next.start(m_program, arguments + QStringList{QStringLiteral("--no-office-warm-up")});
+    QVERIFY(next.waitForReadyRead(10000));
+    QVERIFY2(QDir(temp.path()).isEmpty(), qPrintable(QDir(temp.path()).entryList().join(QLatin1Char(' '))));
+    next.terminate();
+    QVERIFY(next.waitForFinished(10000));
 }
 
 void TstServerProcess::localServiceStartsOneProcessOnDemand()
