@@ -390,8 +390,8 @@ void ConversionHeroSection::onUploadProgress(qint64 sent, qint64 total)
 void ConversionHeroSection::setProgressLimit(std::optional<qreal> limit)
 {
     // Upload reports come in small steps; the face only needs whole percents.
-    const bool changed = limit.has_value() != m_progressLimit.has_value()
-                         || (limit && std::abs(*limit - *m_progressLimit) >= 0.005);
+    const bool changed =
+        limit.has_value() != m_progressLimit.has_value() || (limit && std::abs(*limit - *m_progressLimit) >= 0.005);
     if (!changed)
         return;
     m_progressLimit = limit;

@@ -38,8 +38,8 @@ ConversionSuccessContent::ConversionSuccessContent(bool compact, std::optional<Q
     m_title->setObjectName(QStringLiteral("successTitle"));
     column->addWidget(m_title);
     column->addSpacing(compact ? 4 : 6);
-    m_message =
-        centredLabel(QStringLiteral("Your file is ready to download."), compact ? 13 : 15, 400, AppColors::greyText, this);
+    m_message = centredLabel(QStringLiteral("Your file is ready to download."), compact ? 13 : 15, 400,
+                             AppColors::greyText, this);
     m_message->setObjectName(QStringLiteral("successMessage"));
     column->addWidget(m_message);
 }

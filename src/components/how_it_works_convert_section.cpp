@@ -177,7 +177,10 @@ private:
         QFont font = UiStyle::font(AppSectionTypography::titleSize(window()->width()), 600);
         if (apply && m_title->font() != font)
             m_title->setFont(font);
-        const int titleHeight = QFontMetrics(font).boundingRect(QRect(0, 0, content, 10000), Qt::TextWordWrap | Qt::AlignCenter, m_title->text()).height();
+        const int titleHeight =
+            QFontMetrics(font)
+                .boundingRect(QRect(0, 0, content, 10000), Qt::TextWordWrap | Qt::AlignCenter, m_title->text())
+                .height();
         if (apply)
             m_title->setGeometry(left, 0, content, titleHeight);
         const int top = titleHeight + titleGap;

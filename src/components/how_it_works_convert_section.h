@@ -24,8 +24,7 @@ public:
     static constexpr int maxContentWidth = 1320;
     static constexpr double pictureAspect = 115.0 / 91.0;
 
-    HowItWorksConvertSection(QString title, QList<HowItWorksStep> steps, QString imageAsset,
-                             QWidget *parent = nullptr);
+    HowItWorksConvertSection(QString title, QList<HowItWorksStep> steps, QString imageAsset, QWidget *parent = nullptr);
 
     const QString &title() const { return m_title; }
     const QList<HowItWorksStep> &steps() const { return m_steps; }

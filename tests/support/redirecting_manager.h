@@ -10,7 +10,8 @@
 class RedirectingManager : public QNetworkAccessManager
 {
 public:
-    explicit RedirectingManager(quint16 port, QObject *parent = nullptr) : QNetworkAccessManager(parent), m_port(port) {}
+    explicit RedirectingManager(quint16 port, QObject *parent = nullptr) : QNetworkAccessManager(parent), m_port(port)
+    {}
 
 protected:
     QNetworkReply *createRequest(Operation op, const QNetworkRequest &request, QIODevice *data) override

@@ -82,9 +82,9 @@ private slots:
         broken.show();
         // The circle swells to near 1.08 and shrinks back to near 0.92, and no further.
         qreal low = 2, high = 0;
-        QTRY_VERIFY_WITH_TIMEOUT((low = qMin(low, broken.pulseScale()), high = qMax(high, broken.pulseScale()),
-                                  high > 1.07 && low < 0.93),
-                                 4000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (low = qMin(low, broken.pulseScale()), high = qMax(high, broken.pulseScale()), high > 1.07 && low < 0.93),
+            4000);
         QVERIFY(low >= CelebrationAnimation::pulseMin && high <= CelebrationAnimation::pulseMax);
 
         // The pale circle holds the red check-circle symbol.

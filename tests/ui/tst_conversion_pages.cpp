@@ -163,8 +163,9 @@ private slots:
                                       << "assets/images/img_to_pdf_banner.png";
         QTest::newRow("jpg-to-pdf") << "JPG To PDF Converter"
                                     << "Convert JPG to PDF instantly. Customize orientation and margins with ease"
-                                    << "Select JPG File" << T::image << std::optional<QStringList>(QStringList{"jpg", "jpeg"})
-                                    << C::imageToPdf << true << file << "jpg_to_pdf"
+                                    << "Select JPG File" << T::image
+                                    << std::optional<QStringList>(QStringList{"jpg", "jpeg"}) << C::imageToPdf << true
+                                    << file << "jpg_to_pdf"
                                     << "assets/icons/jpgtopdf_icon.png"
                                     << "assets/images/jpg_to_pdf_banner.png";
         QTest::newRow("png-to-pdf") << "PNG To PDF Converter"
@@ -204,8 +205,8 @@ private slots:
                                       << "assets/images/pdf_to_img_banner.png";
         QTest::newRow("pdf-to-word")
             << "PDF to Word Converter"
-            << "Convert PDF files into editable Word documents while preserving layout and formatting." << pdf
-            << T::pdf << any << C::pdfToWord << true << "Download Word File"
+            << "Convert PDF files into editable Word documents while preserving layout and formatting." << pdf << T::pdf
+            << any << C::pdfToWord << true << "Download Word File"
             << "pdf_to_word"
             << "assets/icons/pdftoword_icon.png"
             << "assets/images/pdf_to_doc.png";
@@ -256,8 +257,8 @@ private slots:
                                      << "assets/icons/imgtoword_icon.png"
                                      << "assets/images/img_to_doc_banner.png";
         QTest::newRow("img-to-ppt") << "IMG to PPT Converter"
-                                    << "Turn images into a PowerPoint presentation with one click." << image
-                                    << T::image << any << C::imageToPowerpoint << true << "Download PowerPoint File"
+                                    << "Turn images into a PowerPoint presentation with one click." << image << T::image
+                                    << any << C::imageToPowerpoint << true << "Download PowerPoint File"
                                     << "img_to_ppt"
                                     << "assets/icons/imgtoppt_icon.png"
                                     << "assets/images/img_to_ppt_banner.png";
@@ -394,8 +395,8 @@ private slots:
                                    << "page_1.png" << QStringList();
         QTest::newRow("several images") << "word-to-jpg"
                                         << "letter.docx" << imagesReply({"page_1.jpg", "page_2.jpg", "page_3.jpg"})
-                                        << QByteArray("/convert/document-to-images")
-                                        << QByteArray("output_format=jpg") << "converted_pages.zip"
+                                        << QByteArray("/convert/document-to-images") << QByteArray("output_format=jpg")
+                                        << "converted_pages.zip"
                                         << QStringList{"page_1.jpg", "page_2.jpg", "page_3.jpg"};
     }
 
@@ -463,10 +464,11 @@ private slots:
                                          << "The PDF is damaged.";
         QTest::newRow("422 detail list")
             << "pdf-to-word"
-            << TestHttpResponse::json(422, R"({"detail":[{"msg":"field required"},{"msg":"value is not a valid file"}]})")
+            << TestHttpResponse::json(422,
+                                      R"({"detail":[{"msg":"field required"},{"msg":"value is not a valid file"}]})")
             << "field required; value is not a valid file";
-        QTest::newRow("success that is not JSON") << "pdf-to-text" << TestHttpResponse::text(200, "plain words")
-                                                  << failed;
+        QTest::newRow("success that is not JSON")
+            << "pdf-to-text" << TestHttpResponse::text(200, "plain words") << failed;
         QTest::newRow("no page images") << "pdf-to-png" << imagesReply({}) << failed;
         TestHttpResponse cut = TestHttpResponse::text(200, "a much longer body than what arrives");
         cut.closeAfterBodyBytes = 4;
@@ -511,7 +513,8 @@ private slots:
         ConversionHeroSection *hero = page->hero();
         drop(hero, QStringLiteral("notes.txt"), "some words");
         QTRY_VERIFY(hero->errorMessage().has_value());
-        QCOMPARE(*hero->errorMessage(), QStringLiteral("This conversion is not available yet. Please try another tool."));
+        QCOMPARE(*hero->errorMessage(),
+                 QStringLiteral("This conversion is not available yet. Please try another tool."));
         QCOMPARE(bannerText(hero->errorBanner()), *hero->errorMessage());
         QVERIFY(!hero->isConverting());
         QCOMPARE(hero->button()->labelText(), QStringLiteral("Select Text File"));
@@ -521,7 +524,8 @@ private slots:
         const QString warning =
             QStringLiteral("Invalid file type (.pdf). Please select a text file (.txt, .rtf, .md).");
         QTRY_COMPARE(hero->button()->shownWarning(), std::optional<QString>(warning));
-        QCOMPARE(*hero->errorMessage(), QStringLiteral("This conversion is not available yet. Please try another tool."));
+        QCOMPARE(*hero->errorMessage(),
+                 QStringLiteral("This conversion is not available yet. Please try another tool."));
         QVERIFY(!hero->isConverting());
         QCOMPARE(m_server->requests().size(), 0);
     }

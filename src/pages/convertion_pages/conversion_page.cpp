@@ -33,8 +33,8 @@ ConversionPage::ConversionPage(const ConversionPageRow &row, QWidget *parent) : 
     setObjectName(row.pageName + QStringLiteral("Page"));
     m_hero = new ConversionHeroSection(heroConfig(m_row));
     m_howItWorks = new HowItWorksConvertSection(QStringLiteral("How It Works"), m_row.steps, m_row.howItWorksImage);
-    m_frame = StickyTopbarScrollView::withFooter(converterNavIndex, conversionPageBlocks(m_row, m_hero, m_howItWorks),
-                                                 this);
+    m_frame =
+        StickyTopbarScrollView::withFooter(converterNavIndex, conversionPageBlocks(m_row, m_hero, m_howItWorks), this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);

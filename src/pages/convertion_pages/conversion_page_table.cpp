@@ -18,16 +18,16 @@ const QString selectImage = QStringLiteral("Select Image File");
 Steps toPdfSteps(const QString &kind, const QString &thing)
 {
     return {
-        {QStringLiteral("Upload Your Document"),
-         QStringLiteral("Click Upload a file or simply drag-and-drop your ") + thing
-             + QStringLiteral(" into the conversion area to begin.")},
+        {QStringLiteral("Upload Your Document"), QStringLiteral("Click Upload a file or simply drag-and-drop your ")
+                                                     + thing + QStringLiteral(" into the conversion area to begin.")},
         {QStringLiteral("Select ") + kind + QStringLiteral(" to PDF"),
          QStringLiteral("Ensure that ") + kind
              + QStringLiteral(" to PDF is selected in the dropdown menu. (Don't worry\u2014this is usually the default "
                               "setting!)")},
         {QStringLiteral("Convert your file"),
-         QStringLiteral("Click the orange Convert Now button. Paperlane powerful engine will instantly begin processing "
-                        "your file.")},
+         QStringLiteral(
+             "Click the orange Convert Now button. Paperlane powerful engine will instantly begin processing "
+             "your file.")},
         {QStringLiteral("Download & Share"),
          QStringLiteral("Once the conversion is finished, your new PDF will be ready for a secure download.")},
     };
@@ -51,7 +51,8 @@ Steps otherSteps(const FromPdfWords &w)
              + QStringLiteral(" is selected in the dropdown menu (this is the default setting and should already be "
                               "selected).")},
         {QStringLiteral("Convert your file"),
-         QStringLiteral("Click the orange Convert Now button. Paperlane will automatically start processing your file.")},
+         QStringLiteral(
+             "Click the orange Convert Now button. Paperlane will automatically start processing your file.")},
         {w.lastTitle, QStringLiteral("Once the conversion is complete, your ") + w.result
                           + QStringLiteral(" will be ready for a fast and secure download.")},
     };
@@ -81,10 +82,11 @@ Steps fromImageSteps(const QString &target, const QString &label, const QString 
 
 Steps fromWordSteps(const QString &label, const QString &result)
 {
-    return otherSteps({QStringLiteral("Upload your document"),
-                       QStringLiteral("Click Upload a file or drag-and-drop your Word document into the conversion area "
-                                      "to begin."),
-                       QStringLiteral("Ensure that "), label, QStringLiteral("Download your images"), result});
+    return otherSteps(
+        {QStringLiteral("Upload your document"),
+         QStringLiteral("Click Upload a file or drag-and-drop your Word document into the conversion area "
+                        "to begin."),
+         QStringLiteral("Ensure that "), label, QStringLiteral("Download your images"), result});
 }
 
 QList<ConversionPageRow> buildRows()
@@ -151,8 +153,8 @@ QList<ConversionPageRow> buildRows()
          QStringLiteral("PDF to Excel"), QStringLiteral("assets/icons/pdftoexcel_icon.png"),
          QStringLiteral("Extract tables and data from PDF files into editable Excel spreadsheets."), selectPdf, T::pdf,
          any, C::pdfToExcel, yes, downloadExcel, QStringLiteral("assets/images/pdf_to_excel.png"),
-         fromPdfSteps(QStringLiteral("Excel"), QStringLiteral("PDF to Excel"), QStringLiteral("Download your spreadsheet"),
-                      QStringLiteral("XLSX file"))},
+         fromPdfSteps(QStringLiteral("Excel"), QStringLiteral("PDF to Excel"),
+                      QStringLiteral("Download your spreadsheet"), QStringLiteral("XLSX file"))},
         {QStringLiteral("PdfToJpg"), QStringLiteral("pdf-to-jpg"), QStringLiteral("pdf_to_jpg"),
          QStringLiteral("PDF to JPG"), QStringLiteral("assets/icons/pdftojpg_icon.png"),
          QStringLiteral("Convert each PDF page into high-quality JPG images you can share anywhere."), selectPdf,
@@ -161,8 +163,8 @@ QList<ConversionPageRow> buildRows()
                       QStringLiteral("JPG images"))},
         {QStringLiteral("PdfToPng"), QStringLiteral("pdf-to-png"), QStringLiteral("pdf_to_png"),
          QStringLiteral("PDF to PNG"), QStringLiteral("assets/icons/pdftopng_icon.png"),
-         QStringLiteral("Convert each PDF page into crisp PNG images with transparent backgrounds."), selectPdf,
-         T::pdf, any, C::documentToPng, yes, downloadImages, QStringLiteral("assets/images/pdf_to_png.png"),
+         QStringLiteral("Convert each PDF page into crisp PNG images with transparent backgrounds."), selectPdf, T::pdf,
+         any, C::documentToPng, yes, downloadImages, QStringLiteral("assets/images/pdf_to_png.png"),
          fromPdfSteps(QStringLiteral("PNG"), QStringLiteral("PDF to PNG"), QStringLiteral("Download your images"),
                       QStringLiteral("PNG images"))},
         {QStringLiteral("PdfToText"), QStringLiteral("pdf-to-text"), QStringLiteral("pdf_to_text"),
@@ -209,11 +211,10 @@ QList<ConversionPageRow> buildRows()
                         QStringLiteral("Download your spreadsheet"), QStringLiteral("XLSX file"))},
         {QStringLiteral("ImgToText"), QStringLiteral("img-to-text"), QStringLiteral("img_to_text"),
          QStringLiteral("IMG to Text"), QStringLiteral("assets/icons/imgtotxt_icon.png"),
-         QStringLiteral("Use OCR to pull text from images and save it as a plain text file you can edit."),
-         selectImage, T::image, any, C::imageToText, yes, downloadText,
-         QStringLiteral("assets/images/img_to_text_banner.png"),
-         fromImageSteps(QStringLiteral("text"), QStringLiteral("IMG to Text"), QStringLiteral("Download your text file"),
-                        QStringLiteral("TXT file"))},
+         QStringLiteral("Use OCR to pull text from images and save it as a plain text file you can edit."), selectImage,
+         T::image, any, C::imageToText, yes, downloadText, QStringLiteral("assets/images/img_to_text_banner.png"),
+         fromImageSteps(QStringLiteral("text"), QStringLiteral("IMG to Text"),
+                        QStringLiteral("Download your text file"), QStringLiteral("TXT file"))},
     };
 }
 
