@@ -131,7 +131,7 @@ struct Run {
         double late; // ms
         double busy; // ms of UI-thread CPU in that gap
     };
-    QList<Stall> stalls; // those over 20 ms
+    QList<Stall> stalls;                      // those over 20 ms
     QList<std::pair<double, QString>> labels; // when the button's label changed, and to what
 };
 
@@ -181,8 +181,8 @@ Run convert(const QString &route, const QString &path, int timeoutMs)
     hero->panel()->handleDragDone(items);
     loop.exec();
     run.ms = double(clock.nsecsElapsed()) / 1e6;
-    run.ok = hero->result().has_value()
-             && qobject_cast<ConversionSuccessContent *>(hero->faces()->current()) != nullptr;
+    run.ok =
+        hero->result().has_value() && qobject_cast<ConversionSuccessContent *>(hero->faces()->current()) != nullptr;
     run.error = hero->errorMessage().value_or(run.ok ? QString() : QStringLiteral("timed out"));
     // The cross-fade and the celebration run on after success: keep measuring.
     QEventLoop settle;

@@ -16,9 +16,10 @@
 #include "services/conversion/conversion_service.h"
 #include "services/ui/conversion_download.h"
 #include "util/ui_style.h"
+#include "util/window_resize_follower.h"
 
-#include <QEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
@@ -114,6 +115,7 @@ ConversionHeroSection::ConversionHeroSection(ConversionHeroConfig config, QWidge
 
     m_faceCompact = g.compact;
     showFace(0);
+    new WindowResizeFollower(this, [this] { relayout(); }); // the bands follow the window
     relayout();
 }
 
@@ -227,21 +229,7 @@ void ConversionHeroSection::resizeEvent(QResizeEvent *event)
 void ConversionHeroSection::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (window() != m_watchedWindow) {
-        if (m_watchedWindow)
-            m_watchedWindow->removeEventFilter(this);
-        m_watchedWindow = window();
-        if (m_watchedWindow != this)
-            m_watchedWindow->installEventFilter(this);
-    }
     relayout();
-}
-
-bool ConversionHeroSection::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_watchedWindow && event->type() == QEvent::Resize)
-        relayout();
-    return QWidget::eventFilter(watched, event);
 }
 
 void ConversionHeroSection::paintEvent(QPaintEvent *)

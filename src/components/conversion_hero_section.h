@@ -8,7 +8,6 @@
 #include "services/conversion/conversion_tool_type.h"
 
 #include <QPixmap>
-#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -99,7 +98,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct Placement;
@@ -131,6 +129,5 @@ private:
     FileTypeWarningBanner *m_errorBanner = nullptr;
     bool m_faceIsSuccess = false;
     bool m_faceCompact = false;
-    QPointer<QWidget> m_watchedWindow;
     QPixmap m_background;
 };

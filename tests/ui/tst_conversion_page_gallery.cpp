@@ -10,13 +10,11 @@
 #include "components/select_file_button.h"
 #include "components/sticky_topbar_scroll_view.h"
 #include "pages/convertion_pages/conversion_page.h"
-#include "services/conversion/conversion_service.h"
-#include "support/redirecting_manager.h"
-#include "support/task_outcome.h"
-#include "support/test_http_server.h"
+#include "support/drop_file.h"
+#include "support/scripted_conversion_service.h"
+#include "support/snapshot.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -50,28 +48,11 @@ class TestConversionPageGallery : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    std::unique_ptr<TestHttpServer> m_server;
-    std::unique_ptr<RedirectingManager> m_manager;
+    std::unique_ptr<ScriptedConversionService> m_service;
 
     void drop(ConversionHeroSection *hero, const QString &name)
     {
-        const QString path = m_dir.filePath(name);
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("content");
-        file.close();
-        QList<QUrl> items;
-        items.append(QUrl::fromLocalFile(path));
-        QVERIFY(runTask(hero->panel()->handleDragDone(items)).finished);
-    }
-
-    void save(QWidget *widget, const QString &name)
-    {
-        const QImage image = widget->grab().toImage();
-        QVERIFY(!image.isNull());
-        const QString dir = qEnvironmentVariable("PAPERLANE_SNAPSHOT_DIR");
-        if (!dir.isEmpty())
-            QVERIFY(image.save(QDir(dir).filePath(name + QStringLiteral(".png"))));
+        QVERIFY(dropFile(hero->panel(), m_dir.filePath(name), "content"));
     }
 
 private slots:
@@ -79,18 +60,11 @@ private slots:
 
     void init()
     {
-        m_server = std::make_unique<TestHttpServer>();
-        QVERIFY(m_server->listen());
-        m_manager = std::make_unique<RedirectingManager>(m_server->port());
-        setConversionNetworkManager(m_manager.get());
+        m_service = std::make_unique<ScriptedConversionService>();
+        QVERIFY(m_service->start());
     }
 
-    void cleanup()
-    {
-        setConversionNetworkManager(nullptr);
-        m_manager.reset();
-        m_server.reset();
-    }
+    void cleanup() { m_service.reset(); }
 
     void states_data()
     {
@@ -115,15 +89,15 @@ private slots:
         ConversionHeroSection *hero = page.hero();
 
         if (state == QLatin1String("converting")) {
-            m_server->setHoldReplies(true);
+            m_service->server.setHoldReplies(true);
             drop(hero, QStringLiteral("report.pdf"));
             QTRY_VERIFY(hero->button()->progress() > 0.6);
         } else if (state == QLatin1String("success")) {
-            m_server->enqueue(TestHttpResponse::text(200, "docx"));
+            m_service->server.enqueue(TestHttpResponse::text(200, "docx"));
             drop(hero, QStringLiteral("report.pdf"));
             QTRY_VERIFY_WITH_TIMEOUT(hero->result().has_value(), 10000);
         } else if (state == QLatin1String("error")) {
-            m_server->enqueue(
+            m_service->server.enqueue(
                 TestHttpResponse::json(500, R"({"detail":"The PDF could not be read: it is damaged or encrypted."})"));
             drop(hero, QStringLiteral("report.pdf"));
             QTRY_VERIFY_WITH_TIMEOUT(hero->errorMessage().has_value(), 10000);
@@ -135,11 +109,11 @@ private slots:
         QTest::qWait(50); // let the height-for-width passes settle
         QVERIFY(fitsInPanel(hero));
         page.frame()->scrollArea()->ensureWidgetVisible(hero->panel(), 0, 40);
-        save(&page, QStringLiteral("conversion-%1-%2").arg(width).arg(state));
+        QVERIFY(saveSnapshot(&page, QStringLiteral("conversion-%1-%2").arg(width).arg(state)));
         if (state == QLatin1String("idle"))
-            save(page.frame()->content(), QStringLiteral("conversion-%1-full").arg(width));
-        m_server->setHoldReplies(false);
-        m_server->releaseHeld();
+            QVERIFY(saveSnapshot(page.frame()->content(), QStringLiteral("conversion-%1-full").arg(width)));
+        m_service->server.setHoldReplies(false);
+        m_service->server.releaseHeld();
     }
 };
 

@@ -14,19 +14,16 @@
 #include "core/app_messages.h"
 #include "pages/convertion_pages/conversion_page.h"
 #include "router/app_router.h"
-#include "services/conversion/conversion_service.h"
 #include "services/ui/conversion_download.h"
-#include "support/redirecting_manager.h"
-#include "support/task_outcome.h"
-#include "support/test_http_server.h"
+#include "support/drop_file.h"
+#include "support/scripted_conversion_service.h"
+#include "support/zip_entries.h"
 
 #include <QApplication>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <zip.h>
 
 #include <memory>
 
@@ -46,23 +43,6 @@ TestHttpResponse imagesReply(const QList<QByteArray> &names)
     }
     response.body += "--pages--\r\n";
     return response;
-}
-
-QStringList zipNames(const QByteArray &archive)
-{
-    QStringList names;
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t *source = zip_source_buffer_create(archive.constData(), zip_uint64_t(archive.size()), 0, &error);
-    zip_t *zip = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
-    if (!zip) {
-        zip_source_free(source);
-        return names;
-    }
-    for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i)
-        names.append(QString::fromUtf8(zip_get_name(zip, zip_uint64_t(i), 0)));
-    zip_discard(zip);
-    return names;
 }
 
 QByteArray readAll(const QString &path)
@@ -88,17 +68,8 @@ class TestConversionPages : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    std::unique_ptr<TestHttpServer> m_server;
-    std::unique_ptr<RedirectingManager> m_manager;
-
-    QString writeFile(const QString &name, const QByteArray &bytes)
-    {
-        const QString path = m_dir.filePath(name);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            qFatal("cannot write %s", qPrintable(path));
-        return path;
-    }
+    std::unique_ptr<ScriptedConversionService> m_service;
+    TestHttpServer *m_server = nullptr;
 
     std::unique_ptr<ConversionPage> openPage(const QString &route, int width = 1280)
     {
@@ -111,9 +82,7 @@ class TestConversionPages : public QObject
     // Returns once the panel has read the file and handed it on (or refused it).
     void drop(ConversionHeroSection *hero, const QString &name, const QByteArray &bytes = "content")
     {
-        QList<QUrl> items;
-        items.append(QUrl::fromLocalFile(writeFile(name, bytes)));
-        QVERIFY(runTask(hero->panel()->handleDragDone(items)).finished);
+        QVERIFY(dropFile(hero->panel(), m_dir.filePath(name), bytes));
     }
 
 private slots:
@@ -121,18 +90,15 @@ private slots:
 
     void init()
     {
-        m_server = std::make_unique<TestHttpServer>();
-        QVERIFY(m_server->listen());
-        m_manager = std::make_unique<RedirectingManager>(m_server->port());
-        setConversionNetworkManager(m_manager.get());
+        m_service = std::make_unique<ScriptedConversionService>();
+        QVERIFY(m_service->start());
+        m_server = &m_service->server;
     }
 
     void cleanup()
     {
-        setConversionNetworkManager(nullptr);
         setSaveLocationChooser({});
-        m_manager.reset();
-        m_server.reset();
+        m_service.reset();
     }
 
     void rowsMatchBuiltPages_data()
@@ -432,7 +398,7 @@ private slots:
         if (route == QLatin1String("img-to-text"))
             QCOMPARE(hero->result()->bytes, QStringLiteral("h\u00e9llo").toUtf8());
         if (!zipEntries.isEmpty())
-            QCOMPARE(zipNames(hero->result()->bytes), zipEntries);
+            QCOMPARE(zipEntryNames(hero->result()->bytes), zipEntries);
         QVERIFY(!hero->isConverting());
         QVERIFY(!hero->errorMessage());
         QVERIFY(showsSuccess(hero));
@@ -574,7 +540,7 @@ private slots:
     void leavingMidConversionIsSilent()
     {
         QSignalSpy messages(&AppMessages::instance(), &AppMessages::messagePosted);
-        QSignalSpy finished(m_manager.get(), &QNetworkAccessManager::finished);
+        QSignalSpy finished(&m_service->redirect->manager(), &QNetworkAccessManager::finished);
         AppRouter router;
         PaperlaneApp::registerPages(router);
         std::unique_ptr<QWidget> window(PaperlaneApp::createMainWindow(router));
@@ -611,8 +577,7 @@ private slots:
             while (QTcpSocket *socket = stalled.nextPendingConnection())
                 held.append(socket);
         });
-        RedirectingManager manager(stalled.serverPort());
-        setConversionNetworkManager(&manager);
+        AppServiceRedirect redirect(stalled.serverPort());
 
         auto page = openPage(QStringLiteral("pdf-to-jpg"));
         ConversionHeroSection *hero = page->hero();
@@ -632,7 +597,6 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!hero->isConverting(), 10000);
         QCOMPARE(hero->errorMessage(), std::optional<QString>(ConversionHeroSection::failureMessage));
         QVERIFY(!hero->progressLimit());
-        setConversionNetworkManager(m_manager.get());
     }
 
     void sidebarBesideFrom980_data()

@@ -9,10 +9,10 @@
 #include "components/select_file_button.h"
 #include "core/local_service.h"
 #include "pages/convertion_pages/conversion_page.h"
-#include "services/conversion/conversion_service.h"
 #include "services/ui/conversion_download.h"
-#include "support/redirecting_manager.h"
-#include "support/task_outcome.h"
+#include "support/drop_file.h"
+#include "support/scripted_conversion_service.h"
+#include "support/zip_entries.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -22,8 +22,6 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <zip.h>
 
 #include <memory>
 
@@ -83,31 +81,6 @@ QByteArray encoded(const QImage &image, const char *format)
     return out;
 }
 
-// Entries of a ZIP archive in archive order, with their bytes.
-QList<std::pair<QString, QByteArray>> zipEntries(const QByteArray &archive)
-{
-    QList<std::pair<QString, QByteArray>> entries;
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t *source = zip_source_buffer_create(archive.constData(), zip_uint64_t(archive.size()), 0, &error);
-    zip_t *zip = source ? zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error) : nullptr;
-    if (!zip) {
-        zip_source_free(source);
-        return entries;
-    }
-    for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
-        zip_stat_t stat;
-        zip_stat_index(zip, zip_uint64_t(i), 0, &stat);
-        QByteArray bytes(qsizetype(stat.size), Qt::Uninitialized);
-        zip_file_t *file = zip_fopen_index(zip, zip_uint64_t(i), 0);
-        zip_fread(file, bytes.data(), stat.size);
-        zip_fclose(file);
-        entries.append({QString::fromUtf8(stat.name), bytes});
-    }
-    zip_discard(zip);
-    return entries;
-}
-
 int pdfPageCount(const QByteArray &bytes)
 {
     QBuffer buffer;
@@ -133,7 +106,7 @@ class TestConversionPagesLive : public QObject
 
     QTemporaryDir m_dir;
     std::unique_ptr<LocalService> m_service;
-    std::unique_ptr<RedirectingManager> m_manager;
+    std::unique_ptr<AppServiceRedirect> m_redirect;
     QHash<QString, QByteArray> m_made; // documents the service wrote, by kind
 
     QByteArray input(const QString &kind)
@@ -161,15 +134,13 @@ private slots:
             origin, program, QStringList{QStringLiteral("--data-dir"), m_dir.filePath(QStringLiteral("service"))});
         QVERIFY(runTask(m_service->ensureReady(), 30000).finished);
         QVERIFY(m_service->isRunning());
-        m_manager = std::make_unique<RedirectingManager>(quint16(origin.port()));
-        setConversionNetworkManager(m_manager.get());
+        m_redirect = std::make_unique<AppServiceRedirect>(quint16(origin.port()));
     }
 
     void cleanupTestCase()
     {
-        setConversionNetworkManager(nullptr);
         setSaveLocationChooser({});
-        m_manager.reset();
+        m_redirect.reset();
         if (m_service)
             m_service->stop();
     }
@@ -180,25 +151,63 @@ private slots:
         QTest::addColumn<QString>("name");   // its file name
         QTest::addColumn<QString>("expect"); // how the saved file is checked
         // The office documents made first feed the office pages after them.
-        QTest::newRow("pdf-to-word") << "pdf" << "report.pdf" << "docx";
-        QTest::newRow("pdf-to-excel") << "pdf" << "report.pdf" << "xlsx";
-        QTest::newRow("pdf-to-ppt") << "pdf" << "report.pdf" << "pptx";
-        QTest::newRow("pdf-to-text") << "pdf" << "report.pdf" << "text:quarterly";
-        QTest::newRow("pdf-to-jpg") << "pages" << "colours.pdf" << "pages";
-        QTest::newRow("pdf-to-png") << "pages" << "colours.pdf" << "pages";
-        QTest::newRow("pdf-to-image") << "pages" << "colours.pdf" << "pages";
-        QTest::newRow("word-to-pdf") << "docx" << "report.docx" << "pdf";
-        QTest::newRow("word-to-jpg") << "docx" << "report.docx" << "images";
-        QTest::newRow("word-to-png") << "docx" << "report.docx" << "images";
-        QTest::newRow("excel-to-pdf") << "xlsx" << "report.xlsx" << "pdf";
-        QTest::newRow("ppt-to-pdf") << "pptx" << "report.pptx" << "pdf";
-        QTest::newRow("image-to-pdf") << "png" << "scan.png" << "pdf";
-        QTest::newRow("jpg-to-pdf") << "jpg" << "scan.jpg" << "pdf";
-        QTest::newRow("png-to-pdf") << "png" << "scan.png" << "pdf";
-        QTest::newRow("img-to-word") << "png" << "scan.png" << "docx";
-        QTest::newRow("img-to-ppt") << "jpg" << "scan.jpg" << "pptx";
-        QTest::newRow("img-to-excel") << "png" << "scan.png" << "xlsx";
-        QTest::newRow("img-to-text") << "png" << "scan.png" << "text:invoice";
+        QTest::newRow("pdf-to-word") << "pdf"
+                                     << "report.pdf"
+                                     << "docx";
+        QTest::newRow("pdf-to-excel") << "pdf"
+                                      << "report.pdf"
+                                      << "xlsx";
+        QTest::newRow("pdf-to-ppt") << "pdf"
+                                    << "report.pdf"
+                                    << "pptx";
+        QTest::newRow("pdf-to-text") << "pdf"
+                                     << "report.pdf"
+                                     << "text:quarterly";
+        QTest::newRow("pdf-to-jpg") << "pages"
+                                    << "colours.pdf"
+                                    << "pages";
+        QTest::newRow("pdf-to-png") << "pages"
+                                    << "colours.pdf"
+                                    << "pages";
+        QTest::newRow("pdf-to-image") << "pages"
+                                      << "colours.pdf"
+                                      << "pages";
+        QTest::newRow("word-to-pdf") << "docx"
+                                     << "report.docx"
+                                     << "pdf";
+        QTest::newRow("word-to-jpg") << "docx"
+                                     << "report.docx"
+                                     << "images";
+        QTest::newRow("word-to-png") << "docx"
+                                     << "report.docx"
+                                     << "images";
+        QTest::newRow("excel-to-pdf") << "xlsx"
+                                      << "report.xlsx"
+                                      << "pdf";
+        QTest::newRow("ppt-to-pdf") << "pptx"
+                                    << "report.pptx"
+                                    << "pdf";
+        QTest::newRow("image-to-pdf") << "png"
+                                      << "scan.png"
+                                      << "pdf";
+        QTest::newRow("jpg-to-pdf") << "jpg"
+                                    << "scan.jpg"
+                                    << "pdf";
+        QTest::newRow("png-to-pdf") << "png"
+                                    << "scan.png"
+                                    << "pdf";
+        QTest::newRow("img-to-word") << "png"
+                                     << "scan.png"
+                                     << "docx";
+        QTest::newRow("img-to-ppt") << "jpg"
+                                    << "scan.jpg"
+                                    << "pptx";
+        QTest::newRow("img-to-excel") << "png"
+                                      << "scan.png"
+                                      << "xlsx";
+        QTest::newRow("img-to-text") << "png"
+                                     << "scan.png"
+                                     << "text:invoice";
     }
 
     void convertsAndSaves()
@@ -208,25 +217,19 @@ private slots:
         QFETCH(QString, expect);
         const QByteArray bytes = this->input(input);
         QVERIFY2(!bytes.isEmpty(), "the document this page converts was not made");
-        const QString path = m_dir.filePath(name);
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
-        file.close();
 
         ConversionPage page(*conversionPageRowForRoute(QString::fromLatin1(QTest::currentDataTag())));
         page.resize(1280, 900);
         page.show();
         ConversionHeroSection *hero = page.hero();
-        QList<QUrl> items;
-        items.append(QUrl::fromLocalFile(path));
-        QVERIFY(runTask(hero->panel()->handleDragDone(items)).finished);
+        QVERIFY(dropFile(hero->panel(), m_dir.filePath(name), bytes));
         QVERIFY(hero->isConverting());
         QTRY_VERIFY_WITH_TIMEOUT(!hero->isConverting(), 120000);
         QVERIFY2(hero->result().has_value(), qPrintable(hero->errorMessage().value_or(QString())));
 
         // Saved through the page's own download button.
-        const QString target = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()) + u'-'
-                                              + hero->result()->fileName);
+        const QString target =
+            m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()) + u'-' + hero->result()->fileName);
         setSaveLocationChooser([target](QString) -> QCoro::Task<std::optional<QString>> { co_return target; });
         hero->button()->onButtonTap();
         QTRY_VERIFY(QFileInfo::exists(target));
@@ -239,10 +242,10 @@ private slots:
             QVERIFY(pdfPageCount(saved) >= 1);
         } else if (expect == QLatin1String("docx") || expect == QLatin1String("xlsx")
                    || expect == QLatin1String("pptx")) {
-            static const QHash<QString, QString> mainPart{{QStringLiteral("docx"), QStringLiteral("word/document.xml")},
-                                                          {QStringLiteral("xlsx"), QStringLiteral("xl/workbook.xml")},
-                                                          {QStringLiteral("pptx"),
-                                                           QStringLiteral("ppt/presentation.xml")}};
+            static const QHash<QString, QString> mainPart{
+                {QStringLiteral("docx"), QStringLiteral("word/document.xml")},
+                {QStringLiteral("xlsx"), QStringLiteral("xl/workbook.xml")},
+                {QStringLiteral("pptx"), QStringLiteral("ppt/presentation.xml")}};
             bool found = false;
             for (const auto &[entry, content] : zipEntries(saved))
                 found |= entry == mainPart.value(expect) && !content.isEmpty();
