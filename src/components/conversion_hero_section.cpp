@@ -270,7 +270,7 @@ void ConversionHeroSection::showFace(int durationMs)
     m_faces->switchTo(makeFace(), durationMs);
 }
 
-SelectFileButtonConfig ConversionHeroSection::buttonConfig() const
+SelectFileButtonConfig ConversionHeroSection::buttonConfig()
 {
     const ConversionHeroMetrics m = metrics();
     SelectFileButtonConfig c;
@@ -283,13 +283,12 @@ SelectFileButtonConfig ConversionHeroSection::buttonConfig() const
     c.label = m_config.selectLabel;
     c.fileType = m_config.fileType;
     c.allowedExtensions = m_config.allowedExtensions;
-    auto *self = const_cast<ConversionHeroSection *>(this);
     // The button is this section's child: it calls back only while the section lives.
-    c.onFileSelected = [self](PickedFile file) { return self->onFileSelected(std::move(file)); };
+    c.onFileSelected = [this](PickedFile file) { return onFileSelected(std::move(file)); };
     c.isLoading = m_isConverting;
     c.isDownloadReady = m_result.has_value();
     c.downloadLabel = m_config.downloadLabel;
-    c.onDownload = [self] { self->onDownloadPressed(); };
+    c.onDownload = [this] { onDownloadPressed(); };
     c.progressLimit = m_progressLimit;
     return c;
 }

@@ -107,7 +107,7 @@ private:
     void refresh();
     void showFace(int durationMs);
     QWidget *makeFace() const;
-    SelectFileButtonConfig buttonConfig() const;
+    SelectFileButtonConfig buttonConfig();
     void onUploadProgress(qint64 sent, qint64 total);
     void setProgressLimit(std::optional<qreal> limit);
 
