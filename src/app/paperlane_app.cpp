@@ -4,6 +4,7 @@
 #include "components/app_message_bar.h"
 #include "core/app_theme.h"
 #include "pages/contact_us/contact_us_page.h"
+#include "pages/convertion_pages/conversion_pages.h"
 #include "pages/edit_page/edit_page.h"
 #include "pages/interim/interim_page.h"
 #include "router/app_router.h"
@@ -39,6 +40,7 @@ void PaperlaneApp::registerPages(AppRouter &router)
             return makeFramedInterimPage(name, path);
         });
     }
+    registerConversionPages(router);
     router.setPageBuilder(QStringLiteral("contact-us"), [](const NavigationState &) { return makeContactUsPage(); });
     router.setPageBuilder(QStringLiteral("edit"), [](const NavigationState &state) {
         return new EditPage(resolvePdfEditorSession(state.extra));

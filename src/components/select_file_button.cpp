@@ -225,7 +225,8 @@ void SelectFileButton::advanceProgress()
 {
     if (!showLoading())
         return;
-    m_progress = std::min(progressCeiling, m_progress + (progressCeiling - m_progress) * progressStep);
+    const qreal bound = std::min(progressCeiling, m_config.progressLimit.value_or(progressCeiling));
+    m_progress = std::max(m_progress, std::min(bound, m_progress + (progressCeiling - m_progress) * progressStep));
     refreshFace();
 }
 

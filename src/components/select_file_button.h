@@ -37,6 +37,9 @@ struct SelectFileButtonConfig {
     bool isDownloadReady = false; // the host holds a result: a tap downloads it
     QString downloadLabel = QStringLiteral("Download File");
     std::function<void()> onDownload;
+    // A bound the simulated progress may not pass (for example the share of a
+    // large upload sent so far); none leaves it free up to the ceiling.
+    std::optional<qreal> progressLimit;
 };
 
 // The red upload button: opens the open-file dialog, checks the chosen file's
