@@ -61,19 +61,19 @@ private slots:
     {
         QTest::addColumn<ButtonFactory>("make");
         QTest::newRow("outlined site button") << ButtonFactory([] {
-            return new CustomButton({QStringLiteral("Learn More"), 24, 14, 16, 8, CustomButtonVariant::outlined,
-                                     QString(), 8});
+            return new CustomButton(
+                {QStringLiteral("Learn More"), 24, 14, 16, 8, CustomButtonVariant::outlined, QString(), 8});
         });
         QTest::newRow("filled site button") << ButtonFactory([] {
             return new CustomButton(
                 {QStringLiteral("Start"), 24, 14, 16, 8, CustomButtonVariant::filled, QString(), 8});
         });
-        QTest::newRow("top bar label")
-            << ButtonFactory([] { return new TopbarNavButton(QStringLiteral("PDF Converter")); });
-        QTest::newRow("menu entry")
-            << ButtonFactory([] { return new TopbarMenuEntry(Content::editSignTools().first(), 24); });
-        QTest::newRow("search result")
-            << ButtonFactory([] { return new SearchResultTile(SearchRegistry::items().first(), false); });
+        QTest::newRow("top bar label") << ButtonFactory(
+            [] { return new TopbarNavButton(QStringLiteral("PDF Converter")); });
+        QTest::newRow("menu entry") << ButtonFactory(
+            [] { return new TopbarMenuEntry(Content::editSignTools().first(), 24); });
+        QTest::newRow("search result") << ButtonFactory(
+            [] { return new SearchResultTile(SearchRegistry::items().first(), false); });
         QTest::newRow("converter tile") << ButtonFactory([] {
             return new ConversionToolNavButton(QStringLiteral("PDF To Word"), QString(), false, {}, 24, 14, 10, 10);
         });
