@@ -52,7 +52,7 @@ void CircleArrow::paintEvent(QPaintEvent *)
     if (m_enabledness > 0) {
         QColor glow = red;
         glow.setAlphaF(0.35 * m_enabledness);
-        paintSoftShadow(p, circle, diameter / 2.0, glow, QPointF(0, 3), 8, devicePixelRatioF());
+        paintSoftShadow(p, circle, diameter / 2.0, glow, QPointF(0, 3), 6, devicePixelRatioF());
     }
     QColor fill = mix(QColor(0xCF, 0xCF, 0xCF), red, m_enabledness);
     if (isDown())

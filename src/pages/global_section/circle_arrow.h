@@ -13,7 +13,7 @@ class CircleArrow : public Tappable
     Q_OBJECT
 public:
     static constexpr int diameter = 44;
-    static constexpr int margin = 8;
+    static constexpr int margin = 12;
 
     enum class Direction { back, forward };
     explicit CircleArrow(Direction direction, QWidget *parent = nullptr);

@@ -153,9 +153,9 @@ void FeatureCard::paintEvent(QPaintEvent *event)
 
     // Resting and raised shadows cross-fade, so neither is re-blurred while moving.
     if (m_hover < 1)
-        paintSoftShadow(p, card, radius, QColor(0, 0, 0, int(22 * (1 - m_hover))), QPointF(0, 6), 16, dpr);
+        paintSoftShadow(p, card, radius, QColor(0, 0, 0, int(22 * (1 - m_hover))), QPointF(0, 4), 10, dpr);
     if (m_hover > 0)
-        paintSoftShadow(p, card, radius, QColor(0xED, 0x1B, 0x24, int(46 * m_hover)), QPointF(0, 14), 26, dpr);
+        paintSoftShadow(p, card, radius, QColor(0xED, 0x1B, 0x24, int(46 * m_hover)), QPointF(0, 8), 14, dpr);
     p.drawPixmap(card.topLeft(), body());
 
     // Clockwise sweep: the conical gradient runs anticlockwise, so its stops are mirrored.

@@ -31,7 +31,7 @@ class FeatureCard : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int overhang = 20;
+    static constexpr int overhang = 24;
     static constexpr qreal ringWidth = 2.5;
     static constexpr int radius = 18;
 

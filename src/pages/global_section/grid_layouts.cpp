@@ -109,7 +109,8 @@ int ColumnGridLayout::arrange(const QRect &rect, bool apply) const
 
 int ColumnGridLayout::heightForWidth(int width) const
 {
-    return arrange(QRect(0, 0, width, 0), false);
+    const QMargins m = contentsMargins();
+    return arrange(QRect(0, 0, width - m.left() - m.right(), 0), false) + m.top() + m.bottom();
 }
 
 QSize ColumnGridLayout::sizeHint() const
@@ -125,7 +126,7 @@ QSize ColumnGridLayout::minimumSize() const
 void ColumnGridLayout::setGeometry(const QRect &rect)
 {
     QLayout::setGeometry(rect);
-    arrange(rect, true);
+    arrange(rect.marginsRemoved(contentsMargins()), true);
 }
 
 // ---------------------------------------------------------------------------
@@ -204,7 +205,8 @@ int CenteredFlowLayout::arrange(const QRect &rect, bool apply) const
 
 int CenteredFlowLayout::heightForWidth(int width) const
 {
-    return arrange(QRect(0, 0, width, 0), false);
+    const QMargins m = contentsMargins();
+    return arrange(QRect(0, 0, width - m.left() - m.right(), 0), false) + m.top() + m.bottom();
 }
 
 QSize CenteredFlowLayout::sizeHint() const
@@ -229,5 +231,5 @@ QSize CenteredFlowLayout::minimumSize() const
 void CenteredFlowLayout::setGeometry(const QRect &rect)
 {
     QLayout::setGeometry(rect);
-    arrange(rect, true);
+    arrange(rect.marginsRemoved(contentsMargins()), true);
 }

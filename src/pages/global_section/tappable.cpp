@@ -8,6 +8,8 @@ Tappable::Tappable(QWidget *parent) : QAbstractButton(parent)
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);
+    // Buttons default to a fixed height from their size hint; these take what their layout gives.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 
 void Tappable::paintFocusRing(QPainter &painter, const QRectF &rect, qreal radius)
