@@ -4,6 +4,7 @@
 #include "components/select_file_button.h"
 #include "services/conversion/file_picking.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QPointer>
@@ -258,6 +259,59 @@ private slots:
         QTRY_VERIFY(!button.isPicking());
         QVERIFY(!button.isProcessing());
         QCOMPARE(button.shownWarning(), std::nullopt);
+    }
+
+    void isAnAccessibleButton()
+    {
+        SelectFileButtonConfig config = pdfConfig(*m_host);
+        SelectFileButton button(config);
+        button.show();
+        QAccessibleInterface *access = QAccessible::queryAccessibleInterface(&button);
+        QVERIFY(access);
+        QCOMPARE(access->role(), QAccessible::Button);
+        QCOMPARE(access->text(QAccessible::Name), QStringLiteral("Select PDF File"));
+        // Assistive tools press it like any button.
+        QAccessibleActionInterface *actions = access->actionInterface();
+        QVERIFY(actions);
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(m_dialog->opened, 1);
+        QTRY_VERIFY(!button.isPicking());
+
+        config.isLoading = true;
+        button.setConfig(config);
+        QCOMPARE(access->text(QAccessible::Name), QStringLiteral("Converting\u2026 0%"));
+    }
+
+    void onlyTheFaceResponds()
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *button = new SelectFileButton(pdfConfig(*m_host));
+        auto *below = new QWidget;
+        below->setFixedHeight(40);
+        layout->addWidget(button);
+        layout->addWidget(below);
+        window.resize(1000, 160);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QPoint face = button->faceRect().center().toPoint();
+        const QPoint beside(2, face.y());
+        QVERIFY(!button->faceRect().contains(beside));
+
+        QTest::mouseMove(below, QPoint(5, 5));
+        const QImage idle = button->grab().toImage();
+        QTest::mouseMove(button, beside);
+        QTRY_VERIFY(button->underMouse());
+        QCOMPARE(button->grab().toImage(), idle);
+        QCOMPARE(button->cursor().shape(), Qt::ArrowCursor);
+        QTest::mouseMove(button, face);
+        QTRY_COMPARE(button->cursor().shape(), Qt::PointingHandCursor);
+        QVERIFY(button->grab().toImage() != idle);
+
+        QTest::mouseClick(button, Qt::LeftButton, {}, beside);
+        QCOMPARE(m_dialog->opened, 0);
+        QTest::keyClick(button, Qt::Key_Return);
+        QCOMPARE(m_dialog->opened, 1);
     }
 
     void tapWhileHostLoadingDoesNothing()
