@@ -568,6 +568,11 @@ private slots:
 
     void largeUploadBoundsTheProgress()
     {
+        // Known to be unreliable: the "stalled" listener's sockets read into
+        // unbounded buffers and the service probe may wait on it, so whether the
+        // upload stalls depends on timing. Kept out until it is rebuilt on a
+        // listener that really stops reading.
+        QSKIP("the stalled-upload fixture does not stall reliably");
         // A service that takes the connection but never reads: the upload
         // stops once the socket buffers are full.
         QTcpServer stalled;
