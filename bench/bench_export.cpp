@@ -5,6 +5,7 @@
 //
 //   bench_export [pages]        (default 100)
 
+#include "bench_support.h"
 #include "models/pdf_editor/pdf_editor_document.h"
 #include "services/pdf_editor/pdf_editor_document_pool.h"
 #include "services/pdf_editor/pdf_editor_export.h"
@@ -39,34 +40,6 @@
 namespace {
 
 QTextStream out(stdout);
-
-template <typename T> T wait(QCoro::Task<T> task)
-{
-    std::optional<T> result;
-    QEventLoop loop;
-    auto run = [&]() -> QCoro::Task<> {
-        result = co_await std::move(task);
-        loop.quit();
-    };
-    auto running = run();
-    if (!result)
-        loop.exec();
-    return *result;
-}
-
-void wait(QCoro::Task<> task)
-{
-    bool done = false;
-    QEventLoop loop;
-    auto run = [&]() -> QCoro::Task<> {
-        co_await std::move(task);
-        done = true;
-        loop.quit();
-    };
-    auto running = run();
-    if (!done)
-        loop.exec();
-}
 
 // A photo-like picture: smooth light and colour with fine grain, the kind of
 // content where JPEG quality shows.
@@ -296,7 +269,7 @@ int main(int argc, char **argv)
             pool.addDocument(source);
             timer.restart();
             cpu = processCpuSeconds();
-            const QByteArray exported = wait(PdfEditorExport::assemble(document, pool, qualities[q]));
+            const QByteArray exported = wait(PdfEditorExport::assemble(document, pool, qualities[q])).bytes;
             exports[q].keepBest(seconds(timer), processCpuSeconds() - cpu, exported.size());
             wait(pool.closeAll());
             if (haveCli) {

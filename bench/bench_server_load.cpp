@@ -273,7 +273,7 @@ QList<Kind> kinds(qint64 uploadLimit)
              const auto parts = parseMultipartMixed(r[0].body, QString::fromLatin1(r[0].header("Content-Type")));
              if (parts.size() != 3)
                  return QStringLiteral("%1 pages").arg(parts.size());
-             const QImage last = QImage::fromData(parts[2].bytes());
+             const QImage last = QImage::fromData(parts[2].bytes().toByteArray());
              return !last.isNull() && qBlue(last.pixel(5, 5)) > 200 ? QString() : QStringLiteral("wrong last page");
          }},
         {"health",

@@ -1,6 +1,7 @@
 // Memory cost of undo history: 500 snapshots of an editor holding a 50 MB
 // source PDF and a signature must stay small, because snapshots share the
 // immutable bytes instead of copying them.
+#include "bench_support.h"
 #include "models/pdf_editor/editor_snapshot.h"
 
 #include <QCoreApplication>
@@ -11,18 +12,6 @@
 #include <vector>
 
 namespace {
-
-qint64 residentBytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
-    }
-    return -1;
-}
 
 QByteArray filled(qsizetype size)
 {
@@ -47,8 +36,9 @@ int main(int argc, char **argv)
     PdfEditorDocument document;
     for (int i = 0; i < pageCount; ++i)
         document.appendPage(document.newPage({0, i}));
-    document.pageSignatures[0].append(
-        PdfEditorSignatureAnnotation(newPdfEditorAnnotationId(), signaturePng, 0.5, 0.5, 0.4));
+    document.updatePage(0, [&](auto &page) {
+        page.signatures.append(PdfEditorSignatureAnnotation(newPdfEditorAnnotationId(), signaturePng, 0.5, 0.5, 0.4));
+    });
 
     std::vector<EditorSnapshot> history;
     history.reserve(snapshotCount);
@@ -58,8 +48,10 @@ int main(int argc, char **argv)
     for (int i = 0; i < snapshotCount; ++i) {
         history.push_back(EditorSnapshot{pool.clonePool(), document, i % pageCount});
         // The edit that follows each snapshot.
-        document.crops[i % pageCount] = PdfEditorCropRect(0.01 * (i % 50), 0.1, 0.5, 0.5);
-        document.pageSignatures[0][0] = document.pageSignatures[0][0].copyWith(std::nullopt, 0.001 * i);
+        document.updatePage(i % pageCount,
+                            [&](auto &page) { page.crop = PdfEditorCropRect(0.01 * (i % 50), 0.1, 0.5, 0.5); });
+        document.updatePage(
+            0, [&](auto &page) { page.signatures[0] = page.signatures[0].copyWith(std::nullopt, 0.001 * i); });
     }
     const qint64 elapsedMs = timer.elapsed();
     const qint64 after = residentBytes();

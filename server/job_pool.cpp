@@ -71,6 +71,10 @@ JobPool::Outcome JobPool::run(Job job, std::chrono::milliseconds queueBudget, st
         task->cancelled = true;
         return m_cancelled ? Outcome::shuttingDown : Outcome::runTimeout;
     }
+    // A job that a stop cancelled may still end before its caller wakes; what
+    // it made was cut short, so it counts as stopped, not as done.
+    if (m_cancelled && task->cancelled)
+        return Outcome::shuttingDown;
     if (task->error)
         std::rethrow_exception(task->error);
     return Outcome::done;
@@ -148,7 +152,8 @@ void JobPool::acquirePixels(qint64 pixels, const std::atomic<bool> &cancelled)
         return;
     std::unique_lock lock(m_mutex);
     ++m_pixelWaiters;
-    while (m_pixelsInUse + pixels > m_pixelBudget) {
+    // A cancelled job gets nothing more, even when pixels came free as it woke.
+    while (cancelled.load() || m_pixelsInUse + pixels > m_pixelBudget) {
         if (cancelled.load()) {
             --m_pixelWaiters;
             m_workAvailable.notify_all();

@@ -4,8 +4,10 @@
 #include "components/app_message_bar.h"
 #include "core/app_theme.h"
 #include "pages/contact_us/contact_us_page.h"
-#include "pages/edit_page/edit_page_interim.h"
+#include "pages/convertion_pages/conversion_pages.h"
+#include "pages/edit_page/edit_page.h"
 #include "pages/interim/interim_page.h"
+#include "pages/site_pages.h"
 #include "router/app_router.h"
 #include "services/pdf_editor/pdf_editor_session.h"
 #include "services/ui/native_file_picker.h"
@@ -39,9 +41,11 @@ void PaperlaneApp::registerPages(AppRouter &router)
             return makeFramedInterimPage(name, path);
         });
     }
+    registerConversionPages(router);
+    registerContentPages(router);
     router.setPageBuilder(QStringLiteral("contact-us"), [](const NavigationState &) { return makeContactUsPage(); });
     router.setPageBuilder(QStringLiteral("edit"), [](const NavigationState &state) {
-        return makeEditPageInterim(resolvePdfEditorSession(state.extra));
+        return new EditPage(resolvePdfEditorSession(state.extra));
     });
 }
 

@@ -202,18 +202,6 @@ void ConversionToolNavButton::mousePressEvent(QMouseEvent *event)
     m_pressByMouse = false;
 }
 
-void ConversionToolNavButton::enterEvent(QEnterEvent *event)
-{
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void ConversionToolNavButton::leaveEvent(QEvent *event)
-{
-    update();
-    QAbstractButton::leaveEvent(event);
-}
-
 void ConversionToolNavButton::focusInEvent(QFocusEvent *event)
 {
     // Only show focus that the keyboard moved here, not the focus a window

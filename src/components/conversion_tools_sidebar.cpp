@@ -3,8 +3,8 @@
 #include "components/conversion_tool_nav_button.h"
 #include "data/content.h"
 #include "util/tool_navigation.h"
+#include "util/window_resize_follower.h"
 
-#include <QEvent>
 #include <QScrollArea>
 
 #include <cmath>
@@ -45,9 +45,13 @@ ConversionToolsSidebar::ConversionToolsSidebar(QString currentToolId, int crossA
     setSizePolicy(policy);
     m_metrics = SidebarMetrics::fromWidth(metricsWidth(width()));
     rebuildButtons();
+    // With an unbounded width the window decides the metrics, so follow it.
+    new WindowResizeFollower(this, [this] {
+        if (widthIsUnbounded())
+            relayout();
+    });
 }
 
-// Qt drops the window's filter entry by itself once this object is gone.
 ConversionToolsSidebar::~ConversionToolsSidebar() = default;
 
 bool ConversionToolsSidebar::widthIsUnbounded() const
@@ -139,20 +143,5 @@ void ConversionToolsSidebar::resizeEvent(QResizeEvent *event)
 void ConversionToolsSidebar::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // With an unbounded width the window decides the metrics, so follow it.
-    if (window() != m_watchedWindow) {
-        if (m_watchedWindow)
-            m_watchedWindow->removeEventFilter(this);
-        m_watchedWindow = window();
-        if (m_watchedWindow != this)
-            m_watchedWindow->installEventFilter(this);
-    }
     relayout();
-}
-
-bool ConversionToolsSidebar::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_watchedWindow && event->type() == QEvent::Resize && widthIsUnbounded())
-        relayout();
-    return QWidget::eventFilter(watched, event);
 }

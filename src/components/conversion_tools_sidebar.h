@@ -3,7 +3,6 @@
 #include "components/sidebar_metrics.h"
 
 #include <QList>
-#include <QPointer>
 #include <QWidget>
 
 class ConversionToolNavButton;
@@ -34,7 +33,6 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool widthIsUnbounded() const;
@@ -46,5 +44,4 @@ private:
     const int m_crossAxisCount;
     SidebarMetrics m_metrics;
     QList<ConversionToolNavButton *> m_buttons;
-    QPointer<QWidget> m_watchedWindow;
 };

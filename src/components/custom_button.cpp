@@ -3,7 +3,6 @@
 #include "core/app_colors.h"
 #include "util/ui_style.h"
 
-#include <QEnterEvent>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
@@ -28,7 +27,7 @@ CustomButton::CustomButton(Config config, std::function<void()> onPressed, QWidg
 
 bool CustomButton::looksFilled() const
 {
-    return m_config.variant == CustomButtonVariant::filled || (m_hovered && isEnabled());
+    return m_config.variant == CustomButtonVariant::filled || (underMouse() && isEnabled());
 }
 
 QSize CustomButton::childSize() const
@@ -49,20 +48,6 @@ QSize CustomButton::sizeHint() const
     return QSize(child.width() + 2 * m_config.horizontalPadding, child.height() + 2 * m_config.verticalPadding);
 }
 
-void CustomButton::enterEvent(QEnterEvent *event)
-{
-    m_hovered = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void CustomButton::leaveEvent(QEvent *event)
-{
-    m_hovered = false;
-    update();
-    QAbstractButton::leaveEvent(event);
-}
-
 void CustomButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -80,7 +65,7 @@ void CustomButton::paintEvent(QPaintEvent *)
     }
     if (isDown())
         p.fillPath(path, QColor(255, 255, 255, 31));
-    else if (m_hovered)
+    else if (underMouse())
         p.fillPath(path, QColor(255, 255, 255, 20));
     if (!isEnabled())
         p.fillPath(path, QColor(255, 255, 255, 90));

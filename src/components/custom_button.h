@@ -35,8 +35,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
 
 private:
     // Label followed, when an icon is set, by the gap and the 16 px icon.
@@ -44,5 +42,4 @@ private:
 
     Config m_config;
     std::function<void()> m_onPressed;
-    bool m_hovered = false;
 };

@@ -1,6 +1,7 @@
 #include "components/dotted_border_container.h"
 
 #include "components/file_pick_warning_scope.h"
+#include "components/soft_shadow.h"
 #include "core/app_theme.h"
 #include "core/pickable_file_rules.h"
 #include "services/conversion/file_reading.h"
@@ -10,12 +11,8 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmapCache>
 #include <QStackedLayout>
 #include <QVBoxLayout>
-
-#include <cmath>
-#include <vector>
 
 namespace {
 
@@ -65,79 +62,6 @@ protected:
         painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("Drop file here"));
     }
 };
-
-// Three box blurs of radius r approximate a Gaussian of sigma ~ r. Works on
-// premultiplied ARGB, channel by channel; pixels outside count as transparent.
-void blurLine(uchar *data, int count, int stride, int radius, std::vector<int> &scratch)
-{
-    scratch.resize(count);
-    for (int i = 0; i < count; ++i)
-        scratch[i] = data[i * stride];
-    const int window = 2 * radius + 1;
-    int sum = 0;
-    for (int k = 0; k <= radius && k < count; ++k)
-        sum += scratch[k];
-    for (int i = 0; i < count; ++i) {
-        data[i * stride] = uchar(sum / window);
-        if (i + radius + 1 < count)
-            sum += scratch[i + radius + 1];
-        if (i - radius >= 0)
-            sum -= scratch[i - radius];
-    }
-}
-
-void blurImage(QImage &image, int radius)
-{
-    std::vector<int> scratch;
-    const int w = image.width(), h = image.height();
-    for (int pass = 0; pass < 3; ++pass) {
-        for (int y = 0; y < h; ++y)
-            for (int c = 0; c < 4; ++c)
-                blurLine(image.scanLine(y) + c, w, 4, radius, scratch);
-        for (int x = 0; x < w; ++x)
-            for (int c = 0; c < 4; ++c)
-                blurLine(image.bits() + x * 4 + c, h, int(image.bytesPerLine()), radius, scratch);
-    }
-}
-
-void paintShadow(QPainter &painter, const QRectF &box, qreal radius, const DottedBorderShadow &shadow, qreal dpr)
-{
-    if (!shadow.color.isValid() || shadow.color.alpha() == 0 || box.isEmpty())
-        return;
-    const qreal sigma = shadow.blurRadius > 0 ? shadow.blurRadius * 0.57735 + 0.5 : 0;
-    const int blur = int(std::ceil(sigma * dpr));
-    const int margin = 3 * blur;
-    const QSize pixels(int(std::ceil(box.width() * dpr)) + 2 * margin, int(std::ceil(box.height() * dpr)) + 2 * margin);
-    const QColor opaque(shadow.color.red(), shadow.color.green(), shadow.color.blue());
-    const QString key = QStringLiteral("pl-dropzone-shadow:%1x%2:%3:%4:%5")
-                            .arg(pixels.width())
-                            .arg(pixels.height())
-                            .arg(radius * dpr)
-                            .arg(blur)
-                            .arg(opaque.rgb(), 0, 16);
-    QPixmap pixmap;
-    if (!QPixmapCache::find(key, &pixmap)) {
-        QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        {
-            QPainter p(&image);
-            p.setRenderHint(QPainter::Antialiasing);
-            QPainterPath shape;
-            shape.addRoundedRect(QRectF(margin, margin, pixels.width() - 2 * margin, pixels.height() - 2 * margin),
-                                 radius * dpr, radius * dpr);
-            p.fillPath(shape, opaque);
-        }
-        if (blur > 0)
-            blurImage(image, blur);
-        pixmap = QPixmap::fromImage(std::move(image));
-        QPixmapCache::insert(key, pixmap);
-    }
-    pixmap.setDevicePixelRatio(dpr);
-    painter.save();
-    painter.setOpacity(shadow.color.alphaF());
-    painter.drawPixmap(box.topLeft() + shadow.offset - QPointF(margin, margin) / dpr, pixmap);
-    painter.restore();
-}
 
 } // namespace
 
@@ -223,7 +147,8 @@ void DottedBorderContainer::paintEvent(QPaintEvent *)
 
     const QRectF face = QRectF(m_face->geometry());
     for (const DottedBorderShadow &shadow : m_config.shadows)
-        paintShadow(painter, face, m_config.innerRadius, shadow, devicePixelRatioF());
+        paintSoftShadow(painter, face, m_config.innerRadius, shadow.color, shadow.offset, shadow.blurRadius,
+                        devicePixelRatioF());
 }
 
 void DottedBorderContainer::setDragging(bool dragging)
@@ -288,21 +213,30 @@ QCoro::Task<> DottedBorderContainer::handleDragDone(QList<QUrl> items)
         co_return;
     }
 
+    // The name is judged before reading, so a refused file is never loaded.
+    const QFileInfo info(*path);
+    const PickedFile dropped{info.fileName(), info.size(), *path, std::nullopt};
+    if (!rules.matches(dropped)) {
+        m_warningNotifier->setWarning(rules.invalidTypeMessage(dropped));
+        co_return;
+    }
+
     QByteArray bytes;
+    bool readable = true;
     try {
         bytes = co_await readPathBytes(*path);
     } catch (...) {
-        co_return; // unreadable: nothing to report beyond the drop ending
+        readable = false;
     }
     if (!self)
         co_return;
-
-    const qint64 size = bytes.size();
-    const PickedFile file{QFileInfo(*path).fileName(), size, *path, std::move(bytes)};
-    if (!rules.matches(file)) {
-        m_warningNotifier->setWarning(rules.invalidTypeMessage(file));
+    if (!readable) {
+        m_warningNotifier->setWarning(PickableFileRules::unreadableFileMessage());
         co_return;
     }
+
+    const qint64 size = bytes.size();
+    const PickedFile file{dropped.name, size, *path, std::move(bytes)};
     m_warningNotifier->clear();
     if (m_config.onFileSelected)
         m_config.onFileSelected(file);

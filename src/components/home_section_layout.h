@@ -26,6 +26,14 @@ public:
     int heightForWidth(int width) const override;
     void setGeometry(const QRect &rect) override;
 
+    int verticalPadding() const { return m_verticalPadding; }
+    // Sections whose padding follows their width step change it on the way.
+    void setVerticalPadding(int padding)
+    {
+        m_verticalPadding = padding;
+        invalidate();
+    }
+
     // The content rectangle for a given outer rectangle.
     QRect contentRect(const QRect &outer) const;
 

@@ -8,8 +8,8 @@
 #include "services/conversion/file_picking.h"
 
 #include <QFocusEvent>
+#include <QHoverEvent>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -24,10 +24,10 @@ const QColor progressFill(255, 255, 255, qRound(255 * 0.28));
 } // namespace
 
 SelectFileButton::SelectFileButton(SelectFileButtonConfig config, QWidget *parent)
-    : QWidget(parent), m_config(std::move(config))
+    : QAbstractButton(parent), m_config(std::move(config))
 {
     setObjectName(QStringLiteral("selectFileButton"));
-    setMouseTracking(true);
+    setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::StrongFocus);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
@@ -40,6 +40,7 @@ SelectFileButton::SelectFileButton(SelectFileButtonConfig config, QWidget *paren
     m_progressTimer.setObjectName(QStringLiteral("progressTimer"));
     m_progressTimer.setInterval(progressIntervalMs);
     connect(&m_progressTimer, &QTimer::timeout, this, &SelectFileButton::advanceProgress);
+    connect(this, &QAbstractButton::clicked, this, &SelectFileButton::onButtonTap);
 
     if (showLoading())
         startProgressTimer();
@@ -149,9 +150,9 @@ QCoro::Task<> SelectFileButton::pickFromDevice()
     const PickableFileRules rules(m_config.fileType, m_config.allowedExtensions);
     std::optional<PickedFile> file;
     try {
-        file = co_await pickSingleFile(FilePickKind::custom, rules.extensions());
+        file = co_await chooseSingleFile(FilePickKind::custom, rules.extensions());
     } catch (...) {
-        file.reset(); // an unreadable choice ends the pick quietly
+        file.reset(); // a failing dialog ends the pick like a cancel
     }
     if (!self)
         co_return;
@@ -160,8 +161,23 @@ QCoro::Task<> SelectFileButton::pickFromDevice()
         refreshFace();
         co_return;
     }
+    // The name is judged before reading, so a refused file is never loaded.
     if (!rules.matches(*file)) {
         setWarning(rules.invalidTypeMessage(*file));
+        m_isPicking = false;
+        refreshFace();
+        co_return;
+    }
+    bool readable = true;
+    try {
+        file = co_await loadChosenFile(*file);
+    } catch (...) {
+        readable = false;
+    }
+    if (!self)
+        co_return;
+    if (!readable) {
+        setWarning(PickableFileRules::unreadableFileMessage());
         m_isPicking = false;
         refreshFace();
         co_return;
@@ -209,7 +225,8 @@ void SelectFileButton::advanceProgress()
 {
     if (!showLoading())
         return;
-    m_progress = std::min(progressCeiling, m_progress + (progressCeiling - m_progress) * progressStep);
+    const qreal bound = std::min(progressCeiling, m_config.progressLimit.value_or(progressCeiling));
+    m_progress = std::max(m_progress, std::min(bound, m_progress + (progressCeiling - m_progress) * progressStep));
     refreshFace();
 }
 
@@ -254,7 +271,10 @@ void SelectFileButton::refreshWarning()
 
 void SelectFileButton::refreshFace()
 {
-    setCursor(m_hovered && isTappable() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    refreshCursor();
+    // The text names the button (and gives it a mnemonic); the progress label,
+    // which changes every tick, only goes to the accessible name.
+    setText(m_config.isDownloadReady ? m_config.downloadLabel : m_config.label);
     setAccessibleName(labelText());
     // Progress ticks every 90 ms; only a label that changes the face height needs a new layout.
     const int height = heightForWidth(width());
@@ -274,15 +294,27 @@ bool SelectFileButton::event(QEvent *event)
     case QEvent::Show:
         refreshWarning();
         break;
+    case QEvent::HoverEnter:
+    case QEvent::HoverMove:
+        setFaceHovered(faceRect().contains(static_cast<QHoverEvent *>(event)->position()));
+        break;
+    case QEvent::HoverLeave:
+        setFaceHovered(false);
+        break;
     default:
         break;
     }
-    return QWidget::event(event);
+    return QAbstractButton::event(event);
+}
+
+bool SelectFileButton::hitButton(const QPoint &pos) const
+{
+    return isTappable() && faceRect().contains(pos);
 }
 
 void SelectFileButton::resizeEvent(QResizeEvent *event)
 {
-    QWidget::resizeEvent(event);
+    QAbstractButton::resizeEvent(event);
     placeBanner();
 }
 
@@ -309,9 +341,9 @@ void SelectFileButton::paintEvent(QPaintEvent *)
         bar.addRoundedRect(QRectF(face.topLeft(), QSizeF(fill, face.height())), cornerRadius, cornerRadius);
         painter.fillPath(bar, progressFill);
     }
-    if (isTappable() && m_pressed)
+    if (isTappable() && isDown())
         painter.fillPath(shape, pressOverlay);
-    else if (isTappable() && (m_hovered || m_keyboardFocus))
+    else if (isTappable() && (m_faceHovered || m_keyboardFocus))
         painter.fillPath(shape, hoverOverlay);
 
     painter.setPen(Qt::white);
@@ -321,52 +353,19 @@ void SelectFileButton::paintEvent(QPaintEvent *)
     painter.drawText(textArea, labelFlags, labelText());
 }
 
-void SelectFileButton::setHovered(bool hovered)
+// The widget is wider than the face: only the face lights up and shows the hand.
+void SelectFileButton::setFaceHovered(bool hovered)
 {
-    if (hovered == m_hovered)
+    if (hovered == m_faceHovered)
         return;
-    m_hovered = hovered;
+    m_faceHovered = hovered;
+    refreshCursor();
     update();
 }
 
-void SelectFileButton::mouseMoveEvent(QMouseEvent *event)
+void SelectFileButton::refreshCursor()
 {
-    const bool overFace = faceRect().contains(event->position());
-    setHovered(overFace);
-    setCursor(overFace && isTappable() ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    QWidget::mouseMoveEvent(event);
-}
-
-void SelectFileButton::leaveEvent(QEvent *event)
-{
-    setHovered(false);
-    m_pressed = false;
-    update();
-    QWidget::leaveEvent(event);
-}
-
-void SelectFileButton::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && isTappable() && faceRect().contains(event->position())) {
-        m_pressed = true;
-        update();
-        event->accept();
-        return;
-    }
-    QWidget::mousePressEvent(event);
-}
-
-void SelectFileButton::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton || !m_pressed) {
-        QWidget::mouseReleaseEvent(event);
-        return;
-    }
-    m_pressed = false;
-    update();
-    if (faceRect().contains(event->position()) && isTappable())
-        onButtonTap();
-    event->accept();
+    setCursor(m_faceHovered && isTappable() ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 void SelectFileButton::focusInEvent(QFocusEvent *event)
@@ -375,27 +374,23 @@ void SelectFileButton::focusInEvent(QFocusEvent *event)
     m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason
                       || event->reason() == Qt::ShortcutFocusReason;
     update();
-    QWidget::focusInEvent(event);
+    QAbstractButton::focusInEvent(event);
 }
 
 void SelectFileButton::focusOutEvent(QFocusEvent *event)
 {
     m_keyboardFocus = false;
     update();
-    QWidget::focusOutEvent(event);
+    QAbstractButton::focusOutEvent(event);
 }
 
 void SelectFileButton::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Space:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (isTappable())
-            onButtonTap();
+    // Space comes with the base; Enter taps too, as on the site's other buttons.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+        click();
         event->accept();
         return;
-    default:
-        QWidget::keyPressEvent(event);
     }
+    QAbstractButton::keyPressEvent(event);
 }

@@ -3,11 +3,11 @@
 #include "core/pickable_file_type.h"
 #include "models/conversion/picked_file.h"
 
+#include <QAbstractButton>
 #include <QMetaObject>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
-#include <QWidget>
 
 #include <qcoro/qcorotask.h>
 
@@ -37,14 +37,18 @@ struct SelectFileButtonConfig {
     bool isDownloadReady = false; // the host holds a result: a tap downloads it
     QString downloadLabel = QStringLiteral("Download File");
     std::function<void()> onDownload;
+    // A bound the simulated progress may not pass (for example the share of a
+    // large upload sent so far); none leaves it free up to the ceiling.
+    std::optional<qreal> progressLimit;
 };
 
 // The red upload button: opens the open-file dialog, checks the chosen file's
 // type, hands an accepted file to the host, shows "Converting… N%" while the
 // host works, and becomes the download button once the host has a result.
 // Wrong types are reported under the face, in the shared slot of an enclosing
-// drop zone when there is one.
-class SelectFileButton : public QWidget
+// drop zone when there is one. Only the face takes presses: the widget spans the
+// offered width and the warning below the face.
+class SelectFileButton : public QAbstractButton
 {
     Q_OBJECT
 public:
@@ -75,7 +79,7 @@ public:
     static qreal faceWidthFor(std::optional<qreal> offeredWidth, const SelectFileButtonConfig &config);
     QRectF faceRect() const;
 
-    // What a click or Enter on the face does.
+    // What a click, Space or Enter on the face does.
     void onButtonTap();
 
     QSize sizeHint() const override;
@@ -89,12 +93,9 @@ signals:
 
 protected:
     bool event(QEvent *event) override;
+    bool hitButton(const QPoint &pos) const override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void leaveEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
@@ -111,7 +112,8 @@ private:
     void placeBanner();
     QFont labelFont() const;
     qreal faceHeightFor(qreal faceWidth) const;
-    void setHovered(bool hovered);
+    void setFaceHovered(bool hovered);
+    void refreshCursor();
 
     SelectFileButtonConfig m_config;
     bool m_isPicking = false;
@@ -119,8 +121,7 @@ private:
     std::optional<QString> m_ownWarning;
     qreal m_progress = 0;
     QTimer m_progressTimer;
-    bool m_hovered = false;
-    bool m_pressed = false;
+    bool m_faceHovered = false;
     bool m_keyboardFocus = false;
     int m_laidOutHeight = -1;
     FileTypeWarningBanner *m_banner = nullptr;

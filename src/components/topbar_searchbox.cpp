@@ -8,7 +8,6 @@
 #include "util/ui_style.h"
 
 #include <QEasingCurve>
-#include <QEnterEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -55,18 +54,6 @@ public:
     QSize sizeHint() const override { return QSize(TopbarSearchbox::slotWidth, TopbarSearchbox::slotHeight); }
 
 protected:
-    void enterEvent(QEnterEvent *e) override
-    {
-        m_hovered = true;
-        update();
-        QAbstractButton::enterEvent(e);
-    }
-    void leaveEvent(QEvent *e) override
-    {
-        m_hovered = false;
-        update();
-        QAbstractButton::leaveEvent(e);
-    }
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
@@ -74,12 +61,13 @@ protected:
         const QColor red(AppColors::brandRed);
         QPainterPath path;
         path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-        p.fillPath(path, m_hovered ? red : QColor(AppColors::palePinkLight));
-        if (!m_hovered) {
+        const bool hovered = underMouse();
+        p.fillPath(path, hovered ? red : QColor(AppColors::palePinkLight));
+        if (!hovered) {
             p.setPen(QPen(red, 1));
             p.drawPath(path);
         }
-        const QColor fg = m_hovered ? QColor(Qt::white) : red;
+        const QColor fg = hovered ? QColor(Qt::white) : red;
         const int icon = 18;
         const QFontMetrics fm(font());
         const int total = icon + 6 + fm.horizontalAdvance(text());
@@ -90,9 +78,6 @@ protected:
         p.setPen(fg);
         p.drawText(QRect(x + icon + 6, 0, width(), height()), Qt::AlignVCenter | Qt::AlignLeft, text());
     }
-
-private:
-    bool m_hovered = false;
 };
 
 // The field's frame: white, brand red outline, thicker while the field has focus.
@@ -157,20 +142,6 @@ QSize SearchResultTile::sizeHint() const
     return QSize(280, 40);
 }
 
-void SearchResultTile::enterEvent(QEnterEvent *event)
-{
-    m_hovered = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void SearchResultTile::leaveEvent(QEvent *event)
-{
-    m_hovered = false;
-    update();
-    QAbstractButton::leaveEvent(event);
-}
-
 QPixmap SearchResultTile::buildLeadingIcon(QColor symbolColor) const
 {
     const qreal dpr = devicePixelRatioF();
@@ -189,7 +160,7 @@ void SearchResultTile::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor red(AppColors::brandRed);
-    if (m_highlighted || m_hovered) {
+    if (m_highlighted || underMouse()) {
         QPainterPath path;
         path.addRoundedRect(QRectF(rect()).adjusted(4, 1, -4, -1), 8, 8);
         p.fillPath(path, m_highlighted ? QColor(AppColors::palePinkLight) : QColor(0xFA, 0xFA, 0xFA));

@@ -27,15 +27,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
 
 private:
     QPixmap buildLeadingIcon(QColor symbolColor) const;
 
     SearchItem m_item;
     bool m_highlighted;
-    bool m_hovered = false;
 };
 
 // The top bar's search: a 100 × 42 slot holding a "Search" button that opens

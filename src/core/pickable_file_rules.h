@@ -33,6 +33,8 @@ public:
     // The warning shown when a file does not match. Uses the family's word even
     // when the list is narrowed.
     QString invalidTypeMessage(const PickedFile &file) const;
+    // The warning shown when an accepted file cannot be read.
+    static QString unreadableFileMessage() { return QStringLiteral("Could not read this file."); }
 
     bool operator==(const PickableFileRules &) const = default;
 

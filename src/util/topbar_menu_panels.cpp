@@ -44,25 +44,12 @@ int TopbarMenuEntry::heightForWidth(int width) const
     return std::max(m_iconSize, r.height()) + 2 * entryPadding;
 }
 
-void TopbarMenuEntry::enterEvent(QEnterEvent *event)
-{
-    m_hovered = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void TopbarMenuEntry::leaveEvent(QEvent *event)
-{
-    m_hovered = false;
-    update();
-    QAbstractButton::leaveEvent(event);
-}
-
 void TopbarMenuEntry::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    if (m_hovered || isDown()) {
+    const bool hovered = underMouse();
+    if (hovered || isDown()) {
         QPainterPath path;
         path.addRoundedRect(QRectF(rect()), 8, 8);
         p.fillPath(path, isDown() ? QColor(0xFFFFE3E5) : QColor(AppColors::palePinkLight));
@@ -72,7 +59,7 @@ void TopbarMenuEntry::paintEvent(QPaintEvent *)
                           (height() - iconLogical.height()) / 2.0);
     p.drawPixmap(iconPos, m_icon);
     p.setFont(font());
-    p.setPen(m_hovered ? QColor(AppColors::brandRed) : QColor(AppColors::darkText));
+    p.setPen(hovered ? QColor(AppColors::brandRed) : QColor(AppColors::darkText));
     const int x = entryPadding + m_iconSize + entryGap;
     p.drawText(QRect(x, 0, width() - x - entryPadding, height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap,
                text());

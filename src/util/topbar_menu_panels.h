@@ -22,14 +22,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
 
 private:
     QString m_id;
     QPixmap m_icon;
     int m_iconSize;
-    bool m_hovered = false;
 };
 
 // Builders of the three dropdown panels. Each entry tap calls `onTap` with the

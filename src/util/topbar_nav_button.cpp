@@ -41,7 +41,7 @@ void TopbarNavButton::setChevron(Chevron chevron)
 
 QColor TopbarNavButton::labelColor() const
 {
-    return (m_highlighted || m_hovered) ? QColor(AppColors::brandRed) : QColor(0xFF111111);
+    return (m_highlighted || underMouse()) ? QColor(AppColors::brandRed) : QColor(0xFF111111);
 }
 
 QSize TopbarNavButton::sizeHint() const
@@ -51,20 +51,6 @@ QSize TopbarNavButton::sizeHint() const
     if (m_chevron != Chevron::none)
         w += chevronGap + chevronSize;
     return QSize(w, 40);
-}
-
-void TopbarNavButton::enterEvent(QEnterEvent *event)
-{
-    m_hovered = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void TopbarNavButton::leaveEvent(QEvent *event)
-{
-    m_hovered = false;
-    update();
-    QAbstractButton::leaveEvent(event);
 }
 
 void TopbarNavButton::paintEvent(QPaintEvent *)

@@ -23,11 +23,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
 
 private:
     bool m_highlighted = false;
-    bool m_hovered = false;
     Chevron m_chevron = Chevron::none;
 };

@@ -1,6 +1,7 @@
 #include "services/conversion/conversion_runner.h"
 #include "services/conversion/conversion_service.h"
 #include "services/conversion/download_file_name.h"
+#include "support/redirecting_manager.h"
 #include "support/task_outcome.h"
 #include "support/test_http_server.h"
 
@@ -72,28 +73,6 @@ QList<ZipEntry> readZip(const QByteArray &archive)
     zip_discard(zip);
     return entries;
 }
-
-// Sends every request of the app-wide service to the test server instead.
-class RedirectingManager : public QNetworkAccessManager
-{
-public:
-    explicit RedirectingManager(quint16 port) : m_port(port) {}
-
-protected:
-    QNetworkReply *createRequest(Operation op, const QNetworkRequest &request, QIODevice *data) override
-    {
-        QNetworkRequest redirected(request);
-        QUrl url = request.url();
-        url.setScheme(QStringLiteral("http"));
-        url.setHost(QStringLiteral("127.0.0.1"));
-        url.setPort(m_port);
-        redirected.setUrl(url);
-        return QNetworkAccessManager::createRequest(op, redirected, data);
-    }
-
-private:
-    quint16 m_port;
-};
 
 } // namespace
 

@@ -154,6 +154,21 @@ private slots:
         QCOMPARE(dialog.calls.first().extensions, QStringList({"pdf", "PDF"}));
     }
 
+    void chooseSingleFileLeavesReadingToTheCaller()
+    {
+        // The path does not exist: choosing must not touch it; loading reports it.
+        const PickedFile gone{"gone.pdf", 9, m_dir.filePath("gone.pdf"), QByteArray()};
+        FakeDialog dialog{QList<PickedFile>{gone}, {}};
+        setOpenFileDialog(dialog.function());
+        const auto chosen = runTask(chooseSingleFile(FilePickKind::custom, {"pdf"}));
+        QVERIFY2(!chosen.error, chosen.errorText().c_str());
+        QCOMPARE(*chosen.value, std::optional<PickedFile>(PickedFile{"gone.pdf", 9, gone.path, std::nullopt}));
+        QVERIFY(runTask(loadChosenFile(**chosen.value)).errorAs<FileReadError>());
+
+        const auto loaded = runTask(loadChosenFile(PickedFile{"doc.pdf", 42, m_docPath, std::nullopt}));
+        QCOMPARE(*loaded.value, PickedFile({"doc.pdf", 42, m_docPath, m_content}));
+    }
+
     void pickSingleFileReportsUnreadableChoice()
     {
         FakeDialog dialog{QList<PickedFile>{PickedFile{"gone.pdf", 9, m_dir.filePath("gone.pdf"), std::nullopt}}, {}};

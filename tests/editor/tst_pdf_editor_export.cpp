@@ -4,6 +4,7 @@
 #include "services/pdf_editor/pdf_editor_page_image.h"
 #include "services/pdf_editor/pdf_rasterizer.h"
 #include "services/pdf_editor/pdf_writer.h"
+#include "support/fake_pdf_rasterizer.h"
 #include "support/pdf_inspect.h"
 #include "support/task_outcome.h"
 
@@ -64,42 +65,6 @@ bool sizeNear(QSizeF actual, QSizeF expected)
     return qAbs(actual.width() - expected.width()) < 0.01 && qAbs(actual.height() - expected.height()) < 0.01;
 }
 
-// A rasteriser that never reads PDFs: every document has `pages` pages of
-// 200 × 100 points, and pages listed in `blank` render to no picture.
-class FakeRasterizer : public PdfRasterizer
-{
-public:
-    QSet<int> blank;
-
-    QFuture<PdfRasterDocumentPtr> open(const QByteArray &) override
-    {
-        return QtFuture::makeReadyFuture<PdfRasterDocumentPtr>(std::make_shared<Document>(blank));
-    }
-
-private:
-    class Document : public PdfRasterDocument
-    {
-    public:
-        explicit Document(QSet<int> blank) : m_blank(std::move(blank)) {}
-        int pageCount() const override { return 3; }
-        QSizeF pageSize(int) const override { return QSizeF(200, 100); }
-        QFuture<QImage> renderPage(int pageIndex, QSize pixelSize, QColor) const override
-        {
-            QImage image;
-            if (!m_blank.contains(pageIndex)) {
-                image = QImage(pixelSize, QImage::Format_RGB32);
-                image.fill(kGreen);
-            }
-            return QtFuture::makeReadyFuture(image);
-        }
-        QFuture<void> close() override { return QtFuture::makeReadyFuture(); }
-        bool isClosed() const override { return false; }
-
-    private:
-        QSet<int> m_blank;
-    };
-};
-
 } // namespace
 
 class TestPdfEditorExport : public QObject
@@ -108,15 +73,7 @@ class TestPdfEditorExport : public QObject
 
     QByteArray m_source;
 
-    struct Page {
-        PdfEditorPageRef ref;
-        int rotation = 0;
-        PdfEditorCropRect crop = PdfEditorCropRect::full();
-        PdfEditorPageSize size = PdfEditorPageSize::original;
-        QList<PdfEditorTextAnnotation> texts;
-        QList<PdfEditorSignatureAnnotation> signatures;
-        PdfEditorPageFilter filter = PdfEditorPageFilter::none;
-    };
+    using Page = PdfEditorDocumentPage;
 
     static Page pageAt(int documentIndex, int pageIndex)
     {
@@ -125,32 +82,19 @@ class TestPdfEditorExport : public QObject
         return page;
     }
 
-    static PdfEditorDocument documentOf(const QList<Page> &pages)
-    {
-        PdfEditorDocument document;
-        for (const Page &p : pages) {
-            document.pages.append(p.ref);
-            document.rotations.append(p.rotation);
-            document.crops.append(p.crop);
-            document.filters.append(p.filter);
-            document.sizes.append(p.size);
-            document.pageTexts.append(p.texts);
-            document.pageSignatures.append(p.signatures);
-        }
-        return document;
-    }
+    static PdfEditorDocument documentOf(const QList<Page> &pages) { return PdfEditorDocument(pages); }
 
     QByteArray exportPages(const QList<Page> &pages, PdfEditorExportQuality quality = PdfEditorExportQuality::low)
     {
         PdfEditorDocumentPool pool;
         pool.addDocument(m_source);
-        const TaskOutcome<QByteArray> outcome =
+        const TaskOutcome<PdfEditorExportResult> outcome =
             runTask(PdfEditorExport::assemble(documentOf(pages), pool, quality), 60000);
         if (!outcome.finished || outcome.error || !outcome.value) {
             qWarning() << "export failed:" << outcome.errorText().c_str();
             return {};
         }
-        return *outcome.value;
+        return outcome.value->bytes;
     }
 
     // The words of a one-page export with a single text on the 600 × 800 page.
@@ -274,10 +218,10 @@ private slots:
         pool.addDocument(m_source);
         pool.addDocument(m_source);
         PdfEditorDocument document = documentOf({pageAt(0, 1), pageAt(1, 0), pageAt(0, 0), pageAt(1, 1)});
-        const TaskOutcome<QByteArray> outcome =
+        const TaskOutcome<PdfEditorExportResult> outcome =
             runTask(PdfEditorExport::assemble(document, pool, PdfEditorExportQuality::low), 60000);
         QVERIFY(outcome.value);
-        const QList<QSizeF> sizes = PdfInspect::pageSizes(*outcome.value);
+        const QList<QSizeF> sizes = PdfInspect::pageSizes(outcome.value->bytes);
         QCOMPARE(sizes.size(), 4);
         QVERIFY(sizeNear(sizes[0], QSizeF(595.275590551181, 841.8897637795275)));
         QVERIFY(sizeNear(sizes[1], QSizeF(600, 800)));
@@ -477,29 +421,35 @@ private slots:
         QVERIFY2(differing < (a.width() + a.height()) * 3, qPrintable(QString::number(differing)));
     }
 
-    void unrenderablePagesAreLeftOutAndShortListsDefault()
+    void unrenderableAndDegeneratePagesAreLeftOutAndNamed()
     {
-        auto rasterizer = std::make_shared<FakeRasterizer>();
-        rasterizer->blank = {1};
+        auto rasterizer = std::make_shared<FakePdfRasterizer>();
+        rasterizer->unrenderable = {1};
+        rasterizer->degenerate = {2};
         PdfEditorDocumentPool pool(rasterizer);
-        pool.addDocument(QByteArray("any"));
-        // Only the first page has settings; the others take the defaults.
-        const TaskOutcome<QByteArray> outcome =
-            runTask(PdfEditorExport::assemble({{0, 0}, {0, 1}, {0, 2}}, {1}, {}, {}, {PdfEditorPageSize::a5}, {}, {},
-                                              pool, PdfEditorExportQuality::medium));
+        pool.addDocument(FakePdfRasterizer::fakePdf(3));
+        Page turned = pageAt(0, 0);
+        turned.rotation = 1;
+        turned.size = PdfEditorPageSize::a5;
+        // The zero-area page would fail the writer ("Invalid page size.") and
+        // with it the good pages.
+        const TaskOutcome<PdfEditorExportResult> outcome = runTask(PdfEditorExport::assemble(
+            documentOf({turned, pageAt(0, 1), pageAt(0, 2), pageAt(0, 0)}), pool, PdfEditorExportQuality::medium));
         QVERIFY(outcome.value);
-        const QList<QSizeF> sizes = PdfInspect::pageSizes(*outcome.value);
+        const QList<QSizeF> sizes = PdfInspect::pageSizes(outcome.value->bytes);
         QCOMPARE(sizes.size(), 2);
         QVERIFY(sizeNear(sizes[0], QSizeF(595.275590551181, 419.5275590551181)));
         QVERIFY(sizeNear(sizes[1], QSizeF(200, 100)));
+        QCOMPARE(outcome.value->omittedPages, (QList<int>{1, 2}));
 
-        rasterizer->blank = {0, 1, 2};
+        rasterizer->unrenderable = {0, 1, 2};
         PdfEditorDocumentPool nothing(rasterizer);
-        nothing.addDocument(QByteArray("any"));
-        const TaskOutcome<QByteArray> empty = runTask(
-            PdfEditorExport::assemble({{0, 0}, {0, 1}}, {}, {}, {}, {}, {}, {}, nothing, PdfEditorExportQuality::low));
+        nothing.addDocument(FakePdfRasterizer::fakePdf(3));
+        const TaskOutcome<PdfEditorExportResult> empty = runTask(
+            PdfEditorExport::assemble(documentOf({pageAt(0, 0), pageAt(0, 1)}), nothing, PdfEditorExportQuality::low));
         QVERIFY(empty.value);
-        QVERIFY(empty.value->isEmpty());
+        QVERIFY(empty.value->bytes.isEmpty());
+        QCOMPARE(empty.value->omittedPages, (QList<int>{0, 1}));
     }
 
     void failuresReachTheCaller_data()
@@ -515,7 +465,7 @@ private slots:
         QFETCH(int, pageIndex);
         PdfEditorDocumentPool pool;
         pool.addDocument(documentBytes.isEmpty() ? m_source : documentBytes);
-        const TaskOutcome<QByteArray> outcome =
+        const TaskOutcome<PdfEditorExportResult> outcome =
             runTask(PdfEditorExport::assemble(documentOf({pageAt(0, 0), pageAt(0, pageIndex)}), pool,
                                               PdfEditorExportQuality::low),
                     60000);
@@ -528,12 +478,12 @@ private slots:
     {
         auto pool = std::make_unique<PdfEditorDocumentPool>();
         pool->addDocument(m_source);
-        QCoro::Task<QByteArray> task =
+        QCoro::Task<PdfEditorExportResult> task =
             PdfEditorExport::assemble(documentOf({Page{}, pageAt(0, 1)}), *pool, PdfEditorExportQuality::low);
         pool.reset();
-        const TaskOutcome<QByteArray> outcome = runTask(std::move(task), 60000);
+        const TaskOutcome<PdfEditorExportResult> outcome = runTask(std::move(task), 60000);
         QVERIFY(outcome.value);
-        QCOMPARE(PdfInspect::pageCount(*outcome.value), 2);
+        QCOMPARE(PdfInspect::pageCount(outcome.value->bytes), 2);
     }
 };
 

@@ -205,34 +205,35 @@ private slots:
         QVERIFY(a.toLongLong() < before + 60'000'000);
     }
 
-    void documentKeepsItsSevenListsInStep()
+    void documentMovesWholePageRecords()
     {
         PdfEditorDocument document;
         QCOMPARE(document.newPage({0, 0}).size, Size::original);
         document.appendPage(document.newPage({0, 0}));
-        document.sizes[0] = Size::letter;
+        document.updatePage(0, [](auto &page) { page.size = Size::letter; });
         auto second = document.newPage({0, 1});
         QCOMPARE(second.size, Size::letter); // new pages take the first page's size
         QCOMPARE(second.rotation, 0);
         QCOMPARE(second.crop, PdfEditorCropRect::full());
         QCOMPARE(second.filter, PdfEditorPageFilter::none);
-        second.rotation = 5;
+        second.rotation = 5; // stored as one quarter turn
         second.texts.append(
             PdfEditorTextAnnotation(QStringLiteral("1"), QStringLiteral("t"), 0.5, 0.5, PdfEditorTextFontSize::medium));
         document.appendPage(second);
         document.insertPage(0, document.newPage({1, 0}));
         QCOMPARE(document.pageCount(), 3);
-        QVERIFY(document.isConsistent());
-        QCOMPARE(document.rotations, (QList<int>{0, 0, 1}));
+        QCOMPARE(document.page(2).rotation, 1);
 
         document.movePage(2, 0);
-        QCOMPARE(document.pages.at(0).pageIndex, 1);
-        QCOMPARE(document.pageTexts.at(0).size(), 1);
-        QCOMPARE(document.rotations.at(0), 1);
+        QCOMPARE(document.page(0).ref.pageIndex, 1);
+        QCOMPARE(document.page(0).texts.size(), 1);
+        QCOMPARE(document.page(0).rotation, 1);
+        document.updatePage(1, [](auto &page) { page.rotation = -1; });
+        QCOMPARE(document.page(1).rotation, 3);
         document.removePage(1);
         QCOMPARE(document.pageCount(), 2);
-        QVERIFY(document.isConsistent());
         QCOMPARE(document.page(0).texts.size(), 1);
+        QCOMPARE(document.page(1).size, Size::letter);
     }
 
     void snapshotIsIndependentOfLaterEdits()
@@ -242,16 +243,20 @@ private slots:
         PdfEditorDocument document;
         document.appendPage(document.newPage({0, 0}));
         const EditorSnapshot snapshot{pool.clonePool(), document, 0};
+        QVERIFY(document.isSamePage(0, snapshot.document, 0)); // shared, not copied
 
-        document.crops[0] = PdfEditorCropRect(0.1, 0.1, 0.5, 0.5);
-        document.pageTexts[0].append(
-            PdfEditorTextAnnotation(QStringLiteral("1"), QStringLiteral("t"), 0.5, 0.5, PdfEditorTextFontSize::medium));
+        document.updatePage(0, [](auto &page) {
+            page.crop = PdfEditorCropRect(0.1, 0.1, 0.5, 0.5);
+            page.texts.append(PdfEditorTextAnnotation(QStringLiteral("1"), QStringLiteral("t"), 0.5, 0.5,
+                                                      PdfEditorTextFontSize::medium));
+        });
         document.appendPage(document.newPage({0, 0}));
         pool.addDocument(QByteArray("%PDF-second"));
 
         QCOMPARE(snapshot.document.pageCount(), 1);
-        QCOMPARE(snapshot.document.crops.at(0), PdfEditorCropRect::full());
-        QVERIFY(snapshot.document.pageTexts.at(0).isEmpty());
+        QVERIFY(!document.isSamePage(0, snapshot.document, 0));
+        QCOMPARE(snapshot.document.page(0).crop, PdfEditorCropRect::full());
+        QVERIFY(snapshot.document.page(0).texts.isEmpty());
         QCOMPARE(snapshot.pool.documentCount(), 1);
         QCOMPARE(snapshot.pool.documentBytes(0), QByteArray("%PDF-fake"));
     }

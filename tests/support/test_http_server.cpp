@@ -5,6 +5,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <utility>
+
 namespace {
 
 const char *const kBufferProperty = "testHttpBuffer";
@@ -181,6 +183,15 @@ void TestHttpServer::setHandler(Handler handler)
     m_handler = std::move(handler);
 }
 
+void TestHttpServer::releaseHeld()
+{
+    const auto held = std::exchange(m_held, {});
+    for (const auto &[socket, request] : held) {
+        if (socket)
+            respond(socket, request);
+    }
+}
+
 void TestHttpServer::onNewConnection()
 {
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {
@@ -228,7 +239,10 @@ void TestHttpServer::onReadyRead(QTcpSocket *socket)
         }
         buffer = rest.mid(consumed);
         m_requests.append(request);
-        respond(socket, request);
+        if (m_hold)
+            m_held.append(qMakePair(QPointer<QTcpSocket>(socket), request));
+        else
+            respond(socket, request);
     }
     socket->setProperty(kBufferProperty, buffer);
 }

@@ -5,6 +5,7 @@
 #include <QMetaType>
 #include <QObject>
 #include <QPair>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 
@@ -73,6 +74,11 @@ public:
 
     void enqueue(const TestHttpResponse &response);
     void setHandler(Handler handler);
+    // While holding, complete requests get no answer until releaseHeld(), so
+    // that a test can act while a client waits.
+    void setHoldReplies(bool hold) { m_hold = hold; }
+    qsizetype heldCount() const { return m_held.size(); }
+    void releaseHeld();
 
     const QList<TestHttpRequest> &requests() const { return m_requests; }
     void clearRequests() { m_requests.clear(); }
@@ -86,6 +92,8 @@ private:
     QList<TestHttpResponse> m_queue;
     Handler m_handler;
     QList<TestHttpRequest> m_requests;
+    bool m_hold = false;
+    QList<QPair<QPointer<QTcpSocket>, TestHttpRequest>> m_held;
 };
 
 Q_DECLARE_METATYPE(TestHttpResponse)

@@ -104,6 +104,9 @@ private slots:
         makeFile("empty.pdf", "");
         QVERIFY(QDir(m_dir.path()).mkdir("folder.pdf"));
         QVERIFY(QDir(m_dir.path()).mkdir("photos"));
+        // Regular files whose read fails after opening (root may open anything else).
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), m_dir.filePath("unreadable.pdf")));
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), m_dir.filePath("unreadable.mp4")));
     }
 
     void dragOverAndAwayTogglesPanelOnly()
@@ -175,6 +178,13 @@ private slots:
             << "Please drop a PDF file (.pdf).";
         QTest::newRow("wrong type") << PickableFileType::pdf << OptList() << QStringList{"report.docx", "one.pdf"} << ""
                                     << "Invalid file type (.docx). Please select a PDF file (.pdf).";
+        QTest::newRow("accepted but unreadable")
+            << PickableFileType::pdf << OptList() << QStringList{"unreadable.pdf"} << ""
+            << "Could not read this file.";
+        // Judged by name before any read: reading it would fail.
+        QTest::newRow("refused name, never read")
+            << PickableFileType::pdf << OptList() << QStringList{"unreadable.mp4"} << ""
+            << "Invalid file type (.mp4). Please select a PDF file (.pdf).";
         QTest::newRow("upper-case extension accepted")
             << PickableFileType::image << OptList(QStringList{"jpg", "jpeg"}) << QStringList{"photo.JPG"} << "photo.JPG"
             << "";
@@ -215,17 +225,6 @@ private slots:
         QCOMPARE(zone.warning(), std::nullopt);
         finishFileReads();
         QCOMPARE(zone.received.size(), 1);
-    }
-
-    void unreadableDropEndsSilently()
-    {
-        Zone zone(PickableFileType::pdf, std::nullopt);
-        // A regular file whose read fails after opening; root can open anything else.
-        sendDrop(zone.container.get(), {QUrl::fromLocalFile(QStringLiteral("/proc/self/mem"))});
-        QVERIFY(!zone.container->isDragging());
-        finishFileReads();
-        QVERIFY(zone.received.isEmpty());
-        QCOMPARE(zone.warning(), std::nullopt);
     }
 
     void layoutGivesFaceTheInnerBox()

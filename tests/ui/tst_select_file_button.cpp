@@ -4,6 +4,7 @@
 #include "components/select_file_button.h"
 #include "services/conversion/file_picking.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QPointer>
@@ -107,6 +108,7 @@ class TestSelectFileButton : public QObject
 
     std::unique_ptr<FakeDialog> m_dialog;
     std::unique_ptr<FakeHost> m_host;
+    QTemporaryDir m_emptyDir;
 
 private slots:
     void init()
@@ -174,25 +176,51 @@ private slots:
         QCOMPARE(m_dialog->opened, 3);
     }
 
-    void cancelOrUnreadableLeavesWarningAndHostAlone()
+    void pickThatHandsNothingOver_data()
     {
-        QTemporaryDir dir;
+        QTest::addColumn<std::optional<PickedFile>>("choice"); // none: the dialog is cancelled
+        QTest::addColumn<QString>("warning");                  // empty: the earlier warning stays
+        const QString missing = m_emptyDir.filePath(QStringLiteral("gone/"));
+        using Choice = std::optional<PickedFile>;
+        QTest::newRow("cancelled") << Choice() << "";
+        QTest::newRow("neither bytes nor path") << Choice(PickedFile{"x.pdf", 10, std::nullopt, std::nullopt}) << "";
+        QTest::newRow("accepted name, unreadable")
+            << Choice(PickedFile{"x.pdf", 10, missing + "x.pdf", std::nullopt}) << "Could not read this file.";
+        // Judged by name before any read: an unreadable refused file gets the type warning.
+        QTest::newRow("refused name, never read")
+            << Choice(PickedFile{"movie.mp4", 4LL << 30, missing + "movie.mp4", std::nullopt})
+            << "Invalid file type (.mp4). Please select a PDF file (.pdf).";
+    }
+    void pickThatHandsNothingOver()
+    {
+        QFETCH(std::optional<PickedFile>, choice);
+        QFETCH(QString, warning);
         SelectFileButton button(pdfConfig(*m_host));
+        button.resize(1000, 200);
         button.show();
+        const QString earlier = QStringLiteral("Invalid file type (.txt). Please select a PDF file (.pdf).");
         m_dialog->queue(inMemory("a.txt"));
-        m_dialog->queueCancel();
-        m_dialog->queue(PickedFile{"x.pdf", 10, dir.filePath("missing.pdf"), std::nullopt});
-        m_dialog->queue(PickedFile{"x.pdf", 10, std::nullopt, std::nullopt});
-        const QString warning = QStringLiteral("Invalid file type (.txt). Please select a PDF file (.pdf).");
+        button.onButtonTap();
+        QTRY_COMPARE(button.shownWarning(), std::optional<QString>(earlier));
 
-        for (int pick = 0; pick < 4; ++pick) {
-            button.onButtonTap();
-            QTRY_VERIFY(!button.isPicking());
-            QCOMPARE(button.shownWarning(), std::optional<QString>(warning));
-        }
-        QCOMPARE(m_dialog->opened, 4);
+        if (choice)
+            m_dialog->queue(*choice);
+        else
+            m_dialog->queueCancel();
+        button.onButtonTap();
+        QTRY_VERIFY(!button.isPicking());
+        const QString expected = warning.isEmpty() ? earlier : warning;
+        QCOMPARE(button.shownWarning(), std::optional<QString>(expected));
+        QCOMPARE(bannerText(button), expected);
+        QCOMPARE(m_dialog->opened, 2);
         QVERIFY(m_host->received.isEmpty());
         QCOMPARE(button.labelText(), QStringLiteral("Select PDF File"));
+
+        // The next good pick clears the warning.
+        m_dialog->queue(inMemory("a.pdf"));
+        button.onButtonTap();
+        QTRY_COMPARE(m_host->received.size(), 1);
+        QCOMPARE(button.shownWarning(), std::nullopt);
     }
 
     void tapsIgnoredWhilePickingOrProcessing()
@@ -235,6 +263,59 @@ private slots:
         QTRY_VERIFY(!button.isPicking());
         QVERIFY(!button.isProcessing());
         QCOMPARE(button.shownWarning(), std::nullopt);
+    }
+
+    void isAnAccessibleButton()
+    {
+        SelectFileButtonConfig config = pdfConfig(*m_host);
+        SelectFileButton button(config);
+        button.show();
+        QAccessibleInterface *access = QAccessible::queryAccessibleInterface(&button);
+        QVERIFY(access);
+        QCOMPARE(access->role(), QAccessible::Button);
+        QCOMPARE(access->text(QAccessible::Name), QStringLiteral("Select PDF File"));
+        // Assistive tools press it like any button.
+        QAccessibleActionInterface *actions = access->actionInterface();
+        QVERIFY(actions);
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(m_dialog->opened, 1);
+        QTRY_VERIFY(!button.isPicking());
+
+        config.isLoading = true;
+        button.setConfig(config);
+        QCOMPARE(access->text(QAccessible::Name), QStringLiteral("Converting\u2026 0%"));
+    }
+
+    void onlyTheFaceResponds()
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *button = new SelectFileButton(pdfConfig(*m_host));
+        auto *below = new QWidget;
+        below->setFixedHeight(40);
+        layout->addWidget(button);
+        layout->addWidget(below);
+        window.resize(1000, 160);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QPoint face = button->faceRect().center().toPoint();
+        const QPoint beside(2, face.y());
+        QVERIFY(!button->faceRect().contains(beside));
+
+        QTest::mouseMove(below, QPoint(5, 5));
+        const QImage idle = button->grab().toImage();
+        QTest::mouseMove(button, beside);
+        QTRY_VERIFY(button->underMouse());
+        QCOMPARE(button->grab().toImage(), idle);
+        QCOMPARE(button->cursor().shape(), Qt::ArrowCursor);
+        QTest::mouseMove(button, face);
+        QTRY_COMPARE(button->cursor().shape(), Qt::PointingHandCursor);
+        QVERIFY(button->grab().toImage() != idle);
+
+        QTest::mouseClick(button, Qt::LeftButton, {}, beside);
+        QCOMPARE(m_dialog->opened, 0);
+        QTest::keyClick(button, Qt::Key_Return);
+        QCOMPARE(m_dialog->opened, 1);
     }
 
     void tapWhileHostLoadingDoesNothing()

@@ -6,6 +6,7 @@
 #include "components/topbar_searchbox.h"
 #include "pages/contact_us/contact_us_page.h"
 #include "router/app_router.h"
+#include "support/snapshot.h"
 #include "util/card_frame.h"
 #include "util/topbar.h"
 #include "util/topbar_nav_button.h"
@@ -72,14 +73,7 @@ private:
         return w;
     }
 
-    void save(QWidget *window, const QString &name)
-    {
-        const QImage image = window->grab().toImage();
-        QVERIFY(!image.isNull());
-        const QString dir = qEnvironmentVariable("PAPERLANE_SNAPSHOT_DIR");
-        if (!dir.isEmpty())
-            QVERIFY(image.save(QDir(dir).filePath(name + QStringLiteral(".png"))));
-    }
+    void save(QWidget *window, const QString &name) { QVERIFY(saveSnapshot(window, name)); }
 
 private slots:
     void initTestCase() { PaperlaneApp::applyTheme(*qApp); }

@@ -5,7 +5,7 @@
 
 // One undo/redo history entry: the whole editor document at one moment.
 // Independent of the live document (later edits never reach it), yet cheap:
-// the pool clone and the annotations share their immutable bytes.
+// the pool clone shares the source bytes and the document its page records.
 struct EditorSnapshot {
     PdfEditorDocumentPool pool; // a clone: bytes only, nothing opened
     PdfEditorDocument document;

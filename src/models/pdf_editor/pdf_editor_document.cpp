@@ -1,57 +1,59 @@
 #include "models/pdf_editor/pdf_editor_document.h"
 
-bool PdfEditorDocument::isConsistent() const
+namespace {
+std::shared_ptr<const PdfEditorDocumentPage> stored(PdfEditorDocumentPage page)
 {
-    const auto n = pages.size();
-    return rotations.size() == n && crops.size() == n && filters.size() == n && sizes.size() == n
-           && pageTexts.size() == n && pageSignatures.size() == n;
+    page.rotation = normalizedQuarterTurns(page.rotation);
+    return std::make_shared<const PdfEditorDocumentPage>(std::move(page));
+}
+} // namespace
+
+int normalizedQuarterTurns(int quarterTurns)
+{
+    return ((quarterTurns % 4) + 4) % 4;
+}
+
+PdfEditorDocument::PdfEditorDocument(const QList<PdfEditorDocumentPage> &pages)
+{
+    m_pages.reserve(pages.size());
+    for (const PdfEditorDocumentPage &page : pages)
+        m_pages.append(stored(page));
+}
+
+QList<PdfEditorDocumentPage> PdfEditorDocument::pages() const
+{
+    QList<PdfEditorDocumentPage> list;
+    list.reserve(m_pages.size());
+    for (const auto &page : m_pages)
+        list.append(*page);
+    return list;
 }
 
 PdfEditorDocumentPage PdfEditorDocument::newPage(const PdfEditorPageRef &ref) const
 {
     PdfEditorDocumentPage page;
     page.ref = ref.copy();
-    page.size = sizes.isEmpty() ? PdfEditorPageSize::original : sizes.first();
+    page.size = m_pages.isEmpty() ? PdfEditorPageSize::original : m_pages.first()->size;
     return page;
 }
 
-PdfEditorDocumentPage PdfEditorDocument::page(int index) const
+void PdfEditorDocument::insertPage(int index, PdfEditorDocumentPage page)
 {
-    return {pages.at(index).copy(), rotations.at(index), crops.at(index),         filters.at(index),
-            sizes.at(index),        pageTexts.at(index), pageSignatures.at(index)};
+    m_pages.insert(index, stored(std::move(page)));
 }
 
-void PdfEditorDocument::insertPage(int index, const PdfEditorDocumentPage &page)
+void PdfEditorDocument::replacePage(int index, PdfEditorDocumentPage page)
 {
-    pages.insert(index, page.ref.copy());
-    rotations.insert(index, ((page.rotation % 4) + 4) % 4);
-    crops.insert(index, page.crop);
-    filters.insert(index, page.filter);
-    sizes.insert(index, page.size);
-    pageTexts.insert(index, page.texts);
-    pageSignatures.insert(index, page.signatures);
-}
-
-void PdfEditorDocument::removePage(int index)
-{
-    pages.removeAt(index);
-    rotations.removeAt(index);
-    crops.removeAt(index);
-    filters.removeAt(index);
-    sizes.removeAt(index);
-    pageTexts.removeAt(index);
-    pageSignatures.removeAt(index);
+    m_pages[index] = stored(std::move(page));
 }
 
 void PdfEditorDocument::movePage(int from, int to)
 {
-    if (from == to)
-        return;
-    pages.move(from, to);
-    rotations.move(from, to);
-    crops.move(from, to);
-    filters.move(from, to);
-    sizes.move(from, to);
-    pageTexts.move(from, to);
-    pageSignatures.move(from, to);
+    if (from != to)
+        m_pages.move(from, to);
+}
+
+bool PdfEditorDocument::isSamePage(int index, const PdfEditorDocument &other, int otherIndex) const
+{
+    return m_pages.at(index) == other.m_pages.at(otherIndex);
 }

@@ -8,6 +8,8 @@
 
 #include <QList>
 
+#include <memory>
+
 // Everything the editor keeps about one logical page.
 struct PdfEditorDocumentPage {
     PdfEditorPageRef ref;
@@ -19,32 +21,54 @@ struct PdfEditorDocumentPage {
     QList<PdfEditorSignatureAnnotation> signatures;
 };
 
-// The editor document: seven lists of equal length, indexed by logical page in
-// display order. Every page operation goes through insertPage/removePage/
-// movePage so that the lists stay in step. A copy is a complete, independent
-// value: the lists are copied on write and their elements are immutable.
-struct PdfEditorDocument {
-    QList<PdfEditorPageRef> pages;
-    QList<int> rotations;
-    QList<PdfEditorCropRect> crops;
-    QList<PdfEditorPageFilter> filters;
-    QList<PdfEditorPageSize> sizes;
-    QList<QList<PdfEditorTextAnnotation>> pageTexts;
-    QList<QList<PdfEditorSignatureAnnotation>> pageSignatures;
+// Clockwise quarter turns reduced to 0 … 3 (any integer, negative included).
+int normalizedQuarterTurns(int quarterTurns);
 
-    int pageCount() const { return int(pages.size()); }
-    bool isEmpty() const { return pages.isEmpty(); }
-    // True when all seven lists have the page count's length.
-    bool isConsistent() const;
+// The editor document: one record per logical page, in display order. Page
+// operations move, insert or replace whole records, so a page's settings can
+// never drift away from it.
+//
+// A copy is a complete, independent value and cheap: the records are
+// immutable and shared between copies, so an undo snapshot of a 300-page
+// document costs one pointer per page, and a page that an edit did not touch
+// stays the very same record in the snapshot and in the live document
+// (isSamePage), which lets a restore tell the pages it really changes.
+class PdfEditorDocument
+{
+public:
+    PdfEditorDocument() = default;
+    explicit PdfEditorDocument(const QList<PdfEditorDocumentPage> &pages);
+
+    int pageCount() const { return int(m_pages.size()); }
+    bool isEmpty() const { return m_pages.isEmpty(); }
+
+    const PdfEditorDocumentPage &page(int index) const { return *m_pages.at(index); }
+    // The records in order, copied out.
+    QList<PdfEditorDocumentPage> pages() const;
 
     // A new page's defaults: no turn, full crop, no filter, the first page's
     // size (original when there is no page), no texts, no signatures.
     PdfEditorDocumentPage newPage(const PdfEditorPageRef &ref) const;
 
-    PdfEditorDocumentPage page(int index) const;
-    void insertPage(int index, const PdfEditorDocumentPage &page);
-    void appendPage(const PdfEditorDocumentPage &page) { insertPage(pageCount(), page); }
-    void removePage(int index);
+    // Each stores the page with its rotation reduced to 0 … 3.
+    void insertPage(int index, PdfEditorDocumentPage page);
+    void appendPage(PdfEditorDocumentPage page) { insertPage(pageCount(), std::move(page)); }
+    void replacePage(int index, PdfEditorDocumentPage page);
+    // replacePage with a copy of the page changed by `change`.
+    template <typename Change> void updatePage(int index, Change &&change)
+    {
+        PdfEditorDocumentPage changed = page(index);
+        change(changed);
+        replacePage(index, std::move(changed));
+    }
+    void removePage(int index) { m_pages.removeAt(index); }
     // Moves the page at `from` so that it ends up at index `to`.
     void movePage(int from, int to);
+
+    // True when both hold the very same record (not merely equal values):
+    // neither has changed that page since one was copied from the other.
+    bool isSamePage(int index, const PdfEditorDocument &other, int otherIndex) const;
+
+private:
+    QList<std::shared_ptr<const PdfEditorDocumentPage>> m_pages;
 };

@@ -19,6 +19,7 @@
 #include <qcoro/qcoronetwork.h>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -192,7 +193,23 @@ ConversionFileResult fileResult(const ConversionHttpReply &reply)
     };
 }
 
+thread_local UploadProgressHandler currentUploadHandler;
+
 } // namespace
+
+UploadProgressScope::UploadProgressScope(UploadProgressHandler handler)
+    : m_previous(std::exchange(currentUploadHandler, std::move(handler)))
+{}
+
+UploadProgressScope::~UploadProgressScope()
+{
+    currentUploadHandler = std::move(m_previous);
+}
+
+UploadProgressHandler UploadProgressScope::current()
+{
+    return currentUploadHandler;
+}
 
 std::optional<QString> ConversionHttpReply::header(const QByteArray &lowerCaseName) const
 {
@@ -236,6 +253,7 @@ QUrl ConversionApiClient::uri(const QString &path, const ConversionQuery &query)
 QCoro::Task<ConversionHttpReply> ConversionApiClient::send(QString endpoint, ConversionQuery query,
                                                            QList<PickedFile> files) const
 {
+    const UploadProgressHandler onUpload = UploadProgressScope::current(); // before the first suspension
     QList<QByteArray> contents;
     for (const PickedFile &file : files)
         contents.append(co_await readPickedFileBytes(file)); // before anything is sent
@@ -251,6 +269,8 @@ QCoro::Task<ConversionHttpReply> ConversionApiClient::send(QString endpoint, Con
         co_await ensureLocalServiceReady();
     std::unique_ptr<QNetworkReply, ReplyDeleter> reply(manager()->post(request, form.get()));
     form.release()->setParent(reply.get());
+    if (onUpload)
+        QObject::connect(reply.get(), &QNetworkReply::uploadProgress, reply.get(), onUpload);
     co_await reply.get();
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);

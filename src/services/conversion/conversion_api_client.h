@@ -16,6 +16,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -50,6 +51,28 @@ public:
 private:
     QNetworkReply::NetworkError m_code;
     QString m_message;
+};
+
+// Told how much of a request's body has gone out: bytes sent and the total.
+using UploadProgressHandler = std::function<void(qint64 sent, qint64 total)>;
+
+// While a scope is alive, requests the client starts on this thread report
+// their upload progress to its handler. A request takes the handler when its
+// operation is called (operations start at once), so the scope need only cover
+// that call, not the wait for the answer. Scopes nest; the innermost wins.
+class UploadProgressScope
+{
+public:
+    explicit UploadProgressScope(UploadProgressHandler handler);
+    ~UploadProgressScope();
+    UploadProgressScope(const UploadProgressScope &) = delete;
+    UploadProgressScope &operator=(const UploadProgressScope &) = delete;
+
+    // The innermost live scope's handler; empty when there is none.
+    static UploadProgressHandler current();
+
+private:
+    UploadProgressHandler m_previous;
 };
 
 // Client of the conversion service's HTTP protocol: every operation is one POST

@@ -1,6 +1,6 @@
 #include "services/conversion/conversion_file_writer.h"
 
-#include "services/conversion/worker_thread.h"
+#include "core/background_work.h"
 
 #include <QSaveFile>
 
@@ -22,6 +22,5 @@ void writeFileAtomicallyNow(const QString &path, const QByteArray &bytes)
 
 QCoro::Task<void> writeFileAtomically(QString path, QByteArray bytes)
 {
-    return runOnWorkerThread(
-        [path = std::move(path), bytes = std::move(bytes)] { writeFileAtomicallyNow(path, bytes); });
+    return awaitedFuture(runInBackground(&writeFileAtomicallyNow, std::move(path), std::move(bytes)));
 }

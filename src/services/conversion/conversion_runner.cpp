@@ -1,21 +1,19 @@
 #include "services/conversion/conversion_runner.h"
 
+#include "core/background_work.h"
 #include "services/conversion/conversion_operations.h"
 #include "services/conversion/conversion_service.h"
 #include "services/conversion/download_file_name.h"
 #include "services/conversion/image_archive.h"
-#include "services/conversion/worker_thread.h"
 
 #include <stdexcept>
 
 namespace {
 
 // Packing many pages is a whole-archive pass; it runs off the UI thread.
-QCoro::Task<ConversionDownloadData> packImages(QList<ConversionImagePart> parts, QString fallbackName)
+QFuture<ConversionDownloadData> packImages(QList<ConversionImagePart> parts, QString fallbackName)
 {
-    return runOnWorkerThread([parts = std::move(parts), fallbackName = std::move(fallbackName)] {
-        return ConversionRunner::fromImages(parts, fallbackName);
-    });
+    return runInBackground(&ConversionRunner::fromImages, std::move(parts), std::move(fallbackName));
 }
 
 } // namespace
@@ -41,7 +39,8 @@ QCoro::Task<ConversionDownloadData> ConversionRunner::run(ConversionToolType too
     // switch-case locals and closure temporaries of coroutines twice.
     if (reply == ConversionReplyKind::images) {
         const QList<ConversionImagePart> parts = co_await service.requestImages(tool, files);
-        const ConversionDownloadData packed = co_await packImages(parts, defaultName);
+        const QFuture<ConversionDownloadData> packing = packImages(parts, defaultName);
+        const ConversionDownloadData packed = co_await packing;
         co_return packed;
     }
     if (reply == ConversionReplyKind::text) {

@@ -24,8 +24,18 @@ using OpenFileDialog =
 OpenFileDialog setOpenFileDialog(OpenFileDialog dialog);
 OpenFileDialog openFileDialog();
 
-// Lets the user choose one file and returns it with its bytes loaded. None when
-// the dialog was cancelled, did not yield exactly one file, or yielded one with
-// neither bytes nor a path. Throws FileReadError when the chosen path cannot be
-// read.
+// Lets the user choose one file and returns it unread, so that its name can be
+// judged before anything is loaded. None when the dialog was cancelled, did not
+// yield exactly one file, or yielded one with neither bytes nor a path. A file
+// the dialog already loaded keeps its bytes; any other has a path and no bytes
+// (empty bytes from a dialog mean "not loaded").
+QCoro::Task<std::optional<PickedFile>> chooseSingleFile(FilePickKind type, QStringList allowedExtensions = {});
+
+// A chosen file with its bytes: those it carries, else the content of its path
+// (name, size and path kept). Throws FileReadError when the path cannot be read.
+QCoro::Task<PickedFile> loadChosenFile(PickedFile file);
+
+// chooseSingleFile and loadChosenFile in one step, for callers that take any
+// file: none as above, else the file with its bytes loaded. Throws
+// FileReadError when the chosen path cannot be read.
 QCoro::Task<std::optional<PickedFile>> pickSingleFile(FilePickKind type, QStringList allowedExtensions = {});

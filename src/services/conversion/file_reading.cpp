@@ -1,53 +1,31 @@
 #include "services/conversion/file_reading.h"
 
+#include "core/background_work.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QFuture>
-#include <QPromise>
-#include <QThreadPool>
 
-#include <qcoro/qcorofuture.h>
-
-#include <memory>
 #include <new>
 
 namespace {
 
-struct ReadOutcome {
+// Runs on a worker thread.
+QByteArray readWholeFile(const QString &path)
+{
+    if (QFileInfo(path).isDir())
+        throw FileReadError(path, QStringLiteral("It is a folder, not a file"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileReadError(path, file.errorString());
     QByteArray bytes;
-    QString error; // empty when the read succeeded
-};
-
-// Runs on a worker thread; must not throw.
-ReadOutcome readWholeFile(const QString &path)
-{
     try {
-        if (QFileInfo(path).isDir())
-            return {{}, QStringLiteral("It is a folder, not a file")};
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return {{}, file.errorString()};
-        QByteArray bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            return {{}, file.errorString()};
-        return {std::move(bytes), {}};
+        bytes = file.readAll();
     } catch (const std::bad_alloc &) {
-        return {{}, QStringLiteral("The file is too large to load")};
-    } catch (...) {
-        return {{}, QStringLiteral("Unknown read error")};
+        throw FileReadError(path, QStringLiteral("The file is too large to load"));
     }
-}
-
-QFuture<ReadOutcome> readOnWorkerThread(const QString &path)
-{
-    auto promise = std::make_shared<QPromise<ReadOutcome>>();
-    QFuture<ReadOutcome> future = promise->future();
-    promise->start();
-    QThreadPool::globalInstance()->start([promise, path]() {
-        promise->addResult(readWholeFile(path));
-        promise->finish();
-    });
-    return future;
+    if (file.error() != QFileDevice::NoError)
+        throw FileReadError(path, file.errorString());
+    return bytes;
 }
 
 } // namespace
@@ -61,10 +39,9 @@ QCoro::Task<QByteArray> readPathBytes(QString path)
 {
     if (path.isEmpty())
         throw FileReadError(path, QStringLiteral("No path given"));
-    const ReadOutcome outcome = co_await readOnWorkerThread(path);
-    if (!outcome.error.isEmpty())
-        throw FileReadError(path, outcome.error);
-    co_return outcome.bytes;
+    const QFuture<QByteArray> reading = runInBackground(&readWholeFile, path);
+    QByteArray bytes = co_await reading;
+    co_return bytes;
 }
 
 QCoro::Task<QByteArray> readPickedFileBytes(PickedFile file)

@@ -1,8 +1,7 @@
 #include "services/pdf_editor/pdf_editor_blank_page.h"
 
+#include "core/background_work.h"
 #include "services/pdf_editor/pdf_writer.h"
-
-#include <QtConcurrent>
 
 QByteArray pdfEditorBlankPagePdf()
 {
@@ -14,5 +13,5 @@ QByteArray pdfEditorBlankPagePdf()
 
 QFuture<QByteArray> pdfEditorBlankPagePdfAsync()
 {
-    return QtConcurrent::run(&pdfEditorBlankPagePdf);
+    return runInBackground(&pdfEditorBlankPagePdf);
 }

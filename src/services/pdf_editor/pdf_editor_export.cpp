@@ -1,5 +1,6 @@
 #include "services/pdf_editor/pdf_editor_export.h"
 
+#include "core/background_work.h"
 #include "services/pdf_editor/pdf_editor_export_page.h"
 #include "services/pdf_editor/pdf_editor_image_codec.h"
 #include "services/pdf_editor/pdf_editor_page_filter_apply.h"
@@ -9,10 +10,8 @@
 #include <QFuture>
 #include <QHash>
 #include <QMap>
-#include <QtConcurrent>
 
-#include <qcoro/qcorofuture.h>
-
+#include <cmath>
 #include <exception>
 #include <memory>
 #include <vector>
@@ -25,19 +24,9 @@ namespace {
 // How many pages the rasteriser may render ahead of the pixel work.
 constexpr int kRenderAhead = 2;
 
-template <typename T> T valueOr(const QList<T> &list, qsizetype index, T fallback)
-{
-    return index < list.size() ? list[index] : fallback;
-}
-
 struct PageSettings {
     QSizeF sourceSize;
-    int rotation = 0;
-    PdfEditorCropRect crop = PdfEditorCropRect::full();
-    PdfEditorPageFilter filter = PdfEditorPageFilter::none;
-    PdfEditorPageSize size = PdfEditorPageSize::original;
-    QList<PdfEditorTextAnnotation> texts;
-    QList<PdfEditorSignatureAnnotation> signatures;
+    PdfEditorDocumentPage page;
 };
 
 struct PreparedPage {
@@ -52,29 +41,31 @@ PreparedPage preparePage(const QImage &rendered, const PageSettings &settings, i
 {
     PreparedPage result;
     try {
+        const PdfEditorDocumentPage &source = settings.page;
+        const int rotation = normalizedQuarterTurns(source.rotation);
         PdfEditorExportPage &page = result.page;
         page.sourceSize = settings.sourceSize;
-        page.rotation = settings.rotation;
-        page.crop = settings.crop;
-        page.size = settings.size;
-        page.texts = settings.texts;
-        page.signatures = settings.signatures;
+        page.rotation = rotation;
+        page.crop = source.crop;
+        page.size = source.size;
+        page.texts = source.texts;
+        page.signatures = source.signatures;
 
-        const QImage picture = PdfEditorPageFilterApply::applyToImage(rendered, settings.filter);
-        const std::optional<PdfEditorPreparedPage> prepared = preparePageImage(
-            settings.crop, picture, settings.rotation, settings.sourceSize.height(), settings.sourceSize.width());
+        const QImage picture = PdfEditorPageFilterApply::applyToImage(rendered, source.filter);
+        const std::optional<PdfEditorPreparedPage> prepared =
+            preparePageImage(source.crop, picture, rotation, settings.sourceSize.height(), settings.sourceSize.width());
         if (prepared) {
             page.picture = PdfImage::fromEncoded(encodePdfEditorJpeg(prepared->image, quality));
             page.contentSize = QSizeF(prepared->widthPoints, prepared->heightPoints);
         } else {
             page.prepared = false;
             page.picture = PdfImage::fromEncoded(encodePdfEditorJpeg(picture, quality));
-            page.contentSize = pdfEditorFallbackContentSize(settings.sourceSize, settings.rotation, settings.crop);
+            page.contentSize = pdfEditorFallbackContentSize(settings.sourceSize, rotation, source.crop);
         }
         if (page.picture.isNull())
             throw PdfEditorImageError(QStringLiteral("The page picture could not be encoded."));
 
-        for (const PdfEditorSignatureAnnotation &signature : settings.signatures) {
+        for (const PdfEditorSignatureAnnotation &signature : source.signatures) {
             const auto known = knownSignatures.constFind(signature.imageBytes());
             page.signatureImages.append(
                 known != knownSignatures.constEnd() ? *known : pdfEditorSignatureImage(signature.imageBytes()));
@@ -113,23 +104,20 @@ Finished finishDocument(const std::shared_ptr<PdfWriter> &writer)
 
 } // namespace
 
-QCoro::Task<QByteArray> PdfEditorExport::assemble(QList<PdfEditorPageRef> pages, QList<int> rotations,
-                                                  QList<PdfEditorCropRect> crops, QList<PdfEditorPageFilter> filters,
-                                                  QList<PdfEditorPageSize> sizes,
-                                                  QList<QList<PdfEditorTextAnnotation>> pageTexts,
-                                                  QList<QList<PdfEditorSignatureAnnotation>> pageSignatures,
-                                                  PdfEditorDocumentPool &pool, PdfEditorExportQuality exportQuality)
+QCoro::Task<PdfEditorExportResult> PdfEditorExport::assemble(PdfEditorDocument document, PdfEditorDocumentPool &pool,
+                                                             PdfEditorExportQuality exportQuality)
 {
-    if (pages.isEmpty())
-        co_return QByteArray();
+    if (document.isEmpty())
+        co_return PdfEditorExportResult();
     const int quality = jpegQuality(exportQuality);
-    const int count = int(pages.size());
+    const int count = document.pageCount();
 
     // Ask for every source document before the first wait: after it, `pool`
     // may be gone, and these tasks keep what they need alive themselves.
     QMap<int, int> slotOfDocument;
     std::vector<QCoro::Task<PdfRasterDocumentPtr>> opening;
-    for (const PdfEditorPageRef &ref : pages) {
+    for (int i = 0; i < count; ++i) {
+        const PdfEditorPageRef &ref = document.page(i).ref;
         if (!slotOfDocument.contains(ref.documentIndex)) {
             slotOfDocument.insert(ref.documentIndex, int(opening.size()));
             opening.push_back(pool.open(ref.documentIndex));
@@ -141,7 +129,7 @@ QCoro::Task<QByteArray> PdfEditorExport::assemble(QList<PdfEditorPageRef> pages,
         QFuture<QImage> image;
         QSizeF size;
     };
-    std::vector<Render> renders(pages.size());
+    std::vector<Render> renders(count);
     int issued = 0;
 
     // Held by every write job, so a job still running when an error ends the
@@ -149,10 +137,11 @@ QCoro::Task<QByteArray> PdfEditorExport::assemble(QList<PdfEditorPageRef> pages,
     auto writer = std::make_shared<PdfWriter>();
     QFuture<std::exception_ptr> writing = QtFuture::makeReadyFuture(std::exception_ptr());
     QHash<QByteArray, PdfImage> knownSignatures;
+    QList<int> omitted;
 
     for (int i = 0; i < count; ++i) {
         while (issued < count && issued <= i + kRenderAhead) {
-            const PdfEditorPageRef ref = pages[issued];
+            const PdfEditorPageRef ref = document.page(issued).ref;
             const int slot = slotOfDocument.value(ref.documentIndex);
             if (!documents[slot]) {
                 PdfRasterDocumentPtr opened = co_await opening[slot];
@@ -161,26 +150,28 @@ QCoro::Task<QByteArray> PdfEditorExport::assemble(QList<PdfEditorPageRef> pages,
                     throw PdfRasterizerError(QStringLiteral("The document could not be opened."));
             }
             const QSizeF size = documents[slot]->pageSize(ref.pageIndex);
-            renders[issued] = {documents[slot]->renderPage(ref.pageIndex, pdfRenderPixelSize(size), Qt::white), size};
+            // A zero-area page box (seen in real files) has nothing to show and
+            // no sheet to write: it is left out like a page that fails to render.
+            const bool degenerate = !(size.width() > 0 && size.height() > 0) || !std::isfinite(size.width())
+                                    || !std::isfinite(size.height());
+            renders[issued] = {degenerate
+                                   ? QtFuture::makeReadyFuture(QImage())
+                                   : documents[slot]->renderPage(ref.pageIndex, pdfRenderPixelSize(size), Qt::white),
+                               size};
             ++issued;
         }
 
         const QFuture<QImage> rendering = std::exchange(renders[i].image, QFuture<QImage>());
         const QImage rendered = co_await rendering;
-        if (rendered.isNull())
-            continue; // the rasteriser could not render this page: leave it out
+        if (rendered.isNull()) {
+            omitted.append(i); // the rasteriser could not render this page: leave it out
+            continue;
+        }
 
-        PageSettings settings;
-        settings.sourceSize = renders[i].size;
-        settings.rotation = ((valueOr(rotations, i, 0) % 4) + 4) % 4;
-        settings.crop = valueOr(crops, i, PdfEditorCropRect::full());
-        settings.filter = valueOr(filters, i, PdfEditorPageFilter::none);
-        settings.size = valueOr(sizes, i, PdfEditorPageSize::original);
-        settings.texts = valueOr(pageTexts, i, QList<PdfEditorTextAnnotation>());
-        settings.signatures = valueOr(pageSignatures, i, QList<PdfEditorSignatureAnnotation>());
+        const PageSettings settings{renders[i].size, document.page(i)};
 
         const QFuture<PreparedPage> preparing =
-            QtConcurrent::run(preparePage, rendered, settings, quality, knownSignatures);
+            runInBackground(preparePage, rendered, settings, quality, knownSignatures);
         const PreparedPage prepared = co_await preparing;
         if (prepared.error)
             std::rethrow_exception(prepared.error);
@@ -189,21 +180,14 @@ QCoro::Task<QByteArray> PdfEditorExport::assemble(QList<PdfEditorPageRef> pages,
 
         if (const std::exception_ptr failed = co_await writing)
             std::rethrow_exception(failed);
-        writing = QtConcurrent::run(writePage, writer, prepared.page);
+        writing = runInBackground(writePage, writer, prepared.page);
     }
     if (const std::exception_ptr failed = co_await writing)
         std::rethrow_exception(failed);
 
-    const QFuture<Finished> finishing = QtConcurrent::run(finishDocument, writer);
+    const QFuture<Finished> finishing = runInBackground(finishDocument, writer);
     const Finished finished = co_await finishing;
     if (finished.error)
         std::rethrow_exception(finished.error);
-    co_return finished.bytes;
-}
-
-QCoro::Task<QByteArray> PdfEditorExport::assemble(const PdfEditorDocument &document, PdfEditorDocumentPool &pool,
-                                                  PdfEditorExportQuality exportQuality)
-{
-    return assemble(document.pages, document.rotations, document.crops, document.filters, document.sizes,
-                    document.pageTexts, document.pageSignatures, pool, exportQuality);
+    co_return PdfEditorExportResult{finished.bytes, omitted};
 }

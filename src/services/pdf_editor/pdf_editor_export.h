@@ -1,18 +1,22 @@
 #pragma once
 
-#include "models/pdf_editor/pdf_editor_annotations.h"
-#include "models/pdf_editor/pdf_editor_crop_rect.h"
 #include "models/pdf_editor/pdf_editor_document.h"
 #include "models/pdf_editor/pdf_editor_options.h"
-#include "models/pdf_editor/pdf_editor_page_filter.h"
-#include "models/pdf_editor/pdf_editor_page_ref.h"
-#include "models/pdf_editor/pdf_editor_page_size.h"
 #include "services/pdf_editor/pdf_editor_document_pool.h"
 
 #include <QByteArray>
 #include <QList>
 
 #include <qcoro/qcorotask.h>
+
+// What an export produced.
+struct PdfEditorExportResult {
+    QByteArray bytes; // empty when there was no page to write
+    // Logical pages (zero-based, in order) that were left out because the
+    // rasteriser could not draw them or their page box has no area. The
+    // caller tells the user: their page is not in the file.
+    QList<int> omittedPages;
+};
 
 // Builds a new PDF from the editor document. Every logical page becomes one
 // page, in order: its source page rendered at one pixel per point, with the
@@ -27,21 +31,13 @@
 class PdfEditorExport
 {
 public:
-    // The PDF bytes; empty when there are no pages, or when no page could be
-    // rendered (a page the rasteriser gives no picture for is left out). A
-    // list shorter than `pages` gives the defaults for the missing pages.
+    // The PDF; its bytes are empty when there are no pages, or when no page
+    // could be rendered (see omittedPages).
     // Errors of the rasteriser, the image codec or the writer end the export
     // and reach the caller; no partial result is returned.
     //
     // `pool` is only used before the first wait (every source document is
     // asked for at once), so the caller may go away while the export runs.
-    static QCoro::Task<QByteArray> assemble(QList<PdfEditorPageRef> pages, QList<int> rotations,
-                                            QList<PdfEditorCropRect> crops, QList<PdfEditorPageFilter> filters,
-                                            QList<PdfEditorPageSize> sizes,
-                                            QList<QList<PdfEditorTextAnnotation>> pageTexts,
-                                            QList<QList<PdfEditorSignatureAnnotation>> pageSignatures,
-                                            PdfEditorDocumentPool &pool, PdfEditorExportQuality exportQuality);
-
-    static QCoro::Task<QByteArray> assemble(const PdfEditorDocument &document, PdfEditorDocumentPool &pool,
-                                            PdfEditorExportQuality exportQuality);
+    static QCoro::Task<PdfEditorExportResult> assemble(PdfEditorDocument document, PdfEditorDocumentPool &pool,
+                                                       PdfEditorExportQuality exportQuality);
 };

@@ -1,8 +1,7 @@
 #include "services/pdf_editor/pdf_editor_page_filter_apply.h"
 
+#include "core/background_work.h"
 #include "services/pdf_editor/pdf_editor_image_codec.h"
-
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
@@ -67,6 +66,5 @@ QByteArray PdfEditorPageFilterApply::applyToRenderedImageNow(const QByteArray &i
 QFuture<QByteArray> PdfEditorPageFilterApply::applyToRenderedImage(const QByteArray &imageBytes,
                                                                    PdfEditorPageFilter filter, int jpegQuality)
 {
-    return QtConcurrent::run(
-        [imageBytes, filter, jpegQuality] { return applyToRenderedImageNow(imageBytes, filter, jpegQuality); });
+    return runInBackground(&applyToRenderedImageNow, imageBytes, filter, jpegQuality);
 }

@@ -1,5 +1,6 @@
 #include "services/pdf_editor/pdf_editor_page_image.h"
 
+#include "models/pdf_editor/pdf_editor_document.h"
 #include "services/pdf_editor/pdf_editor_image_codec.h"
 
 #include <QTransform>
@@ -9,7 +10,7 @@
 
 QImage rotatePdfEditorImage(const QImage &image, int quarterTurns)
 {
-    const int turns = ((quarterTurns % 4) + 4) % 4;
+    const int turns = normalizedQuarterTurns(quarterTurns);
     switch (turns) {
     case 1:
     case 3:

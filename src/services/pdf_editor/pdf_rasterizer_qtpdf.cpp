@@ -11,7 +11,7 @@
 #include <type_traits>
 
 // The worker thread. Documents are children of `context`, which lives on the
-// thread and is deleted when the thread ends, so nothing leaks at shutdown.
+// thread and is deleted once the thread has ended, so nothing leaks at shutdown.
 struct PdfRasterizerQtPdf::Worker {
     Worker()
     {
@@ -19,7 +19,6 @@ struct PdfRasterizerQtPdf::Worker {
         thread->setObjectName(QStringLiteral("PdfRasterizer"));
         context = new QObject;
         context->moveToThread(thread);
-        QObject::connect(thread, &QThread::finished, context, &QObject::deleteLater);
         thread->start();
     }
 
@@ -28,11 +27,16 @@ struct PdfRasterizerQtPdf::Worker {
         thread->quit();
         if (QThread::currentThread() == thread) {
             // The last handle went away on the worker itself: it cannot wait
-            // for itself, so the thread object is released once it has ended.
+            // for itself, so both are released once the thread has ended.
+            QObject::connect(thread, &QThread::finished, context, &QObject::deleteLater);
             QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
             return;
         }
         thread->wait();
+        // Not deleteLater(): events are no longer delivered once the
+        // application object is gone, which is when a static renderer ends.
+        // The thread has finished, so nothing else touches the documents.
+        delete context;
         delete thread;
     }
 

@@ -1,5 +1,6 @@
 #include "services/ui/pdf_editor_print.h"
 
+#include "core/background_work.h"
 #include "services/pdf_editor/pdf_writer.h"
 
 #include <QApplication>
@@ -10,9 +11,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPromise>
-#include <QtConcurrent>
-
-#include <qcoro/qcorofuture.h>
 
 #include <algorithm>
 #include <exception>
@@ -157,8 +155,7 @@ QCoro::Task<> PdfEditorPrint::printPdf(QByteArray pdfBytes, QWidget *parent) con
             last = std::clamp(printer->toPage() > 0 ? printer->toPage() - 1 : last, first, pageCount - 1);
         }
         // The printer stays here, so it is released on this thread once the job has ended.
-        const QFuture<std::exception_ptr> printing =
-            QtConcurrent::run(printPages, printer.get(), document, first, last);
+        const QFuture<std::exception_ptr> printing = runInBackground(&printPages, printer.get(), document, first, last);
         const std::exception_ptr failed = co_await printing;
         const QFuture<void> closing = document->close();
         co_await closing;

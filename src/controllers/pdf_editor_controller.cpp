@@ -1,0 +1,480 @@
+#include "controllers/pdf_editor_controller.h"
+
+#include "controllers/pdf_editor_controller_parts.h"
+#include "controllers/pdf_editor_page_change.h"
+#include "core/app_messages.h"
+
+#include <QTimer>
+
+#include <qcoro/qcorofuture.h>
+
+#include <algorithm>
+
+PdfEditorController::PdfEditorController(PdfEditorControllerConfig config, QObject *parent)
+    : QObject(parent), m_config(std::move(config)),
+      m_documents(std::make_shared<PdfEditorDocumentCache>(m_config.rasterizer, m_config.idleDocumentBudgetBytes)),
+      m_renders(m_documents, m_config.renderBudgetBytes), m_pool(m_documents)
+{}
+
+PdfEditorController::~PdfEditorController()
+{
+    close();
+}
+
+// ---- the command layer ----
+
+PdfEditorController::Alive PdfEditorController::alive()
+{
+    return Alive{QPointer<PdfEditorController>(this)};
+}
+
+void PdfEditorController::whenReady(std::function<void()> command)
+{
+    if (m_closed)
+        return;
+    if (m_isRestoring) {
+        m_waiting.append(std::move(command));
+        return;
+    }
+    if (isBusy())
+        return;
+    command();
+}
+
+QCoro::Task<> PdfEditorController::whenReadyAsync(std::function<QCoro::Task<>()> command)
+{
+    if (m_closed)
+        co_return;
+    if (m_isRestoring) {
+        m_waiting.append([command] { command(); });
+        co_return;
+    }
+    if (isBusy())
+        co_return;
+    co_await command();
+}
+
+void PdfEditorController::runWaitingCommands()
+{
+    while (!m_closed && !m_isRestoring && !m_waiting.isEmpty()) {
+        const std::function<void()> command = m_waiting.takeFirst();
+        if (!isBusy())
+            command();
+    }
+}
+
+void PdfEditorController::info(const QString &text) const
+{
+    if (!m_closed)
+        AppMessages::show(text);
+}
+
+void PdfEditorController::warn(const QString &text) const
+{
+    if (!m_closed)
+        AppMessages::showError(text);
+}
+
+// ---- state changes ----
+
+EditorSnapshot PdfEditorController::snapshot() const
+{
+    return EditorSnapshot{m_pool.clonePool(), m_document, m_selectedIndex};
+}
+
+void PdfEditorController::recordNow()
+{
+    m_history.record(snapshot());
+    emit historyChanged();
+}
+
+void PdfEditorController::setDocument(PdfEditorDocument next, int selectedIndex, Record record, bool reset)
+{
+    if (record == Record::yes)
+        recordNow();
+    const bool hadPages = hasDocument();
+    const PdfEditorPageChange change =
+        reset ? PdfEditorPageChange{PdfEditorPageChange::Kind::reset} : describePageChange(m_document, next);
+    m_document = std::move(next);
+    m_selectedIndex = pageCount() == 0 ? 0 : std::clamp(selectedIndex, 0, pageCount() - 1);
+
+    using Kind = PdfEditorPageChange::Kind;
+    switch (change.kind) {
+    case Kind::none:
+        break;
+    case Kind::changed:
+        emit pagesChanged(change.first, change.count);
+        break;
+    case Kind::inserted:
+        emit pagesInserted(change.first, change.count);
+        break;
+    case Kind::removed:
+        emit pagesRemoved(change.first, change.count);
+        break;
+    case Kind::moved:
+        emit pageMoved(change.from, change.to);
+        break;
+    case Kind::reset:
+        emit documentReset();
+        break;
+    }
+    emit selectedIndexChanged(m_selectedIndex);
+    if (hadPages != hasDocument())
+        emit busyChanged(); // canSave and canPrint follow the page count
+    emit changed();
+}
+
+void PdfEditorController::setSelectedIndex(int index, bool sync)
+{
+    if (index != m_selectedIndex) {
+        m_selectedIndex = index;
+        emit selectedIndexChanged(index);
+        emit changed();
+    }
+    if (sync)
+        syncPageView();
+}
+
+void PdfEditorController::setTool(EditToolbarTool tool)
+{
+    if (tool == m_activeTool)
+        return;
+    m_activeTool = tool;
+    emit toolChanged();
+    emit changed();
+}
+
+void PdfEditorController::setZoom(double zoom)
+{
+    zoom = std::clamp(zoom, minimumZoom, maximumZoom);
+    if (zoom == m_zoom)
+        return;
+    m_zoom = zoom;
+    emit zoomChanged(zoom);
+    emit changed();
+}
+
+void PdfEditorController::setTextSelection(std::optional<QString> id)
+{
+    if (id == m_selectedTextId)
+        return;
+    m_selectedTextId = std::move(id);
+    emit annotationSelectionChanged();
+    emit changed();
+}
+
+void PdfEditorController::setSignatureSelection(std::optional<QString> id)
+{
+    if (id == m_selectedSignatureId)
+        return;
+    m_selectedSignatureId = std::move(id);
+    emit annotationSelectionChanged();
+    emit changed();
+}
+
+void PdfEditorController::setFlag(bool &flag, bool value)
+{
+    if (flag == value)
+        return;
+    flag = value;
+    emit busyChanged();
+    emit changed();
+}
+
+// ---- getters ----
+
+int PdfEditorController::currentIndex() const
+{
+    return pageCount() == 0 ? 0 : std::clamp(m_selectedIndex, 0, pageCount() - 1);
+}
+
+PdfEditorDocumentPage PdfEditorController::currentPage() const
+{
+    return hasDocument() ? m_document.page(currentIndex()) : PdfEditorDocumentPage();
+}
+
+PdfEditorPageFilter PdfEditorController::selectedFilter() const
+{
+    return currentPage().filter;
+}
+
+PdfEditorPageSize PdfEditorController::selectedSize() const
+{
+    return hasDocument() ? m_document.page(0).size : PdfEditorPageSize::original;
+}
+
+bool PdfEditorController::isPageScrollLocked() const
+{
+    return cropMode() || textMode() || signMode() || m_zoomModifierPressed || m_panMode || m_zoom > 1.01;
+}
+
+QString PdfEditorController::exportFileName() const
+{
+    return pdfEditorExportFileName(m_displayName);
+}
+
+QCoro::Task<PdfEditorRenderedPage> PdfEditorController::renderPage(PdfEditorPageRef ref, double pixelsPerPoint)
+{
+    if (ref.documentIndex < 0 || ref.documentIndex >= m_pool.documentCount())
+        throw PdfRasterizerError(QStringLiteral("The page does not exist."));
+    // The cache's task keeps what it needs; nothing of this is used after the wait.
+    const PdfEditorRenderedPage page =
+        co_await m_renders.render(m_pool.documentBytes(ref.documentIndex), ref.pageIndex, pixelsPerPoint);
+    co_return PdfEditorRenderedPage(page);
+}
+
+std::optional<PdfEditorRenderedPage> PdfEditorController::cachedPage(const PdfEditorPageRef &ref,
+                                                                     double pixelsPerPoint) const
+{
+    if (ref.documentIndex < 0 || ref.documentIndex >= m_pool.documentCount())
+        return std::nullopt;
+    return m_renders.cached(m_pool.documentBytes(ref.documentIndex), ref.pageIndex, pixelsPerPoint);
+}
+
+int PdfEditorController::documentOpenings() const
+{
+    return m_documents->openings();
+}
+
+// ---- life ----
+
+QCoro::Task<> PdfEditorController::start(std::optional<PdfEditorSession> session)
+{
+    if (m_closed || !session)
+        co_return;
+    m_displayName = pdfEditorDisplayName(session->fileName);
+    emit outputChanged();
+    switch (session->toolMode) {
+    case PdfEditorToolMode::edit:
+        setTool(EditToolbarTool::move);
+        break;
+    case PdfEditorToolMode::crop:
+        setTool(EditToolbarTool::crop);
+        break;
+    case PdfEditorToolMode::rotate:
+        setTool(EditToolbarTool::rotate);
+        break;
+    case PdfEditorToolMode::sign:
+        setTool(EditToolbarTool::sign);
+        break;
+    }
+    co_await load(session->bytes);
+}
+
+void PdfEditorController::close()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    m_waiting.clear();
+    // Nothing to wait for: the documents close once no lease is left.
+    m_pool.closeAll();
+}
+
+// ---- loading ----
+
+QCoro::Task<> PdfEditorController::loadDocument(QByteArray bytes)
+{
+    return whenReadyAsync([this, bytes] { return load(bytes); });
+}
+
+QCoro::Task<> PdfEditorController::load(QByteArray bytes)
+{
+    auto guard = alive();
+    BusyScope loading(this, &PdfEditorController::m_isLoading);
+    const int index = m_pool.addDocument(bytes);
+    int count = 0;
+    try {
+        // The pool's task keeps the pool's state alive by itself.
+        const PdfRasterDocumentPtr document = co_await m_pool.open(index);
+        count = document->pageCount();
+    } catch (...) {
+        count = 0;
+    }
+    if (!guard)
+        co_return;
+    if (count == 0) {
+        // A PDF without pages is no document to edit either.
+        setTool(EditToolbarTool::move);
+        warn(QStringLiteral("Failed to open PDF. Please try another file."));
+        co_return;
+    }
+    PdfEditorDocument next;
+    for (int i = 0; i < count; ++i)
+        next.appendPage(next.newPage({index, i}));
+    setDocument(std::move(next), 0, Record::no, true);
+    syncPageView();
+    if (signMode() && !m_signature) {
+        // After the pages are shown, as if the user had pressed "Create".
+        QTimer::singleShot(0, this, [this] {
+            if (!m_closed && signMode() && !m_signature && !isBusy() && !m_isRestoring)
+                askForSignature();
+        });
+    }
+}
+
+QCoro::Task<> PdfEditorController::onInitialPdfPicked(PickedFile file)
+{
+    return whenReadyAsync([this, file] { return openPicked(file); });
+}
+
+QCoro::Task<> PdfEditorController::openPicked(PickedFile file)
+{
+    if (!file.bytes || file.bytes->isEmpty()) {
+        warn(QStringLiteral("Could not read the PDF file. Please try again."));
+        co_return;
+    }
+    PdfEditorSessionStore::instance().setPendingSession({file.name, *file.bytes, PdfEditorToolMode::edit});
+    m_displayName = pdfEditorDisplayName(file.name);
+    emit outputChanged();
+    setTool(EditToolbarTool::move);
+    co_await load(*file.bytes);
+}
+
+// ---- history ----
+
+void PdfEditorController::pushHistory()
+{
+    whenReady([this] { recordNow(); });
+}
+
+void PdfEditorController::undo()
+{
+    whenReady([this] {
+        std::optional<EditorSnapshot> entry = m_history.undo(snapshot());
+        if (!entry)
+            return;
+        emit historyChanged();
+        restore(std::move(*entry));
+    });
+}
+
+void PdfEditorController::redo()
+{
+    whenReady([this] {
+        std::optional<EditorSnapshot> entry = m_history.redo(snapshot());
+        if (!entry)
+            return;
+        emit historyChanged();
+        restore(std::move(*entry));
+    });
+}
+
+QCoro::Task<> PdfEditorController::restore(EditorSnapshot entry)
+{
+    auto guard = alive();
+    setFlag(m_isRestoring, true);
+    const int index = entry.document.isEmpty() ? 0 : std::clamp(entry.selectedIndex, 0, entry.document.pageCount() - 1);
+
+    // Make sure the page that will show can be drawn at once. The lease
+    // holds the document open across the switch of pools; it is normally
+    // open already (the document cache kept it), and only a document that
+    // fell out of the cache is opened again here, which commands wait for.
+    PdfRasterDocumentPtr lease;
+    const int documentIndex = entry.document.isEmpty() ? -1 : entry.document.page(index).ref.documentIndex;
+    if (documentIndex >= 0) {
+        const QFuture<PdfRasterDocumentPtr> opening = m_documents->open(entry.pool.documentBytes(documentIndex));
+        try {
+            lease = co_await opening;
+        } catch (...) {
+            // The page shows no picture; the restore itself goes on.
+        }
+        if (!guard)
+            co_return;
+    }
+
+    m_pool = entry.pool;
+    if (lease) {
+        // The pool takes a lease of its own at once (the cache holds the
+        // document), so the document stays open after this one goes.
+        m_pool.open(documentIndex);
+    }
+    setTextSelection(std::nullopt);
+    setSignatureSelection(std::nullopt);
+    setDocument(std::move(entry.document), index, Record::no);
+    setFlag(m_isRestoring, false);
+    syncPageView();
+    runWaitingCommands();
+}
+
+// ---- view ----
+
+void PdfEditorController::zoomIn()
+{
+    if (!m_closed)
+        setZoom(m_zoom + zoomStep);
+}
+
+void PdfEditorController::zoomOut()
+{
+    if (!m_closed)
+        setZoom(m_zoom - zoomStep);
+}
+
+void PdfEditorController::zoomReset()
+{
+    if (!m_closed)
+        setZoom(1.0);
+}
+
+void PdfEditorController::zoomByScrollDelta(double dy)
+{
+    if (!m_closed && dy != 0)
+        setZoom(m_zoom - dy * wheelZoomFactor);
+}
+
+void PdfEditorController::zoomByScaleFactor(double scale)
+{
+    if (!m_closed && scale != 1.0)
+        setZoom(m_zoom * scale);
+}
+
+bool PdfEditorController::onWorkspaceScroll(double dy, Qt::KeyboardModifiers modifiers)
+{
+    if (m_closed || !hasDocument() || dy == 0 || !(modifiers & (Qt::ControlModifier | Qt::MetaModifier)))
+        return false;
+    zoomByScrollDelta(dy);
+    return true;
+}
+
+bool PdfEditorController::onWorkspaceScale(double scale)
+{
+    if (m_closed || !hasDocument() || scale == 1.0)
+        return false;
+    zoomByScaleFactor(scale);
+    return true;
+}
+
+void PdfEditorController::onKeyboardModifiersChanged(Qt::KeyboardModifiers modifiers)
+{
+    const bool pressed = modifiers & (Qt::ControlModifier | Qt::MetaModifier);
+    if (m_closed || pressed == m_zoomModifierPressed)
+        return;
+    m_zoomModifierPressed = pressed;
+    emit viewChanged();
+    emit changed();
+}
+
+void PdfEditorController::onTogglePanMode()
+{
+    if (m_closed)
+        return;
+    m_panMode = !m_panMode;
+    emit viewChanged();
+    emit changed();
+}
+
+void PdfEditorController::onViewerPageChanged(int pageNumber)
+{
+    whenReady([this, pageNumber] {
+        const int index = pageNumber - 1;
+        if (index >= 0 && index < pageCount())
+            setSelectedIndex(index, false);
+    });
+}
+
+void PdfEditorController::syncPageView()
+{
+    if (!m_closed && hasDocument())
+        emit pageViewSyncRequested(currentIndex());
+}

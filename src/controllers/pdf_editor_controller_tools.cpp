@@ -1,0 +1,409 @@
+// Tool modes and the editing commands behind them: crop, size, filter,
+// texts and signatures.
+#include "controllers/pdf_editor_controller.h"
+#include "controllers/pdf_editor_controller_parts.h"
+
+#include <algorithm>
+
+namespace {
+
+template <typename List, typename Id> qsizetype indexOfId(const List &list, const Id &id)
+{
+    const auto found = std::find_if(list.cbegin(), list.cend(), [&](const auto &item) { return item.id() == id; });
+    return found == list.cend() ? -1 : found - list.cbegin();
+}
+
+template <typename Predicate> bool everyPage(const PdfEditorDocument &document, Predicate predicate)
+{
+    for (int i = 0; i < document.pageCount(); ++i) {
+        if (!predicate(document.page(i)))
+            return false;
+    }
+    return true;
+}
+
+// Every page of `document` changed by `change`.
+template <typename Change> PdfEditorDocument withEveryPage(const PdfEditorDocument &document, Change change)
+{
+    PdfEditorDocument next = document;
+    for (int i = 0; i < next.pageCount(); ++i)
+        next.updatePage(i, change);
+    return next;
+}
+
+} // namespace
+
+// ---- modes ----
+
+void PdfEditorController::enterRotateMode()
+{
+    whenReady([this] { setTool(EditToolbarTool::rotate); });
+}
+
+void PdfEditorController::exitRotateMode()
+{
+    whenReady([this] { setTool(EditToolbarTool::move); });
+}
+
+void PdfEditorController::enterCropMode()
+{
+    whenReady([this] { setTool(EditToolbarTool::crop); });
+}
+
+void PdfEditorController::finishCropMode()
+{
+    whenReady([this] {
+        // The crop view answers through onCropChanged before this returns.
+        emit cropCommitRequested();
+        setTool(EditToolbarTool::move);
+    });
+}
+
+void PdfEditorController::enterFilterMode()
+{
+    whenReady([this] { setTool(EditToolbarTool::filter); });
+}
+
+void PdfEditorController::exitFilterMode()
+{
+    whenReady([this] { setTool(EditToolbarTool::move); });
+}
+
+void PdfEditorController::enterSizeMode()
+{
+    whenReady([this] { setTool(EditToolbarTool::size); });
+}
+
+void PdfEditorController::exitSizeMode()
+{
+    whenReady([this] { setTool(EditToolbarTool::move); });
+}
+
+void PdfEditorController::enterTextMode()
+{
+    whenReady([this] { setTool(EditToolbarTool::text); });
+}
+
+void PdfEditorController::exitTextMode()
+{
+    whenReady([this] {
+        setTool(EditToolbarTool::move);
+        setTextSelection(std::nullopt);
+    });
+}
+
+void PdfEditorController::enterSignMode()
+{
+    whenReady([this] {
+        setTool(EditToolbarTool::sign);
+        setTextSelection(std::nullopt);
+        if (!m_signature)
+            askForSignature();
+    });
+}
+
+void PdfEditorController::exitSignMode()
+{
+    whenReady([this] {
+        setTool(EditToolbarTool::move);
+        setSignatureSelection(std::nullopt);
+    });
+}
+
+void PdfEditorController::leaveTool()
+{
+    switch (m_activeTool) {
+    case EditToolbarTool::crop:
+        finishCropMode();
+        break;
+    case EditToolbarTool::text:
+        exitTextMode();
+        break;
+    case EditToolbarTool::sign:
+        exitSignMode();
+        break;
+    case EditToolbarTool::rotate:
+    case EditToolbarTool::filter:
+    case EditToolbarTool::size:
+    case EditToolbarTool::addPage:
+        whenReady([this] { setTool(EditToolbarTool::move); });
+        break;
+    case EditToolbarTool::move:
+        break;
+    }
+}
+
+// ---- crop ----
+
+void PdfEditorController::onCropChanged(int index, PdfEditorCropRect rect)
+{
+    whenReady([this, index, rect] {
+        // An uncropped result never overwrites a crop: "Reset all" is the way back.
+        if (rect.isFull())
+            return;
+        if (m_cropApplyToAll) {
+            setDocument(withEveryPage(m_document, [rect](auto &page) { page.crop = rect; }), m_selectedIndex,
+                        Record::no);
+        } else if (index >= 0 && index < pageCount()) {
+            PdfEditorDocument next = m_document;
+            next.updatePage(index, [rect](auto &page) { page.crop = rect; });
+            setDocument(std::move(next), m_selectedIndex, Record::no);
+        }
+    });
+}
+
+void PdfEditorController::onCropApplyToAllPagesChanged(bool value)
+{
+    whenReady([this, value] {
+        if (hasDocument()) {
+            const PdfEditorCropRect crop = currentPage().crop;
+            const int selected = currentIndex();
+            PdfEditorDocument next = m_document;
+            for (int i = 0; i < next.pageCount(); ++i) {
+                const PdfEditorCropRect wanted = value || i == selected ? crop : PdfEditorCropRect::full();
+                if (next.page(i).crop != wanted)
+                    next.updatePage(i, [wanted](auto &page) { page.crop = wanted; });
+            }
+            setDocument(std::move(next), m_selectedIndex, Record::no);
+        }
+        if (m_cropApplyToAll != value) {
+            m_cropApplyToAll = value;
+            emit toolChanged();
+            emit changed();
+        }
+    });
+}
+
+void PdfEditorController::resetAllCrops()
+{
+    whenReady([this] {
+        PdfEditorDocument next = m_document;
+        for (int i = 0; i < next.pageCount(); ++i) {
+            if (!next.page(i).crop.isFull())
+                next.updatePage(i, [](auto &page) { page.crop = PdfEditorCropRect::full(); });
+        }
+        setDocument(std::move(next), m_selectedIndex, Record::no);
+    });
+}
+
+// ---- size and filter ----
+
+void PdfEditorController::onSizeSelected(PdfEditorPageSize size)
+{
+    whenReady([this, size] {
+        if (everyPage(m_document, [size](const auto &page) { return page.size == size; }))
+            return; // also without pages
+        setDocument(withEveryPage(m_document, [size](auto &page) { page.size = size; }), m_selectedIndex, Record::yes);
+    });
+}
+
+void PdfEditorController::onFilterSelected(PdfEditorPageFilter filter)
+{
+    whenReady([this, filter] {
+        if (!hasDocument())
+            return;
+        if (m_filterApplyToAll) {
+            if (everyPage(m_document, [filter](const auto &page) { return page.filter == filter; }))
+                return;
+            setDocument(withEveryPage(m_document, [filter](auto &page) { page.filter = filter; }), m_selectedIndex,
+                        Record::yes);
+        } else if (currentPage().filter != filter) {
+            changeCurrentPage(Record::yes, [filter](auto &page) { page.filter = filter; });
+        }
+    });
+}
+
+void PdfEditorController::onFilterApplyToAllPagesChanged(bool value)
+{
+    whenReady([this, value] {
+        if (hasDocument() && value) {
+            const PdfEditorPageFilter filter = currentPage().filter;
+            PdfEditorDocument next = m_document;
+            for (int i = 0; i < next.pageCount(); ++i) {
+                if (next.page(i).filter != filter)
+                    next.updatePage(i, [filter](auto &page) { page.filter = filter; });
+            }
+            setDocument(std::move(next), m_selectedIndex, Record::no);
+        }
+        if (m_filterApplyToAll != value) {
+            m_filterApplyToAll = value;
+            emit toolChanged();
+            emit changed();
+        }
+    });
+}
+
+// ---- texts ----
+
+void PdfEditorController::onAddText()
+{
+    whenReady([this] {
+        if (!hasDocument())
+            return;
+        const PdfEditorTextAnnotation text(newPdfEditorAnnotationId(), QStringLiteral("Text"), 0.5, 0.5,
+                                           m_textFontSize);
+        changeCurrentPage(Record::yes, [&text](auto &page) { page.texts.append(text); });
+        setTextSelection(text.id());
+        editText(text);
+    });
+}
+
+QCoro::Task<> PdfEditorController::editTextAnnotation(PdfEditorTextAnnotation annotation)
+{
+    return whenReadyAsync([this, annotation] { return editText(annotation); });
+}
+
+QCoro::Task<> PdfEditorController::editText(PdfEditorTextAnnotation annotation)
+{
+    auto guard = alive();
+    const auto dialog = m_config.dialogs.editText;
+    if (!dialog)
+        co_return;
+    const std::optional<QString> answer = co_await dialog(annotation.text());
+    if (!guard || !answer)
+        co_return;
+    const QString text = answer->trimmed();
+    if (text.isEmpty())
+        co_return;
+    const QString id = annotation.id();
+    whenReady([this, id, text] { applyEditedText(id, text); });
+}
+
+void PdfEditorController::applyEditedText(const QString &id, const QString &text)
+{
+    if (!hasDocument())
+        return;
+    const auto &texts = m_document.page(currentIndex()).texts;
+    const qsizetype at = indexOfId(texts, id);
+    if (at < 0 || texts.at(at).text() == text)
+        return;
+    changeCurrentPage(Record::yes, [at, &text](auto &page) { page.texts[at] = page.texts[at].copyWith(text); });
+}
+
+void PdfEditorController::onTextFontSizeSelected(PdfEditorTextFontSize size)
+{
+    whenReady([this, size] {
+        const bool sizeChanged = m_textFontSize != size;
+        m_textFontSize = size;
+        if (hasDocument() && m_selectedTextId) {
+            const auto &texts = m_document.page(currentIndex()).texts;
+            const qsizetype at = indexOfId(texts, *m_selectedTextId);
+            if (at >= 0 && texts.at(at).fontSize() != size) {
+                changeCurrentPage(Record::yes, [at, size](auto &page) {
+                    page.texts[at] = page.texts[at].copyWith(std::nullopt, std::nullopt, std::nullopt, size);
+                });
+            }
+        }
+        if (sizeChanged) {
+            emit toolChanged();
+            emit changed();
+        }
+    });
+}
+
+void PdfEditorController::onDeleteSelectedText()
+{
+    whenReady([this] {
+        if (!m_selectedTextId || !hasDocument())
+            return;
+        const qsizetype at = indexOfId(currentPage().texts, *m_selectedTextId);
+        if (at < 0)
+            return;
+        changeCurrentPage(Record::yes, [at](auto &page) { page.texts.removeAt(at); });
+        setTextSelection(std::nullopt);
+    });
+}
+
+void PdfEditorController::onPageTextsChanged(int index, QList<PdfEditorTextAnnotation> texts, bool recordHistory)
+{
+    whenReady([this, index, texts, recordHistory] {
+        if (!hasDocument())
+            return;
+        const int at = std::clamp(index, 0, pageCount() - 1);
+        if (m_document.page(at).texts == texts)
+            return;
+        PdfEditorDocument next = m_document;
+        next.updatePage(at, [&texts](auto &page) { page.texts = texts; });
+        setDocument(std::move(next), m_selectedIndex, recordHistory ? Record::yes : Record::no);
+    });
+}
+
+void PdfEditorController::selectText(std::optional<QString> id)
+{
+    whenReady([this, id] { setTextSelection(id); });
+}
+
+// ---- signatures ----
+
+QCoro::Task<> PdfEditorController::createSignature()
+{
+    return whenReadyAsync([this] { return askForSignature(); });
+}
+
+QCoro::Task<> PdfEditorController::askForSignature()
+{
+    auto guard = alive();
+    const auto dialog = m_config.dialogs.createSignature;
+    if (!dialog)
+        co_return;
+    const std::optional<PdfEditorSignatureImage> signature = co_await dialog();
+    if (!guard || !signature)
+        co_return;
+    m_signature = signature;
+    emit toolChanged();
+    emit changed();
+    info(QStringLiteral("Signature ready. Tap the page or press Add."));
+}
+
+void PdfEditorController::onAddSignature()
+{
+    placeSignature(0.5, 0.75);
+}
+
+void PdfEditorController::placeSignature(double x, double y)
+{
+    whenReady([this, x, y] {
+        if (!m_signature || !hasDocument()) {
+            warn(QStringLiteral("Create a signature first."));
+            return;
+        }
+        // The picture's bytes are shared, never copied: they never change.
+        const PdfEditorSignatureAnnotation signature(newPdfEditorAnnotationId(), m_signature->bytes, x, y,
+                                                     m_signature->aspectRatio);
+        changeCurrentPage(Record::yes, [&signature](auto &page) { page.signatures.append(signature); });
+        setSignatureSelection(signature.id());
+    });
+}
+
+void PdfEditorController::onDeleteSelectedSignature()
+{
+    whenReady([this] {
+        if (!m_selectedSignatureId || !hasDocument())
+            return;
+        const qsizetype at = indexOfId(currentPage().signatures, *m_selectedSignatureId);
+        if (at < 0)
+            return;
+        changeCurrentPage(Record::yes, [at](auto &page) { page.signatures.removeAt(at); });
+        setSignatureSelection(std::nullopt);
+    });
+}
+
+void PdfEditorController::onPageSignaturesChanged(int index, QList<PdfEditorSignatureAnnotation> signatures,
+                                                  bool recordHistory)
+{
+    whenReady([this, index, signatures, recordHistory] {
+        if (!hasDocument())
+            return;
+        const int at = std::clamp(index, 0, pageCount() - 1);
+        if (m_document.page(at).signatures == signatures)
+            return;
+        PdfEditorDocument next = m_document;
+        next.updatePage(at, [&signatures](auto &page) { page.signatures = signatures; });
+        setDocument(std::move(next), m_selectedIndex, recordHistory ? Record::yes : Record::no);
+    });
+}
+
+void PdfEditorController::selectSignature(std::optional<QString> id)
+{
+    whenReady([this, id] { setSignatureSelection(id); });
+}

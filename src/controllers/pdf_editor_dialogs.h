@@ -1,0 +1,51 @@
+#pragma once
+
+#include "models/conversion/picked_file.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+// A signature the signature dialog produced: PNG bytes and the picture's
+// height ÷ width.
+struct PdfEditorSignatureImage {
+    QByteArray bytes;
+    double aspectRatio = 1.0;
+
+    friend bool operator==(const PdfEditorSignatureImage &, const PdfEditorSignatureImage &) = default;
+};
+
+// One PDF through the app's open-file dialog (pickSingleFile with "pdf"),
+// whichever dialog the app installed.
+QCoro::Task<std::optional<PickedFile>> pickPdfWithOpenFileDialog();
+
+// Everything the editor asks the user through a window of its own. The screen
+// installs the real dialogs; tests install scripted answers. A missing
+// function counts as a dialog the user cancelled (or, for printing, as a
+// print service that is not there). Picking goes through the app's
+// injectable open-file dialog unless replaced.
+//
+// Each is called with the values it needs and may be awaited for as long as
+// the user takes; the editor checks that it still exists when one returns.
+struct PdfEditorDialogs {
+    // One PDF from the device (the open-file dialog): none when cancelled.
+    // May throw FileReadError when the chosen file cannot be read.
+    std::function<QCoro::Task<std::optional<PickedFile>>()> pickPdf = pickPdfWithOpenFileDialog;
+    // Offers the bytes for saving under the proposed name and writes them
+    // (atomically); the chosen path, or none when cancelled. Throws when
+    // the file cannot be written.
+    std::function<QCoro::Task<std::optional<QString>>(QByteArray bytes, QString fileName)> savePdf;
+    // Hands the PDF to the print service and ends when it is done (printed or
+    // cancelled in the print dialog). Throws when printing fails.
+    std::function<QCoro::Task<>(QByteArray bytes)> printPdf;
+    // "Edit text": the text field's content when the user pressed OK.
+    std::function<QCoro::Task<std::optional<QString>>(QString text)> editText;
+    // "Rename File": the new name, or none when cancelled.
+    std::function<QCoro::Task<std::optional<QString>>(QString name)> renameFile;
+    // The signature dialog: a new signature, or none when cancelled.
+    std::function<QCoro::Task<std::optional<PdfEditorSignatureImage>>()> createSignature;
+};

@@ -1,0 +1,46 @@
+#include "controllers/pdf_editor_shortcuts.h"
+
+#include <QKeyEvent>
+#include <QKeySequence>
+
+#include <array>
+#include <utility>
+
+namespace {
+
+bool isCombination(const QKeyEvent &event, QKeyCombination combination)
+{
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    return QKeyCombination(modifiers, Qt::Key(event.key())) == combination;
+}
+
+} // namespace
+
+std::optional<PdfEditorShortcut> pdfEditorShortcutFor(const QKeyEvent &event)
+{
+    using S = PdfEditorShortcut;
+    static constexpr std::array<std::pair<QKeySequence::StandardKey, S>, 10> standard{{
+        {QKeySequence::Undo, S::undo},
+        {QKeySequence::Redo, S::redo},
+        {QKeySequence::Save, S::save},
+        {QKeySequence::Print, S::print},
+        {QKeySequence::ZoomIn, S::zoomIn},
+        {QKeySequence::ZoomOut, S::zoomOut},
+        {QKeySequence::Delete, S::deleteSelection},
+        {QKeySequence::MoveToPreviousPage, S::previousPage},
+        {QKeySequence::MoveToNextPage, S::nextPage},
+        {QKeySequence::Cancel, S::leaveTool},
+    }};
+    for (const auto &[key, shortcut] : standard) {
+        if (event.matches(key))
+            return shortcut;
+    }
+    // "+" needs Shift on most layouts, so Ctrl+Shift+= and Ctrl+= mean zoom
+    // in as well; Ctrl+0 resets as in most viewers.
+    if (isCombination(event, Qt::ControlModifier | Qt::Key_Equal)
+        || isCombination(event, Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_Plus))
+        return S::zoomIn;
+    if (isCombination(event, Qt::ControlModifier | Qt::Key_0))
+        return S::zoomReset;
+    return std::nullopt;
+}

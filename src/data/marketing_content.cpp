@@ -1,0 +1,199 @@
+#include "data/marketing_content.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace MarketingContent {
+
+const QList<ConvertStep> &convertSteps()
+{
+    static const QList<ConvertStep> steps{
+        {u"Upload or Drag & Drop"_s,
+         u"Select your PDF, PNG, Excel, Word, or PPT file from your device or simply drag and drop it into the "
+         "conversion area."_s},
+        {u"Choose Your Settings"_s,
+         u"While the file uploads, you can select the output quality and page orientation to ensure your document "
+         "looks perfect."_s},
+        {u"Fast & Accurate Conversion"_s,
+         u"Our powerful AI-driven tool processes your files in seconds, maintaining the original layout without "
+         "losing any formatting."_s},
+    };
+    return steps;
+}
+
+const QList<FeatureInfo> &chooseOurPdfFeatures()
+{
+    static const QList<FeatureInfo> features{
+        {u"Fast & Reliable"_s, u"Convert files securely in seconds with high-quality standards."_s,
+         u"assets/icons/choose_our_pdf_icon_1.png"_s},
+        {u"Device Compatibility"_s, u"It is designed for Android & iOS devices (Mobile & Tablet, iPhone, iPad)"_s,
+         u"assets/icons/choose_our_pdf_icon_2.png"_s},
+        {u"User-Friendly Interface"_s, u"It is clean & smooth, and user-friendly, making PDF management stress-free"_s,
+         u"assets/icons/choose_our_pdf_icon_3.png"_s},
+        {u"Secure & Private"_s,
+         u"Your documents are safe here, we never store your files, we follow GDPR, CCPA policy"_s,
+         u"assets/icons/choose_our_pdf_icon_4.png"_s},
+        {u"100% Free to Start"_s, u"Use a high-quality mobile app with no hidden fees for a specific period."_s,
+         u"assets/icons/choose_our_pdf_icon_5.png"_s},
+        {u"Modern Technology"_s, u"Our Paperlane is built on the latest technology, resulting in a smooth UI."_s,
+         u"assets/icons/choose_our_pdf_icon_6.png"_s},
+    };
+    return features;
+}
+
+const QList<FeatureInfo> &benefitFeatures()
+{
+    static const QList<FeatureInfo> features{
+        {u"Quick Conversion"_s,
+         u"Upload your images and instantly convert them into organized PDF documents without any technical "
+         "skills."_s,
+         u"assets/icons/benefits_convert_icon_1.png"_s},
+        {u"High Image Quality"_s, u"Your images stay sharp, clear, and professional after conversion."_s,
+         u"assets/icons/benefits_convert_icon_2.png"_s},
+        {u"Secure & Private"_s, u"Your files are processed safely with complete privacy protection."_s,
+         u"assets/icons/benefits_convert_icon_3.png"_s},
+        {u"Device Compatibility"_s, u"Use it on desktop, tablet, or mobile (Android, iOS) anytime, anywhere."_s,
+         u"assets/icons/benefits_convert_icon_4.png"_s},
+        {u"No Installation"_s, u"Convert directly from your browser without downloading heavy software."_s,
+         u"assets/icons/benefits_convert_icon_5.png"_s},
+        {u"Fast Sharing"_s, u"PDF files are easier to share, print, and store than multiple image files."_s,
+         u"assets/icons/benefits_convert_icon_6.png"_s},
+    };
+    return features;
+}
+
+const QList<Testimonial> &testimonials()
+{
+    static const QList<Testimonial> list{
+        {u"Sofia Marquez"_s, u"Spain"_s,
+         u"I turn invoices and contracts into PDFs every day. The layout stays exactly as I made it and the whole "
+         "thing takes seconds. It replaced three different tools on my laptop."_s},
+        {u"Daniel Okafor"_s, u"Nigeria"_s,
+         u"Signing a contract used to mean printing and scanning. Now I drop the PDF in, add my signature and "
+         "save it. Clean, quick, and it simply works."_s},
+        {u"Emma Lindqvist"_s, u"Sweden"_s,
+         u"The image to PDF converter is perfect for my scanned receipts. Everything ends up in one tidy document "
+         "my accountant can open anywhere."_s},
+        {u"Arjun Mehta"_s, u"India"_s,
+         u"I convert lecture slides to PDF and back to Word for my notes. Being able to pick the quality is a "
+         "nice touch, and it never asks me to sign up."_s},
+        {u"Lucas Moreau"_s, u"France"_s,
+         u"Cropping and rotating pages is finally painless. I fixed a sixty-page scanned report in a few minutes "
+         "and it looked professional."_s},
+    };
+    return list;
+}
+
+const QList<FaqEntry> &faqEntries()
+{
+    static const QList<FaqEntry> entries{
+        {u"Is this Paperlane free to use?"_s,
+         u"Yes, absolutely! You can convert your Word, Excel, JPG, and Text files to PDF 100% free of charge. There "
+         "are no hidden fees, and you don't even need to create an account to get started.Yes, basic PDF "
+         "conversion tools are available for free and work directly in your browser, but we also offer a premium "
+         "plan with advanced features."_s},
+        {u"Does file quality remain same after conversion?"_s,
+         u"Yes, the converter maintains your file's quality and professionalism throughout the conversion process. "
+         "You can even select the conversion quality (High, Medium, and Low)."_s},
+        {u"Can I convert PDF files back to editable formats?"_s,
+         u"Of course you can. Convert PDFs into Word, JPG, PNG, Excel, PowerPoint, and text formats quickly."_s},
+        {u"Is my uploaded file secure?"_s,
+         u"Yes, your files are processed securely and protected during conversion. After every conversion, we "
+         "remove your remaining data from our server. This technical strategy will protect your data from "
+         "robbery."_s},
+        {u"Do I need to install any software?"_s,
+         u"Depends on your interest, if you want, you may use the web or install an app for your device or "
+         "operating system (Windows, Mac, Android, iOS)."_s},
+        {u"Can I use the Paperlane on mobile devices?"_s,
+         u"Yes, you can. Our Paperlane is fully mobile-friendly and works smoothly on smartphones and tablets "
+         "(Android & iOS)."_s},
+        {u"How long does PDF conversion take?"_s,
+         u"Depending on file size, most files are converted within a few seconds."_s},
+        {u"Can I use these PDF tools for business documents?"_s,
+         u"Yes, our Paperlane is the best for personal, educational, and professional document management."_s},
+    };
+    return entries;
+}
+
+const QList<ArticleCardInfo> &blogPosts()
+{
+    static const QList<ArticleCardInfo> posts{
+        {u"How To Convert JPG To PDF\nIn Seconds"_s,
+         u"A step-by-step guide to turning your images into high-quality PDF documents quickly and easily."_s,
+         u"How To"_s, u"howTo"_s, u"picture_as_pdf"_s, 0xFFED1B24, 0xFFFCE3E3},
+        {u"How To Sign Documents\nElectronically"_s,
+         u"No more printing and scanning. Follow this guide to add professional digital signatures to any PDF."_s,
+         u"How To"_s, u"howTo"_s, u"draw"_s, 0xFF4F5FBF, 0xFFE3E8FB},
+        {u"Is Your Paperlane\nSecure?"_s,
+         u"Understanding document encryption and how we ensure your data is deleted safely after conversion."_s,
+         u"How To"_s, u"howTo"_s, u"verified_user"_s, 0xFF1FAB7C, 0xFFCFEEE6},
+        {u"5 Essential PDF Editing Tips\nFor Beginners"_s,
+         u"Master the basics of annotating, rearranging pages, and polishing documents before you share them."_s,
+         u"Lifestyle"_s, u"lifestyle"_s, u"lightbulb"_s, 0xFFE08400, 0xFFFFF1D6},
+        {u"Best Practices For Managing\nDigital Contracts"_s,
+         u"Keep agreements organized, signed, and searchable with these simple digital contract workflows."_s,
+         u"Lifestyle"_s, u"lifestyle"_s, u"description"_s, 0xFF7E42D6, 0xFFF0E2FF},
+        {u"Paperlane Launches New\nMobile App For Android & iOS"_s,
+         u"Scan, convert, and manage documents on the go with our new all-in-one mobile PDF toolkit."_s, u"News"_s,
+         u"news"_s, u"phone_iphone"_s, 0xFF1F7AE0, 0xFFE0F0FF},
+    };
+    return posts;
+}
+
+const QList<ArticleCardInfo> &expertAdviceCards()
+{
+    static const QList<ArticleCardInfo> cards = [] {
+        const QList<ArticleCardInfo> &blog = blogPosts();
+        const QString howTo = u"How To"_s;
+        return QList<ArticleCardInfo>{
+            {blog[0].title,
+             u"A step-by-step guide to turning your images into high-qualityPDF documents quickly and easily."_s, howTo,
+             QString(), blog[0].icon, blog[0].iconColor, blog[0].backgroundColor},
+            {blog[1].title, blog[1].description, howTo, QString(), blog[1].icon, blog[1].iconColor,
+             blog[1].backgroundColor},
+            {blog[2].title, blog[2].description, howTo, QString(), blog[2].icon, blog[2].iconColor,
+             blog[2].backgroundColor},
+            {u"How To Compress Large\nPDFs Without Quality Loss"_s,
+             u"Reduce file size in seconds while keeping text crisp and images sharp for fast email and chat "
+             "sharing."_s,
+             howTo, QString(), u"compress"_s, 0xFFE08400, 0xFFFFF1D6},
+            {u"How To Merge Multiple\nPDFs Into One"_s,
+             u"Combine reports, contracts, or chapters into a single, organized document in just a few clicks."_s,
+             howTo, QString(), u"merge"_s, 0xFF1F7AE0, 0xFFE0F0FF},
+            {u"How To Edit PDF Text\nLike A Pro"_s,
+             u"Update headings, paragraphs, and tables directly in your PDF without converting back and forth."_s,
+             howTo, QString(), u"edit_note"_s, 0xFF7E42D6, 0xFFF0E2FF},
+        };
+    }();
+    return cards;
+}
+
+ToolBlockText convertToPdfBlock()
+{
+    return {u"Quick & Secure PDF Conversion"_s,
+            u"Images, Word Documents, Excel Sheets, PowerPoint Presentations, Or Text Files Can Be Easily Converted "
+            "To PDF In Just A Few Clicks. Our Fast And Secure Paperlane Helps You Create High-Quality PDFs."_s};
+}
+
+ToolBlockText convertFromPdfBlock()
+{
+    return {u"Powerful PDF To File Conversion"_s,
+            u"Convert Your PDF Files Into Editable Formats In Seconds. You Can Convert PDF To Image, DOC, TXT, XLS, "
+            "And PPT. Our Fast And Secure PDF Conversion Tools Help You Work Smarter And Save Time."_s};
+}
+
+ToolBlockText othersConvertBlock()
+{
+    return {u"Others Convert"_s,
+            u"Convert Your Important Document From DOC To Image, Image To DOC, Image To PPT, Image To Excel, And "
+            "Image To Text In A Convenient Way."_s};
+}
+
+ToolBlockText editSignBlock()
+{
+    return {u"Edit & Sign"_s,
+            u"Using Paperlane, You Can Edit And Modify Document (Text, Images, And Pages) In Your PDF. Remove "
+            "Unwanted Margins From PDF Pages, Add Your Digital Signature To PDF Documents, Rotate PDF Pages To The "
+            "Correct Direction."_s};
+}
+
+} // namespace MarketingContent

@@ -1,0 +1,56 @@
+#include "pages/convertion_pages/conversion_page.h"
+
+#include "components/conversion_hero_section.h"
+#include "components/how_it_works_convert_section.h"
+#include "components/sticky_topbar_scroll_view.h"
+
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int converterNavIndex = 1;
+
+ConversionHeroConfig heroConfig(const ConversionPageRow &row)
+{
+    ConversionHeroConfig config;
+    config.title = row.title();
+    config.iconAsset = row.iconAsset;
+    config.subtitle = row.subtitle;
+    config.selectLabel = row.selectLabel;
+    config.fileType = row.fileType;
+    config.toolType = row.toolType;
+    config.allowedExtensions = row.allowedExtensions;
+    config.isAvailable = row.isAvailable();
+    config.downloadLabel = row.downloadLabel;
+    config.toolId = row.toolId;
+    return config;
+}
+
+} // namespace
+
+ConversionPage::ConversionPage(const ConversionPageRow &row, QWidget *parent) : QWidget(parent), m_row(row)
+{
+    setObjectName(row.pageName + QStringLiteral("Page"));
+    m_hero = new ConversionHeroSection(heroConfig(m_row));
+    m_howItWorks = new HowItWorksConvertSection(QStringLiteral("How It Works"), m_row.steps, m_row.howItWorksImage);
+    m_frame =
+        StickyTopbarScrollView::withFooter(converterNavIndex, conversionPageBlocks(m_row, m_hero, m_howItWorks), this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_frame);
+}
+
+QList<QWidget *> conversionPageBlocks(const ConversionPageRow &row, ConversionHeroSection *hero,
+                                      HowItWorksConvertSection *howItWorks)
+{
+    Q_UNUSED(row) // the shared sections below choose their texts by row.toolId
+    QList<QWidget *> blocks;
+    blocks.append(hero);
+    // The shared sections join here, in this order, once they exist:
+    //   ConvertFromBannerSection::fromToolId(row.toolId)
+    blocks.append(howItWorks);
+    //   the home page's ToolsSection
+    //   BenefitsConvertSection::fromToolId(row.toolId)
+    //   FeedbackSection, AppPromoSection, FaqSection, ExpertAdviceSection
+    return blocks;
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+class AppRouter;
+
+// Gives each of the twenty conversion routes its page.
+void registerConversionPages(AppRouter &router);

@@ -1,0 +1,852 @@
+#include "controllers/pdf_editor_controller.h"
+#include "core/app_messages.h"
+#include "services/conversion/file_reading.h"
+#include "support/fake_pdf_rasterizer.h"
+#include "support/pdf_inspect.h"
+#include "support/task_outcome.h"
+
+#include <qcoro/qcorofuture.h>
+
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+using Tool = EditToolbarTool;
+
+QByteArray fakePdf(int pages)
+{
+    return FakePdfRasterizer::fakePdf(pages);
+}
+
+PickedFile picked(const QString &name, const QByteArray &bytes)
+{
+    PickedFile file;
+    file.name = name;
+    file.size = bytes.size();
+    file.bytes = bytes;
+    return file;
+}
+
+// What the scripted dialogs answer and what they were asked.
+struct Script {
+    std::optional<PickedFile> pick;
+    bool pickUnreadable = false;
+    std::optional<QString> savePath = QStringLiteral("/chosen/place.pdf");
+    bool saveFails = false;
+    std::optional<QString> textAnswer;
+    std::optional<PdfEditorSignatureImage> signature;
+    std::optional<QString> renameAnswer;
+
+    int picks = 0;
+    int signatureDialogs = 0;
+    QList<QString> textDialogs;
+    QList<QString> savedNames;
+    QList<QByteArray> savedBytes;
+    QList<QByteArray> printed;
+    // While set, the save dialog waits until `releaseSave` is called.
+    std::shared_ptr<QPromise<void>> saveGate;
+};
+
+PdfEditorDialogs scriptedDialogs(const std::shared_ptr<Script> &script)
+{
+    PdfEditorDialogs dialogs;
+    dialogs.pickPdf = [script]() -> QCoro::Task<std::optional<PickedFile>> {
+        ++script->picks;
+        if (script->pickUnreadable)
+            throw FileReadError(QStringLiteral("/gone.pdf"), QStringLiteral("missing"));
+        co_return std::optional<PickedFile>(script->pick);
+    };
+    dialogs.savePdf = [script](QByteArray bytes, QString name) -> QCoro::Task<std::optional<QString>> {
+        script->savedNames.append(name);
+        if (script->saveGate) {
+            const QFuture<void> gate = script->saveGate->future();
+            co_await gate;
+        }
+        if (script->saveFails)
+            throw std::runtime_error("disk full");
+        script->savedBytes.append(bytes);
+        co_return std::optional<QString>(script->savePath);
+    };
+    dialogs.printPdf = [script](QByteArray bytes) -> QCoro::Task<> {
+        script->printed.append(bytes);
+        co_return;
+    };
+    dialogs.editText = [script](QString text) -> QCoro::Task<std::optional<QString>> {
+        script->textDialogs.append(text);
+        co_return std::optional<QString>(script->textAnswer);
+    };
+    dialogs.createSignature = [script]() -> QCoro::Task<std::optional<PdfEditorSignatureImage>> {
+        ++script->signatureDialogs;
+        co_return std::optional<PdfEditorSignatureImage>(script->signature);
+    };
+    dialogs.renameFile = [script](QString) -> QCoro::Task<std::optional<QString>> {
+        co_return std::optional<QString>(script->renameAnswer);
+    };
+    return dialogs;
+}
+
+const PdfEditorSignatureImage kSignature{QByteArray("\x89PNG-signature"), 0.4};
+
+} // namespace
+
+class TestPdfEditorController : public QObject
+{
+    Q_OBJECT
+
+    std::shared_ptr<FakePdfRasterizer> m_rasterizer;
+    std::shared_ptr<Script> m_script;
+    std::unique_ptr<PdfEditorController> m_editor;
+    std::unique_ptr<QSignalSpy> m_messages;
+
+    PdfEditorController &editor() { return *m_editor; }
+
+    std::unique_ptr<PdfEditorController> makeEditor(qint64 idleBudget = PdfEditorDocumentCache::defaultIdleBudgetBytes)
+    {
+        PdfEditorControllerConfig config;
+        config.dialogs = scriptedDialogs(m_script);
+        config.rasterizer = m_rasterizer;
+        config.idleDocumentBudgetBytes = idleBudget;
+        return std::make_unique<PdfEditorController>(std::move(config));
+    }
+
+    // An editor holding a PDF of `pages` pages.
+    void load(int pages)
+    {
+        QVERIFY(runTask(editor().loadDocument(fakePdf(pages))).finished);
+        QCOMPARE(editor().pageCount(), pages);
+    }
+
+    QStringList messages() const
+    {
+        QStringList texts;
+        for (const QList<QVariant> &message : std::as_const(*m_messages))
+            texts.append(message.at(0).toString());
+        return texts;
+    }
+
+    QString lastMessage() const { return m_messages->isEmpty() ? QString() : messages().constLast(); }
+
+    // The pages as "document:page" references, in order.
+    QStringList order() const
+    {
+        QStringList refs;
+        for (int i = 0; i < m_editor->pageCount(); ++i) {
+            const PdfEditorPageRef &ref = m_editor->document().page(i).ref;
+            refs.append(QStringLiteral("%1:%2").arg(ref.documentIndex).arg(ref.pageIndex));
+        }
+        return refs;
+    }
+
+private slots:
+    void init()
+    {
+        m_rasterizer = std::make_shared<FakePdfRasterizer>();
+        m_script = std::make_shared<Script>();
+        m_editor = makeEditor();
+        m_messages = std::make_unique<QSignalSpy>(&AppMessages::instance(), &AppMessages::messagePosted);
+    }
+
+    void cleanup()
+    {
+        m_editor.reset();
+        m_messages.reset();
+    }
+
+    // ---- loading ----
+
+    void startOpensTheSessionInItsTool_data()
+    {
+        QTest::addColumn<PdfEditorToolMode>("mode");
+        QTest::addColumn<Tool>("tool");
+        QTest::newRow("edit") << PdfEditorToolMode::edit << Tool::move;
+        QTest::newRow("crop") << PdfEditorToolMode::crop << Tool::crop;
+        QTest::newRow("rotate") << PdfEditorToolMode::rotate << Tool::rotate;
+        QTest::newRow("sign") << PdfEditorToolMode::sign << Tool::sign;
+    }
+    void startOpensTheSessionInItsTool()
+    {
+        QFETCH(PdfEditorToolMode, mode);
+        QFETCH(Tool, tool);
+        QSignalSpy reset(m_editor.get(), &PdfEditorController::documentReset);
+        runTask(editor().start(PdfEditorSession{QStringLiteral(" Report.PDF "), fakePdf(3), mode}));
+        QCOMPARE(editor().pageCount(), 3);
+        QCOMPARE(editor().displayName(), QStringLiteral("Report"));
+        QCOMPARE(editor().activeTool(), tool);
+        QCOMPARE(reset.size(), 1);
+        QVERIFY(!editor().isLoading());
+        QVERIFY(!editor().canUndo()); // loading is not an edit
+        // The sign tool asks for a signature once the pages are there.
+        QTRY_COMPARE(m_script->signatureDialogs, mode == PdfEditorToolMode::sign ? 1 : 0);
+    }
+
+    void failedOpeningsLeaveTheDocument_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("unreadable") << QByteArray("not a pdf");
+        QTest::newRow("no pages") << fakePdf(0);
+    }
+    void failedOpeningsLeaveTheDocument()
+    {
+        QFETCH(QByteArray, bytes);
+        load(2);
+        editor().enterCropMode();
+        runTask(editor().onInitialPdfPicked(picked(QStringLiteral("b.pdf"), bytes)));
+        QCOMPARE(editor().pageCount(), 2);
+        QCOMPARE(lastMessage(), QStringLiteral("Failed to open PDF. Please try another file."));
+        QCOMPARE(editor().activeTool(), Tool::move);
+        QVERIFY(!editor().isBusy());
+        QVERIFY(!editor().canUndo());
+    }
+
+    void emptyPickedFileIsRefused()
+    {
+        runTask(editor().onInitialPdfPicked(picked(QStringLiteral("a.pdf"), QByteArray())));
+        QVERIFY(!editor().hasDocument());
+        QCOMPARE(lastMessage(), QStringLiteral("Could not read the PDF file. Please try again."));
+    }
+
+    // ---- page operations ----
+
+    void reorderKeepsTheSelectedPage_data()
+    {
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QStringList>("order");
+        QTest::addColumn<int>("selectedAfter");
+        QTest::newRow("first of three to the end") << 0 << 0 << 3 << QStringList{"0:1", "0:2", "0:0"} << 2;
+        QTest::newRow("page 3 to the front, page 2 selected") << 1 << 2 << 0 << QStringList{"0:2", "0:0", "0:1"} << 2;
+        QTest::newRow("page 1 past the selected page 2") << 1 << 0 << 2 << QStringList{"0:1", "0:0", "0:2"} << 0;
+        QTest::newRow("dropped onto itself") << 0 << 1 << 2 << QStringList{"0:0", "0:1", "0:2"} << 0;
+    }
+    void reorderKeepsTheSelectedPage()
+    {
+        QFETCH(int, selected);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QStringList, order);
+        QFETCH(int, selectedAfter);
+        load(3);
+        editor().selectPage(selected);
+        QSignalSpy moved(m_editor.get(), &PdfEditorController::pageMoved);
+        editor().reorderPage(from, to);
+        QCOMPARE(this->order(), order);
+        QCOMPARE(editor().selectedIndex(), selectedAfter);
+        const bool moves = order != QStringList{"0:0", "0:1", "0:2"};
+        QCOMPARE(editor().history().undoCount(), moves ? 1 : 0);
+        QCOMPARE(moved.size(), moves ? 1 : 0);
+    }
+
+    void deleteKeepsOnePage()
+    {
+        load(1);
+        editor().deleteSelectedPage();
+        QCOMPARE(editor().pageCount(), 1);
+        QCOMPARE(lastMessage(), QStringLiteral("A PDF must have at least one page."));
+        QVERIFY(!editor().canUndo());
+
+        load(5);
+        editor().selectPage(4);
+        QSignalSpy removed(m_editor.get(), &PdfEditorController::pagesRemoved);
+        editor().deleteSelectedPage();
+        QCOMPARE(editor().pageCount(), 4);
+        QCOMPARE(editor().selectedIndex(), 3);
+        QCOMPARE(removed.size(), 1);
+        QCOMPARE(removed.first(), (QList<QVariant>{4, 1}));
+    }
+
+    void duplicateIsIndependent()
+    {
+        load(2);
+        editor().enterTextMode();
+        editor().onAddText();
+        editor().onAddSignature(); // no signature yet: nothing placed
+        m_script->signature = kSignature;
+        runTask(editor().createSignature());
+        editor().onAddSignature();
+        editor().duplicateSelectedPage();
+        QCOMPARE(editor().pageCount(), 3);
+        QCOMPARE(editor().selectedIndex(), 1);
+        const PdfEditorDocumentPage original = editor().document().page(0);
+        const PdfEditorDocumentPage copy = editor().document().page(1);
+        QCOMPARE(copy.texts, original.texts);
+        QCOMPARE(copy.signatures, original.signatures);
+
+        QList<PdfEditorTextAnnotation> moved = copy.texts;
+        moved[0] = moved[0].copyWith(std::nullopt, 0.1, 0.2);
+        editor().onPageTextsChanged(1, moved);
+        QCOMPARE(editor().document().page(1).texts.first().x(), 0.1);
+        QCOMPARE(editor().document().page(0).texts.first().x(), 0.5);
+    }
+
+    void fourRotationsAreFourEntries()
+    {
+        load(2);
+        editor().selectPage(1);
+        QSignalSpy changedPages(m_editor.get(), &PdfEditorController::pagesChanged);
+        for (int turn = 1; turn <= 4; ++turn) {
+            editor().rotateSelectedPage();
+            QCOMPARE(editor().document().page(1).rotation, turn % 4);
+        }
+        QCOMPARE(editor().history().undoCount(), 4);
+        // Each turn repaints the turned page only.
+        QCOMPARE(changedPages.size(), 4);
+        QCOMPARE(changedPages.last(), (QList<QVariant>{1, 1}));
+        editor().rotateSelectedPageLeft();
+        QCOMPARE(editor().document().page(1).rotation, 3);
+    }
+
+    void blankPageIntoAnEmptyEditorAndBack()
+    {
+        runTask(editor().onAddBlankPage());
+        QCOMPARE(editor().pageCount(), 1);
+        QCOMPARE(editor().document().page(0).size, PdfEditorPageSize::original);
+        QCOMPARE(editor().selectedIndex(), 0);
+        editor().undo();
+        QTRY_VERIFY(!editor().isRestoring());
+        QVERIFY(!editor().hasDocument());
+        QCOMPARE(editor().selectedIndex(), 0);
+        QVERIFY(editor().canRedo());
+    }
+
+    void blankPageTakesTheFirstPageSize()
+    {
+        load(2);
+        editor().onSizeSelected(PdfEditorPageSize::letter);
+        runTask(editor().onAddBlankPage());
+        runTask(editor().onAddBlankPage());
+        QCOMPARE(editor().pageCount(), 4);
+        QCOMPARE(editor().selectedIndex(), 2); // after the first blank page, inserted after page 1
+        QCOMPARE(editor().document().page(1).size, PdfEditorPageSize::letter);
+        QCOMPARE(editor().document().page(2).size, PdfEditorPageSize::letter);
+        // Both blank pages come from one PDF, opened once.
+        const auto &pool = editor().pool();
+        QCOMPARE(pool.documentBytes(editor().document().page(1).ref.documentIndex).constData(),
+                 pool.documentBytes(editor().document().page(2).ref.documentIndex).constData());
+    }
+
+    void appendTellsWhatWasAdded_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("one page") << "scan.pdf" << 1 << "Added 1 page from scan.pdf";
+        QTest::newRow("upper-case extension") << "REPORT.PDF" << 3 << "Added 3 pages from REPORT.PDF";
+    }
+    void appendTellsWhatWasAdded()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, pages);
+        QFETCH(QString, message);
+        load(2);
+        m_script->pick = picked(name, fakePdf(pages));
+        QSignalSpy inserted(m_editor.get(), &PdfEditorController::pagesInserted);
+        runTask(editor().onAddDocument());
+        QCOMPARE(editor().pageCount(), 2 + pages);
+        QCOMPARE(editor().selectedIndex(), 2);
+        QCOMPARE(lastMessage(), message);
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(inserted.first(), (QList<QVariant>{2, pages}));
+        editor().undo();
+        QTRY_COMPARE(editor().pageCount(), 2);
+        // The entry was taken before the pool grew.
+        QCOMPARE(editor().pool().documentCount(), 1);
+    }
+
+    void appendFailuresChangeNothing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("unreadable");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no pages") << "empty.pdf" << fakePdf(0) << false << "The selected PDF has no pages.";
+        QTest::newRow("not a pdf inside")
+            << "broken.pdf" << QByteArray("garbage") << false << "Failed to add PDF pages. Please try another file.";
+        QTest::newRow("not a pdf name") << "photo.png" << fakePdf(1) << false << "Please select a PDF file.";
+        QTest::newRow("unreadable file") << "gone.pdf" << QByteArray() << true << "Could not read the selected PDF.";
+    }
+    void appendFailuresChangeNothing()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, unreadable);
+        QFETCH(QString, message);
+        load(2);
+        editor().rotateSelectedPage();
+        m_script->pick = picked(name, bytes);
+        m_script->pickUnreadable = unreadable;
+        runTask(editor().pickAndAppendPdf());
+        QCOMPARE(lastMessage(), message);
+        QCOMPARE(editor().pageCount(), 2);
+        QCOMPARE(editor().history().undoCount(), 1);
+        QVERIFY(!editor().isAddingPages());
+    }
+
+    void addDocumentInAnEmptyEditorOpensIt()
+    {
+        m_script->pick = picked(QStringLiteral("Contract.pdf"), fakePdf(4));
+        runTask(editor().onAddDocument());
+        QCOMPARE(editor().pageCount(), 4);
+        QCOMPARE(editor().displayName(), QStringLiteral("Contract"));
+        QVERIFY(!editor().canUndo());
+        QCOMPARE(PdfEditorSessionStore::instance().pendingSession()->fileName, QStringLiteral("Contract.pdf"));
+    }
+
+    // ---- history ----
+
+    void undoRedoStacks()
+    {
+        load(3);
+        QVERIFY(!editor().canUndo() && !editor().canRedo());
+        editor().undo(); // nothing to undo
+        editor().redo();
+        QCOMPARE(editor().pageCount(), 3);
+
+        editor().selectPage(2);
+        editor().rotateSelectedPage();
+        editor().duplicateSelectedPage();
+        QCOMPARE(editor().pageCount(), 4);
+        editor().undo();
+        QCOMPARE(editor().pageCount(), 3);
+        QCOMPARE(editor().document().page(2).rotation, 1);
+        QVERIFY(editor().canRedo());
+        editor().redo();
+        QCOMPARE(editor().pageCount(), 4);
+        editor().undo();
+        editor().undo();
+        QCOMPARE(editor().document().page(2).rotation, 0);
+        QCOMPARE(editor().history().redoCount(), 2);
+
+        editor().rotateSelectedPageLeft(); // a new edit empties the redo stack
+        QVERIFY(!editor().canRedo());
+        QCOMPARE(editor().history().undoCount(), 1);
+    }
+
+    void restoreClearsTheAnnotationSelection()
+    {
+        load(1);
+        editor().onAddText();
+        QVERIFY(editor().selectedTextId());
+        editor().rotateSelectedPage();
+        editor().undo();
+        QVERIFY(!editor().selectedTextId());
+        QVERIFY(!editor().selectedSignatureId());
+    }
+
+    void undoReopensAndRedrawsNothing()
+    {
+        load(3);
+        m_script->pick = picked(QStringLiteral("more.pdf"), fakePdf(2));
+        runTask(editor().onAddDocument());
+        for (int i = 0; i < 5; ++i)
+            runTask(editor().renderPage(editor().document().page(i).ref, 1.5));
+        const int openings = m_rasterizer->openings;
+        const int drawings = m_rasterizer->drawings;
+        QCOMPARE(openings, 2);
+
+        editor().selectPage(1);
+        editor().rotateSelectedPage();
+        QSignalSpy changedPages(m_editor.get(), &PdfEditorController::pagesChanged);
+        editor().undo();
+        QCOMPARE(changedPages.size(), 1);
+        QCOMPARE(changedPages.first(), (QList<QVariant>{1, 1})); // only the turned page
+        editor().undo();                                         // the append: its document is no longer in the pool
+        editor().redo();                                         // and back, still open
+        for (int i = 0; i < 5; ++i)
+            runTask(editor().renderPage(editor().document().page(i).ref, 1.5));
+        QCOMPARE(m_rasterizer->openings, openings);
+        QCOMPARE(m_rasterizer->drawings, drawings);
+        QCOMPARE(editor().documentOpenings(), 2);
+    }
+
+    void undoDuringARestoreWaitsItsTurn()
+    {
+        // No idle documents kept: bringing an appended document back reopens it.
+        m_editor = makeEditor(0);
+        load(2);
+        m_script->pick = picked(QStringLiteral("more.pdf"), fakePdf(1));
+        runTask(editor().onAddDocument());
+        editor().rotateSelectedPage(); // on the appended page
+        editor().undo();
+        editor().undo(); // the append
+        QCOMPARE(editor().pageCount(), 2);
+
+        m_rasterizer->holdOpenings = true;
+        editor().redo(); // needs the appended document again: waits for it
+        QVERIFY(editor().isRestoring());
+        QCOMPARE(editor().pageCount(), 2);
+        editor().redo(); // waits for the running restore
+        editor().undo(); // and this after it
+        editor().selectPage(0);
+        QCOMPARE(editor().history().redoCount(), 1);
+        m_rasterizer->releaseOpenings();
+        QTRY_VERIFY(!editor().isRestoring());
+        m_rasterizer->holdOpenings = false;
+        // redo, redo, undo in that order: the append is back, the turn undone.
+        QCOMPARE(editor().pageCount(), 3);
+        QCOMPARE(editor().document().page(2).rotation, 0);
+        QCOMPARE(editor().history().redoCount(), 1);
+        QCOMPARE(editor().selectedIndex(), 0);
+    }
+
+    // ---- view ----
+
+    void zoomStaysInItsRange()
+    {
+        load(1);
+        for (int i = 0; i < 12; ++i)
+            editor().zoomIn();
+        QCOMPARE(editor().zoom(), 2.0);
+        editor().zoomReset();
+        for (int i = 0; i < 11; ++i)
+            editor().zoomOut();
+        QVERIFY(qFuzzyCompare(editor().zoom(), 0.5));
+        editor().zoomReset();
+
+        QVERIFY(editor().onWorkspaceScroll(100, Qt::ControlModifier));
+        QVERIFY(qFuzzyCompare(editor().zoom(), 0.9));
+        QVERIFY(!editor().onWorkspaceScroll(100, Qt::NoModifier)); // scrolls the pages instead
+        QVERIFY(qFuzzyCompare(editor().zoom(), 0.9));
+        editor().zoomReset();
+        for (int i = 0; i < 8; ++i)
+            editor().zoomIn();
+        QVERIFY(editor().onWorkspaceScale(1.25));
+        QCOMPARE(editor().zoom(), 2.0);
+        QVERIFY(editor().isPageScrollLocked());
+
+        PdfEditorController empty;
+        QVERIFY(!empty.onWorkspaceScale(1.25));
+        QVERIFY(!empty.onWorkspaceScroll(100, Qt::MetaModifier));
+        QCOMPARE(empty.zoom(), 1.0);
+    }
+
+    void zoomModifierAndViewerPage()
+    {
+        load(6);
+        editor().onKeyboardModifiersChanged(Qt::ControlModifier);
+        QVERIFY(editor().zoomModifierPressed());
+        QVERIFY(editor().isPageScrollLocked());
+        editor().onKeyboardModifiersChanged(Qt::NoModifier);
+        QVERIFY(!editor().isPageScrollLocked());
+
+        QSignalSpy sync(m_editor.get(), &PdfEditorController::pageViewSyncRequested);
+        editor().onViewerPageChanged(5);
+        QCOMPARE(editor().selectedIndex(), 4);
+        QCOMPARE(sync.size(), 0); // the view is there already
+        editor().onViewerPageChanged(9);
+        QCOMPARE(editor().selectedIndex(), 4);
+        editor().previousPage();
+        QCOMPARE(sync.last(), QList<QVariant>{3});
+    }
+
+    // ---- crop, size, filter ----
+
+    void cropScopes()
+    {
+        load(3);
+        const PdfEditorCropRect crop(0.1, 0.1, 0.5, 0.5);
+        editor().enterCropMode();
+        editor().onCropChanged(1, crop);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(editor().document().page(i).crop, crop);
+        editor().onCropChanged(1, PdfEditorCropRect::full()); // never uncrops
+        QCOMPARE(editor().document().page(1).crop, crop);
+
+        editor().selectPage(1);
+        editor().onCropApplyToAllPagesChanged(false);
+        QVERIFY(!editor().cropApplyToAll());
+        QCOMPARE(editor().document().page(0).crop, PdfEditorCropRect::full());
+        QCOMPARE(editor().document().page(1).crop, crop);
+        QCOMPARE(editor().document().page(2).crop, PdfEditorCropRect::full());
+        const PdfEditorCropRect other(0, 0, 0.5, 1);
+        editor().onCropChanged(2, other);
+        QCOMPARE(editor().document().page(2).crop, other);
+        QCOMPARE(editor().document().page(1).crop, crop);
+
+        editor().onCropApplyToAllPagesChanged(true); // the selected page's crop everywhere
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(editor().document().page(i).crop, crop);
+        editor().resetAllCrops();
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(editor().document().page(i).crop.isFull());
+        QVERIFY(!editor().canUndo()); // crops are not recorded
+
+        QSignalSpy commit(m_editor.get(), &PdfEditorController::cropCommitRequested);
+        editor().finishCropMode();
+        QCOMPARE(commit.size(), 1);
+        QCOMPARE(editor().activeTool(), Tool::move);
+    }
+
+    void sizeTwiceIsOneEntry()
+    {
+        load(2);
+        editor().onSizeSelected(PdfEditorPageSize::a4);
+        editor().onSizeSelected(PdfEditorPageSize::a4);
+        QCOMPARE(editor().history().undoCount(), 1);
+        QCOMPARE(editor().selectedSize(), PdfEditorPageSize::a4);
+        QCOMPARE(editor().document().page(1).size, PdfEditorPageSize::a4);
+    }
+
+    void filterScopes()
+    {
+        load(3);
+        editor().onFilterSelected(PdfEditorPageFilter::sepia); // all pages
+        QCOMPARE(editor().document().page(2).filter, PdfEditorPageFilter::sepia);
+        editor().onFilterSelected(PdfEditorPageFilter::sepia);
+        QCOMPARE(editor().history().undoCount(), 1);
+
+        editor().onFilterApplyToAllPagesChanged(false); // keeps the filters
+        editor().selectPage(1);
+        editor().onFilterSelected(PdfEditorPageFilter::sepia); // the page has it: nothing
+        QCOMPARE(editor().history().undoCount(), 1);
+        editor().onFilterSelected(PdfEditorPageFilter::invert);
+        QCOMPARE(editor().history().undoCount(), 2);
+        QCOMPARE(editor().document().page(0).filter, PdfEditorPageFilter::sepia);
+        QCOMPARE(editor().document().page(1).filter, PdfEditorPageFilter::invert);
+        QCOMPARE(editor().selectedFilter(), PdfEditorPageFilter::invert);
+
+        editor().onFilterApplyToAllPagesChanged(true); // the selected page's filter everywhere, unrecorded
+        QCOMPARE(editor().document().page(2).filter, PdfEditorPageFilter::invert);
+        QCOMPARE(editor().history().undoCount(), 2);
+    }
+
+    // ---- texts ----
+
+    void addTextCancelAndUndo()
+    {
+        load(1);
+        editor().enterTextMode();
+        editor().onAddText(); // the dialog answers nothing: cancelled
+        QCOMPARE(m_script->textDialogs, QList<QString>{"Text"});
+        const QList<PdfEditorTextAnnotation> texts = editor().document().page(0).texts;
+        QCOMPARE(texts.size(), 1);
+        QCOMPARE(texts.first().text(), QStringLiteral("Text"));
+        QCOMPARE(texts.first().x(), 0.5);
+        QCOMPARE(editor().selectedTextId(), texts.first().id());
+        QCOMPARE(editor().history().undoCount(), 1);
+        editor().undo();
+        QVERIFY(editor().document().page(0).texts.isEmpty());
+
+        m_script->textAnswer = QStringLiteral("  Paid  ");
+        editor().onAddText();
+        QCOMPARE(editor().document().page(0).texts.first().text(), QStringLiteral("Paid"));
+        QCOMPARE(editor().history().undoCount(), 2); // the text, then its words
+    }
+
+    void sizeChipsAndTheSelectedText()
+    {
+        load(1);
+        editor().onTextFontSizeSelected(PdfEditorTextFontSize::large); // no text selected
+        QCOMPARE(editor().textFontSize(), PdfEditorTextFontSize::large);
+        QVERIFY(!editor().canUndo());
+        editor().onAddText();
+        QCOMPARE(editor().document().page(0).texts.first().fontSize(), PdfEditorTextFontSize::large);
+
+        editor().onTextFontSizeSelected(PdfEditorTextFontSize::small);
+        QCOMPARE(editor().document().page(0).texts.first().fontSize(), PdfEditorTextFontSize::small);
+        QCOMPARE(editor().history().undoCount(), 2);
+        editor().onTextFontSizeSelected(PdfEditorTextFontSize::small); // no change: no entry
+        QCOMPARE(editor().history().undoCount(), 2);
+
+        editor().onDeleteSelectedText();
+        QVERIFY(editor().document().page(0).texts.isEmpty());
+        QVERIFY(!editor().selectedTextId());
+        QCOMPARE(editor().history().undoCount(), 3);
+    }
+
+    void aDragIsOneEntry()
+    {
+        load(1);
+        editor().onAddText();
+        const int before = editor().history().undoCount();
+        QList<PdfEditorTextAnnotation> texts = editor().document().page(0).texts;
+        editor().pushHistory(); // the drag starts
+        for (int step = 1; step <= 20; ++step) {
+            texts[0] = texts[0].copyWith(std::nullopt, 0.5 + step * 0.01);
+            editor().onPageTextsChanged(0, texts, false);
+        }
+        QCOMPARE(editor().history().undoCount(), before + 1);
+        QCOMPARE(editor().document().page(0).texts.first().x(), 0.7);
+        editor().undo();
+        QCOMPARE(editor().document().page(0).texts.first().x(), 0.5);
+    }
+
+    // ---- signatures ----
+
+    void signaturesNeedASignatureFirst()
+    {
+        load(2);
+        editor().enterSignMode(); // the dialog opens; cancelled
+        QCOMPARE(m_script->signatureDialogs, 1);
+        editor().onAddSignature();
+        QCOMPARE(lastMessage(), QStringLiteral("Create a signature first."));
+        QVERIFY(!editor().canUndo());
+
+        m_script->signature = kSignature;
+        runTask(editor().createSignature());
+        QCOMPARE(lastMessage(), QStringLiteral("Signature ready. Tap the page or press Add."));
+        editor().selectPage(1);
+        editor().onAddSignature();
+        const QList<PdfEditorSignatureAnnotation> placed = editor().document().page(1).signatures;
+        QCOMPARE(placed.size(), 1);
+        QCOMPARE(placed.first().x(), 0.5);
+        QCOMPARE(placed.first().y(), 0.75);
+        QCOMPARE(placed.first().aspectRatio(), 0.4);
+        QCOMPARE(placed.first().imageBytes(), kSignature.bytes);
+        QCOMPARE(editor().selectedSignatureId(), placed.first().id());
+
+        editor().exitSignMode();
+        QVERIFY(!editor().selectedSignatureId());
+        editor().enterSignMode(); // a signature exists: no dialog
+        QCOMPARE(m_script->signatureDialogs, 2);
+    }
+
+    // ---- save and print ----
+
+    void saveProposesTheCleanName()
+    {
+        load(2);
+        editor().setDisplayName(QStringLiteral("Invoice 12/2024"));
+        runTask(editor().savePdf());
+        QCOMPARE(m_script->savedNames, QList<QString>{"Invoice 12_2024.pdf"});
+        QCOMPARE(lastMessage(), QStringLiteral("Saved Invoice 12_2024.pdf"));
+        QCOMPARE(PdfInspect::pageCount(m_script->savedBytes.first()), 2);
+        QVERIFY(!editor().isSaving());
+
+        m_script->savePath.reset();
+        runTask(editor().savePdf());
+        QCOMPARE(lastMessage(), QStringLiteral("Save cancelled."));
+        QVERIFY(!editor().isSaving());
+    }
+
+    void saveNamesThePagesLeftOut()
+    {
+        load(4);
+        m_rasterizer->unrenderable = {2};
+        m_rasterizer->degenerate = {3};
+        runTask(editor().savePdf());
+        QCOMPARE(lastMessage(),
+                 QStringLiteral("Saved document.pdf — pages 3 and 4 could not be rendered and were left out."));
+        QCOMPARE(PdfInspect::pageCount(m_script->savedBytes.first()), 2);
+        runTask(editor().printPdf());
+        QCOMPARE(lastMessage(), QStringLiteral("Pages 3 and 4 could not be rendered and were left out."));
+    }
+
+    void failedSaveKeepsTheDocument_data()
+    {
+        QTest::addColumn<bool>("writeFails");
+        QTest::newRow("export fails") << false;
+        QTest::newRow("write fails") << true;
+    }
+    void failedSaveKeepsTheDocument()
+    {
+        QFETCH(bool, writeFails);
+        load(2);
+        editor().rotateSelectedPage();
+        if (writeFails)
+            m_script->saveFails = true;
+        else
+            m_rasterizer->unrenderable = {0, 1}; // nothing to write
+        runTask(editor().savePdf());
+        QCOMPARE(lastMessage(), QStringLiteral("Failed to save PDF. Please try again."));
+        QCOMPARE(editor().pageCount(), 2);
+        QCOMPARE(editor().document().page(0).rotation, 1);
+        QCOMPARE(editor().history().undoCount(), 1);
+        QVERIFY(!editor().isSaving());
+    }
+
+    void printWaitsForTheSave()
+    {
+        QVERIFY(!editor().canPrint()); // no pages
+        runTask(editor().printPdf());
+        QVERIFY(m_script->printed.isEmpty());
+
+        load(1);
+        QVERIFY(editor().canPrint());
+        m_script->saveGate = std::make_shared<QPromise<void>>();
+        m_script->saveGate->start();
+        editor().savePdf();
+        QTRY_VERIFY(!m_script->savedNames.isEmpty()); // the save dialog is open
+        QVERIFY(editor().isSaving() && editor().isBusy());
+        QVERIFY(!editor().canPrint());
+        editor().printPdf();
+        editor().rotateSelectedPage(); // the overlay takes the input
+        QVERIFY(!editor().triggerShortcut(PdfEditorShortcut::undo));
+        QVERIFY(m_script->printed.isEmpty());
+        QCOMPARE(editor().document().page(0).rotation, 0);
+        m_script->saveGate->finish();
+        QTRY_VERIFY(!editor().isSaving());
+        QVERIFY(editor().canPrint());
+        runTask(editor().printPdf());
+        QCOMPARE(m_script->printed.size(), 1);
+    }
+
+    void renameGoesThroughTheDisplayName()
+    {
+        m_script->renameAnswer = QStringLiteral(" Minutes.PDF ");
+        runTask(editor().renameDocument());
+        QCOMPARE(editor().displayName(), QStringLiteral("Minutes"));
+        QCOMPARE(editor().exportFileName(), QStringLiteral("Minutes.pdf"));
+    }
+
+    // ---- the screen is gone ----
+
+    void nothingRunsAfterClose()
+    {
+        load(3);
+        editor().rotateSelectedPage();
+        editor().close();
+        const int entries = editor().history().undoCount();
+        QSignalSpy changes(m_editor.get(), &PdfEditorController::changed);
+        m_script->pick = picked(QStringLiteral("x.pdf"), fakePdf(2));
+        m_script->signature = kSignature;
+        const QList<std::function<void()>> commands{
+            [&] { editor().undo(); },
+            [&] { editor().selectPage(2); },
+            [&] { editor().reorderPage(0, 3); },
+            [&] { editor().deleteSelectedPage(); },
+            [&] { editor().duplicateSelectedPage(); },
+            [&] { editor().rotateSelectedPage(); },
+            [&] { runTask(editor().onAddBlankPage()); },
+            [&] { runTask(editor().onAddDocument()); },
+            [&] { editor().zoomIn(); },
+            [&] { editor().enterTextMode(); },
+            [&] { editor().onAddText(); },
+            [&] { runTask(editor().createSignature()); },
+            [&] { editor().onSizeSelected(PdfEditorPageSize::a3); },
+            [&] { editor().onFilterSelected(PdfEditorPageFilter::invert); },
+            [&] { runTask(editor().savePdf()); },
+            [&] { runTask(editor().printPdf()); },
+            [&] { runTask(editor().loadDocument(fakePdf(1))); },
+            [&] { editor().triggerShortcut(PdfEditorShortcut::nextPage); },
+        };
+        const int messagesBefore = int(m_messages->size());
+        for (const auto &command : commands)
+            command();
+        QCOMPARE(changes.size(), 0);
+        QCOMPARE(editor().pageCount(), 3);
+        QCOMPARE(editor().history().undoCount(), entries);
+        QCOMPARE(m_messages->size(), messagesBefore);
+        QCOMPARE(m_script->picks + m_script->signatureDialogs + int(m_script->savedNames.size()), 0);
+    }
+
+    void aWaitEndingAfterTheScreenIsGoneDoesNothing()
+    {
+        m_rasterizer->holdOpenings = true;
+        editor().start(PdfEditorSession{QStringLiteral("a.pdf"), fakePdf(2), PdfEditorToolMode::sign});
+        QVERIFY(editor().isLoading());
+        const int messagesBefore = int(m_messages->size());
+        m_editor.reset();
+        m_rasterizer->releaseOpenings();
+        // The late document reaches the stopped load, which lets it go.
+        QTRY_COMPARE(m_rasterizer->liveDocuments, 0);
+        QCOMPARE(m_messages->size(), messagesBefore);
+        QCOMPARE(m_script->signatureDialogs, 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPdfEditorController)
+#include "tst_pdf_editor_controller.moc"

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QDir>
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+// Renders `widget` and, when PAPERLANE_SNAPSHOT_DIR is set, keeps the picture
+// there as `name`.png for a look. False when nothing could be rendered or saved.
+inline bool saveSnapshot(QWidget *widget, const QString &name)
+{
+    const QImage image = widget->grab().toImage();
+    if (image.isNull())
+        return false;
+    const QString dir = qEnvironmentVariable("PAPERLANE_SNAPSHOT_DIR");
+    return dir.isEmpty() || image.save(QDir(dir).filePath(name + QStringLiteral(".png")));
+}

@@ -1,0 +1,224 @@
+#include "app/paperlane_app.h"
+#include "components/dotted_border_container.h"
+#include "components/file_pick_warning_scope.h"
+#include "components/sticky_topbar_scroll_view.h"
+#include "pages/blog/blog_page.h"
+#include "pages/explore_all_tools/all_tools_section.h"
+#include "pages/explore_all_tools/explore_all_tools_page.h"
+#include "pages/explore_all_tools/explore_tools_hero_section.h"
+#include "pages/global_section/expert_advice_section.h"
+#include "pages/global_section/feature_grid.h"
+#include "pages/global_section/feedback_section.h"
+#include "pages/home/hero_section.h"
+#include "pages/home/smart_pdf_banner_section.h"
+#include "router/app_router.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+void sendDrop(QWidget *target, const QList<QUrl> &urls)
+{
+    QMimeData mime;
+    mime.setUrls(urls);
+    const QPointF at(target->width() / 2.0, target->height() / 2.0);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &enter);
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &drop);
+}
+
+template <typename T> T *find(QWidget *page)
+{
+    T *found = page->findChild<T *>();
+    if (!found)
+        qWarning("missing section");
+    return found;
+}
+
+} // namespace
+
+// The content pages inside the real window and router.
+class TestContentPages : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QWidget> m_window;
+    QTemporaryDir m_files;
+
+    AppRouter &router() { return appRouter(); }
+
+    StickyTopbarScrollView *go(const QString &path, int width = 1280, int height = 900)
+    {
+        m_window->resize(width, height);
+        router().go(path);
+        QCoreApplication::processEvents();
+        return qobject_cast<StickyTopbarScrollView *>(router().currentPage());
+    }
+
+    QUrl file(const QString &name, const QByteArray &bytes)
+    {
+        QFile f(m_files.filePath(name));
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            qWarning("cannot write %s", qPrintable(name));
+        return QUrl::fromLocalFile(f.fileName());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        PaperlaneApp::applyTheme(*qApp);
+        PaperlaneApp::registerPages(router());
+        m_window.reset(PaperlaneApp::createMainWindow(router()));
+        m_window->show();
+        QVERIFY(m_files.isValid());
+    }
+
+    void contentRoutesHaveTheirPages_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("home") << "/"
+                              << "homePage";
+        QTest::newRow("explore") << "/explore-all-tools"
+                                 << "exploreAllToolsPage";
+        QTest::newRow("blog") << "/blog"
+                              << "blogPage";
+        QTest::newRow("pricing") << "/pricing"
+                                 << "pricingPage";
+    }
+    void contentRoutesHaveTheirPages()
+    {
+        QFETCH(QString, path);
+        StickyTopbarScrollView *page = go(path);
+        QVERIFY(page);
+        QTEST(page->objectName(), "page");
+    }
+
+    void droppedPdfOpensTheEditorAndOtherFilesWarn()
+    {
+        StickyTopbarScrollView *page = go(QStringLiteral("/"));
+        DottedBorderContainer *zone = find<UploadPanel>(page)->dropZone();
+
+        sendDrop(zone, {file(QStringLiteral("report.docx"), "PK\x03\x04")});
+        QTRY_VERIFY(zone->warningNotifier()->warning().has_value());
+        QCOMPARE(*zone->warningNotifier()->warning(),
+                 QStringLiteral("Invalid file type (.docx). Please select a PDF file (.pdf)."));
+        QCOMPARE(router().currentLocation(), QStringLiteral("/"));
+
+        sendDrop(zone, {file(QStringLiteral("Quarterly.pdf"), "%PDF-1.4 sample")});
+        QTRY_COMPARE(router().currentLocation(), QStringLiteral("/edit"));
+        QCOMPARE(router().currentPage()->property("sessionFileName").toString(), QStringLiteral("Quarterly.pdf"));
+    }
+
+    void leavingThePageStopsEverythingItStarted()
+    {
+        StickyTopbarScrollView *page = go(QStringLiteral("/"));
+        QScrollArea *scroll = page->scrollArea();
+        QPointer<FeatureGrid> grid = find<FeatureGrid>(page);
+        QPointer<FeedbackSection> feedback = find<FeedbackSection>(page);
+        QPointer<SmartPdfBannerSection> banner = find<SmartPdfBannerSection>(page);
+        QPointer<ExpertAdviceSection> expert = find<ExpertAdviceSection>(page);
+        QVERIFY(grid && feedback && banner && expert);
+
+        // At the top of the page none of them can be seen, so none of them runs.
+        QVERIFY(!grid->isAnimating());
+        QVERIFY(!feedback->autoPlayTimer().isActive());
+        QVERIFY(!banner->strip(0)->isMoving());
+        QVERIFY(!expert->autoPlayTimer().isActive());
+
+        // Each starts when scrolled into view.
+        scroll->ensureWidgetVisible(grid, 0, 0);
+        QTRY_VERIFY(grid->isAnimating());
+        scroll->ensureWidgetVisible(feedback->pager(), 0, 0);
+        QTRY_VERIFY(feedback->autoPlayTimer().isActive());
+        scroll->ensureWidgetVisible(banner->strip(1), 0, 0);
+        QTRY_VERIFY(banner->strip(1)->isMoving());
+        QTRY_VERIFY(banner->isRevealed());
+        scroll->ensureWidgetVisible(expert->strip(), 0, 0);
+        QTRY_VERIFY(expert->autoPlayTimer().isActive());
+        QVERIFY(!feedback->autoPlayTimer().isActive()); // scrolled away again
+
+        // Replaced by another page: everything stops at once, then the page goes.
+        router().goNamed(QStringLiteral("blog"));
+        QVERIFY(!grid->isAnimating());
+        QVERIFY(!feedback->autoPlayTimer().isActive());
+        QVERIFY(!banner->strip(0)->isMoving() && !banner->strip(1)->isMoving());
+        QVERIFY(!expert->autoPlayTimer().isActive());
+        QTRY_VERIFY(!grid && !feedback && !banner && !expert);
+    }
+
+    void exploreFiltersByQueryAndCategory()
+    {
+        StickyTopbarScrollView *page = go(QStringLiteral("/explore-all-tools"));
+        auto *hero = find<ExploreToolsHeroSection>(page);
+        auto *tools = find<AllToolsSection>(page);
+        auto *state = page->findChild<ExploreAllTools *>();
+        QVERIFY(hero && tools && state);
+        QCOMPARE(tools->blockWidgets().size(), 4);
+
+        QTest::keyClicks(hero->searchField(), QStringLiteral("word"));
+        QCOMPARE(state->query(), QStringLiteral("word"));
+        QCOMPARE(tools->blockWidgets().size(), 3);
+
+        // The category narrows further and keeps the query.
+        QTest::mouseClick(hero->categoryButtons().at(4), Qt::LeftButton); // "Edit & Sign"
+        QCOMPARE(state->category(), ToolsCategoryFilter::editSign);
+        QVERIFY(hero->categoryButtons().at(4)->isSelected());
+        QVERIFY(!hero->categoryButtons().at(0)->isSelected());
+        QCOMPARE(tools->blockWidgets().size(), 0);
+
+        hero->searchField()->clear();
+        QCOMPARE(tools->blockWidgets().size(), 1);
+        auto *edit = qobject_cast<EditSignSection *>(tools->blockWidgets().first());
+        QVERIFY(edit);
+        QCOMPARE(edit->cards().size(), 4);
+    }
+
+    void editCardsScrollSidewaysOnNarrowWindows()
+    {
+        StickyTopbarScrollView *page = go(QStringLiteral("/explore-all-tools"), 500);
+        auto *tools = find<AllToolsSection>(page);
+        QTRY_VERIFY(qobject_cast<EditSignSection *>(tools->blockWidgets().last())->isScrolling());
+        const auto *edit = qobject_cast<EditSignSection *>(tools->blockWidgets().last());
+        QCOMPARE(edit->cards().first()->width() - 2 * 14, EditSignSection::narrowCardWidth);
+    }
+
+    void blogFiltersAndLaysOut()
+    {
+        StickyTopbarScrollView *page = go(QStringLiteral("/blog"), 1280);
+        auto *blog = find<BlogContentSection>(page);
+        QVERIFY(blog->isSideBySide());
+        QCOMPARE(blog->grid()->cards().size(), 6);
+        QVERIFY(blog->height() >= m_window->height() - 68 - 1);
+
+        QTest::mouseClick(blog->sidebar()->typeOptions().at(3), Qt::LeftButton); // "News"
+        QCOMPARE(blog->type(), BlogTypeFilter::news);
+        QVERIFY(blog->sidebar()->typeOptions().at(3)->isTicked());
+        QVERIFY(!blog->sidebar()->typeOptions().at(0)->isTicked());
+        QCOMPARE(blog->grid()->cards().size(), 1);
+
+        QTest::keyClicks(blog->sidebar()->searchField(), QStringLiteral("zzz"));
+        QVERIFY(blog->grid()->showsEmptyMessage());
+
+        // 800 px of content: the card above a two-column grid; 600 px: one column.
+        go(QStringLiteral("/blog"), 800 + 2 * 18 + 10);
+        blog = find<BlogContentSection>(router().currentPage());
+        QTRY_VERIFY(!blog->isSideBySide());
+        QCOMPARE(blog->grid()->columnsFor(blog->grid()->width()), 2);
+        m_window->resize(600 + 2 * 18 + 10, 900);
+        QTRY_COMPARE(blog->grid()->columnsFor(blog->grid()->width()), 1);
+    }
+};
+
+QTEST_MAIN(TestContentPages)
+#include "tst_content_pages.moc"

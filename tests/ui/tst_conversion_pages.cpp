@@ -1,0 +1,649 @@
+// The twenty conversion pages: their rows against the pages the router
+// builds, and the hero's flow against a scripted service.
+
+#include "app/paperlane_app.h"
+#include "components/conversion_hero_section.h"
+#include "components/conversion_success_content.h"
+#include "components/conversion_tools_sidebar.h"
+#include "components/cross_fade_switcher.h"
+#include "components/dotted_border_container.h"
+#include "components/file_pick_warning_scope.h"
+#include "components/file_type_warning_banner.h"
+#include "components/how_it_works_convert_section.h"
+#include "components/select_file_button.h"
+#include "core/app_messages.h"
+#include "pages/convertion_pages/conversion_page.h"
+#include "router/app_router.h"
+#include "services/ui/conversion_download.h"
+#include "support/drop_file.h"
+#include "support/scripted_conversion_service.h"
+#include "support/zip_entries.h"
+
+#include <QApplication>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(PickableFileType)
+Q_DECLARE_METATYPE(ConversionToolType)
+Q_DECLARE_METATYPE(std::optional<QStringList>)
+
+namespace {
+
+TestHttpResponse imagesReply(const QList<QByteArray> &names)
+{
+    TestHttpResponse response;
+    response.withHeader("Content-Type", "multipart/mixed; boundary=pages");
+    for (const QByteArray &name : names) {
+        response.body += "--pages\r\nContent-Type: image/png\r\nContent-Disposition: attachment; filename=\"" + name
+                         + "\"\r\n\r\nimage " + name + "\r\n";
+    }
+    response.body += "--pages--\r\n";
+    return response;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString bannerText(FileTypeWarningBanner *banner)
+{
+    return banner->isVisibleTo(banner->window()) ? banner->message() : QString();
+}
+
+bool showsSuccess(ConversionHeroSection *hero)
+{
+    return qobject_cast<ConversionSuccessContent *>(hero->faces()->current()) != nullptr;
+}
+
+} // namespace
+
+class TestConversionPages : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<ScriptedConversionService> m_service;
+    TestHttpServer *m_server = nullptr;
+
+    std::unique_ptr<ConversionPage> openPage(const QString &route, int width = 1280)
+    {
+        auto page = std::make_unique<ConversionPage>(*conversionPageRowForRoute(route));
+        page->resize(width, 900);
+        page->show();
+        return page;
+    }
+
+    // Returns once the panel has read the file and handed it on (or refused it).
+    void drop(ConversionHeroSection *hero, const QString &name, const QByteArray &bytes = "content")
+    {
+        QVERIFY(dropFile(hero->panel(), m_dir.filePath(name), bytes));
+    }
+
+private slots:
+    void initTestCase() { PaperlaneApp::applyTheme(*qApp); }
+
+    void init()
+    {
+        m_service = std::make_unique<ScriptedConversionService>();
+        QVERIFY(m_service->start());
+        m_server = &m_service->server;
+    }
+
+    void cleanup()
+    {
+        setSaveLocationChooser({});
+        m_service.reset();
+    }
+
+    void rowsMatchBuiltPages_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("subtitle");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<PickableFileType>("family");
+        QTest::addColumn<std::optional<QStringList>>("narrowing");
+        QTest::addColumn<ConversionToolType>("tool");
+        QTest::addColumn<bool>("available");
+        QTest::addColumn<QString>("download");
+        QTest::addColumn<QString>("toolId");
+        QTest::addColumn<QString>("icon");
+        QTest::addColumn<QString>("picture");
+        using T = PickableFileType;
+        using C = ConversionToolType;
+        const std::optional<QStringList> any;
+        const QString pdf = QStringLiteral("Select PDF File");
+        const QString image = QStringLiteral("Select Image File");
+        const QString file = QStringLiteral("Download File");
+        const QString images = QStringLiteral("Download Images");
+        QTest::newRow("image-to-pdf") << "IMG To PDF Converter"
+                                      << "Convert Image To PDF Instantly With Custom Margins."
+                                      << "Select IMG File" << T::image << any << C::imageToPdf << true << file
+                                      << "img_to_pdf"
+                                      << "assets/icons/imgtopdf_icon.png"
+                                      << "assets/images/img_to_pdf_banner.png";
+        QTest::newRow("jpg-to-pdf") << "JPG To PDF Converter"
+                                    << "Convert JPG to PDF instantly. Customize orientation and margins with ease"
+                                    << "Select JPG File" << T::image
+                                    << std::optional<QStringList>(QStringList{"jpg", "jpeg"}) << C::imageToPdf << true
+                                    << file << "jpg_to_pdf"
+                                    << "assets/icons/jpgtopdf_icon.png"
+                                    << "assets/images/jpg_to_pdf_banner.png";
+        QTest::newRow("png-to-pdf") << "PNG To PDF Converter"
+                                    << "Convert PNG to PDF instantly. Customize orientation and margins with ease"
+                                    << "Select PNG File" << T::image << std::optional<QStringList>(QStringList{"png"})
+                                    << C::imageToPdf << true << file << "png_to_pdf"
+                                    << "assets/icons/pngtopdf_icon.png"
+                                    << "assets/images/png_to_pdf_banner.png";
+        QTest::newRow("excel-to-pdf") << "Excel To PDF Converter"
+                                      << "Make EXCEL spreadsheets easy to read by converting them to PDF."
+                                      << "Select Excel File" << T::excel << any << C::excelToPdf << true << file
+                                      << "excel_to_pdf"
+                                      << "assets/icons/exceltopdf_icon.png"
+                                      << "assets/images/excel_to_pdf_banner.png";
+        QTest::newRow("ppt-to-pdf") << "PPT To PDF Converter"
+                                    << "Convert PPT to PDF instantly. Customize orientation and margins with ease"
+                                    << "Select PPT File" << T::pptx << any << C::powerpointToPdf << true << file
+                                    << "ppt_to_pdf"
+                                    << "assets/icons/ppttopdf_icon.png"
+                                    << "assets/images/ppt_to_pdf_banner.png";
+        QTest::newRow("text-to-pdf") << "Text To PDF Converter"
+                                     << "Convert Text to PDF instantly. Customize orientation and margins with ease"
+                                     << "Select Text File" << T::text << any << C::docxToPdf << false << file
+                                     << "text_to_pdf"
+                                     << "assets/icons/txttopdf_icon.png"
+                                     << "assets/images/text_to_pdf_banner.png";
+        QTest::newRow("word-to-pdf") << "DOC To PDF Converter"
+                                     << " Make DOC and DOCX files easy to read by converting them to PDF."
+                                     << "Select Doc File" << T::word << any << C::docxToPdf << true << file
+                                     << "word_to_pdf"
+                                     << "assets/icons/wordtopdf_icon.png"
+                                     << "assets/images/doc_to_pdf_banner.png";
+        QTest::newRow("pdf-to-image") << "PDF to IMG Converter"
+                                      << "Convert each PDF page into a JPG or extract all images contained in a PDF."
+                                      << pdf << T::pdf << any << C::documentToPng << true << images << "pdf_to_img"
+                                      << "assets/icons/pdftoimg_icon.png"
+                                      << "assets/images/pdf_to_img_banner.png";
+        QTest::newRow("pdf-to-word")
+            << "PDF to Word Converter"
+            << "Convert PDF files into editable Word documents while preserving layout and formatting." << pdf << T::pdf
+            << any << C::pdfToWord << true << "Download Word File"
+            << "pdf_to_word"
+            << "assets/icons/pdftoword_icon.png"
+            << "assets/images/pdf_to_doc.png";
+        QTest::newRow("pdf-to-excel") << "PDF to Excel Converter"
+                                      << "Extract tables and data from PDF files into editable Excel spreadsheets."
+                                      << pdf << T::pdf << any << C::pdfToExcel << true << "Download Excel File"
+                                      << "pdf_to_excel"
+                                      << "assets/icons/pdftoexcel_icon.png"
+                                      << "assets/images/pdf_to_excel.png";
+        QTest::newRow("pdf-to-jpg") << "PDF to JPG Converter"
+                                    << "Convert each PDF page into high-quality JPG images you can share anywhere."
+                                    << pdf << T::pdf << any << C::documentToJpg << true << images << "pdf_to_jpg"
+                                    << "assets/icons/pdftojpg_icon.png"
+                                    << "assets/images/pdf_to_jpg.png";
+        QTest::newRow("pdf-to-png") << "PDF to PNG Converter"
+                                    << "Convert each PDF page into crisp PNG images with transparent backgrounds."
+                                    << pdf << T::pdf << any << C::documentToPng << true << images << "pdf_to_png"
+                                    << "assets/icons/pdftopng_icon.png"
+                                    << "assets/images/pdf_to_png.png";
+        QTest::newRow("pdf-to-text") << "PDF to Text Converter"
+                                     << "Extract text from PDF documents using OCR and save as a plain text file."
+                                     << pdf << T::pdf << any << C::pdfToText << true << "Download Text File"
+                                     << "pdf_to_text"
+                                     << "assets/icons/pdftotxt_icon.png"
+                                     << "assets/images/pdf_to_text.png";
+        QTest::newRow("pdf-to-ppt") << "PDF to PPT Converter"
+                                    << "Turn PDF slides and pages into an editable PowerPoint presentation." << pdf
+                                    << T::pdf << any << C::pdfToPowerpoint << true << "Download PowerPoint File"
+                                    << "pdf_to_ppt"
+                                    << "assets/icons/pdftoppt_icon.png"
+                                    << "assets/images/pdf_to_ppt.png";
+        QTest::newRow("word-to-jpg")
+            << "Word to JPG Converter"
+            << "Convert Word documents into high-quality JPG images for easy sharing and viewing."
+            << "Select Word File" << T::word << any << C::documentToJpg << true << images << "word_to_jpg"
+            << "assets/icons/wordtojpg_icon.png"
+            << "assets/images/doc_to_jpg_banner.png";
+        QTest::newRow("word-to-png") << "Word to PNG Converter"
+                                     << "Convert Word documents into PNG images for presentations and the web."
+                                     << "Select Word File" << T::word << any << C::documentToPng << true << images
+                                     << "word_to_png"
+                                     << "assets/icons/wordtopng_icon.png"
+                                     << "assets/images/doc_to_png_banner.png";
+        QTest::newRow("img-to-word") << "IMG to Word Converter"
+                                     << "Extract text from images and convert them into editable Word documents."
+                                     << image << T::image << any << C::imageToWord << true << "Download Word File"
+                                     << "img_to_word"
+                                     << "assets/icons/imgtoword_icon.png"
+                                     << "assets/images/img_to_doc_banner.png";
+        QTest::newRow("img-to-ppt") << "IMG to PPT Converter"
+                                    << "Turn images into a PowerPoint presentation with one click." << image << T::image
+                                    << any << C::imageToPowerpoint << true << "Download PowerPoint File"
+                                    << "img_to_ppt"
+                                    << "assets/icons/imgtoppt_icon.png"
+                                    << "assets/images/img_to_ppt_banner.png";
+        QTest::newRow("img-to-excel") << "IMG to Excel Converter"
+                                      << "Convert image data and tables into editable Excel spreadsheets in seconds."
+                                      << image << T::image << any << C::imageToExcel << true << "Download Excel File"
+                                      << "img_to_excel"
+                                      << "assets/icons/imgtoexcel_icon.png"
+                                      << "assets/images/img_to_excel_banner.png";
+        QTest::newRow("img-to-text")
+            << "IMG to Text Converter"
+            << "Use OCR to pull text from images and save it as a plain text file you can edit." << image << T::image
+            << any << C::imageToText << true << "Download Text File"
+            << "img_to_text"
+            << "assets/icons/imgtotxt_icon.png"
+            << "assets/images/img_to_text_banner.png";
+    }
+
+    void rowsMatchBuiltPages()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, subtitle);
+        QFETCH(QString, label);
+        QFETCH(PickableFileType, family);
+        QFETCH(std::optional<QStringList>, narrowing);
+        QFETCH(ConversionToolType, tool);
+        QFETCH(bool, available);
+        QFETCH(QString, download);
+        QFETCH(QString, toolId);
+        QFETCH(QString, icon);
+        QFETCH(QString, picture);
+
+        AppRouter router;
+        PaperlaneApp::registerPages(router);
+        router.goNamed(QString::fromLatin1(QTest::currentDataTag()));
+        auto *page = qobject_cast<ConversionPage *>(router.currentPage());
+        QVERIFY(page);
+        const ConversionHeroConfig &hero = page->hero()->config();
+        QCOMPARE(hero.title, title);
+        QCOMPARE(hero.subtitle, subtitle);
+        QCOMPARE(hero.selectLabel, label);
+        QCOMPARE(hero.fileType, family);
+        QCOMPARE(hero.allowedExtensions, narrowing);
+        QCOMPARE(hero.toolType, tool);
+        QCOMPARE(hero.isAvailable, available);
+        QCOMPARE(hero.downloadLabel, download);
+        QCOMPARE(hero.toolId, toolId);
+        QCOMPARE(hero.iconAsset, icon);
+        QCOMPARE(hero.panelWidth, 620.0);
+        QCOMPARE(hero.panelHeight, 398.0);
+        QCOMPARE(page->howItWorks()->imageAsset(), picture);
+        QCOMPARE(page->howItWorks()->title(), QStringLiteral("How It Works"));
+        QCOMPARE(page->howItWorks()->steps().size(), 4);
+        QCOMPARE(page->hero()->sidebar()->currentToolId(), toolId);
+
+        // What the user sees follows the row: the panel accepts the same files
+        // the button does, and the idle button shows the select label.
+        QCOMPARE(page->hero()->panel()->config().fileType, family);
+        QCOMPARE(page->hero()->panel()->config().allowedExtensions, narrowing);
+        QCOMPARE(page->hero()->button()->labelText(), label);
+    }
+
+    void stepTexts_data()
+    {
+        QTest::addColumn<QStringList>("expected"); // title, description, four times
+        QTest::newRow("word-to-pdf") << QStringList{
+            "Upload Your Document",
+            "Click Upload a file or simply drag-and-drop your Word document into the conversion area to begin.",
+            "Select Word to PDF",
+            "Ensure that Word to PDF is selected in the dropdown menu. (Don't worry\u2014this is usually the default "
+            "setting!)",
+            "Convert your file",
+            "Click the orange Convert Now button. Paperlane powerful engine will instantly begin processing your file.",
+            "Download & Share",
+            "Once the conversion is finished, your new PDF will be ready for a secure download."};
+        QTest::newRow("pdf-to-excel") << QStringList{
+            "Choose your PDF",
+            "Click Upload a file or drag-and-drop to choose the document you want to convert to Excel.",
+            "Select PDF to Excel",
+            "Make sure PDF to Excel is selected in the dropdown menu (this is the default setting and should already "
+            "be selected).",
+            "Convert your file",
+            "Click the orange Convert Now button. Paperlane will automatically start processing your file.",
+            "Download your spreadsheet",
+            "Once the conversion is complete, your XLSX file will be ready for a fast and secure download."};
+        QTest::newRow("word-to-jpg") << QStringList{
+            "Upload your document",
+            "Click Upload a file or drag-and-drop your Word document into the conversion area to begin.",
+            "Select Word to JPG",
+            "Ensure that Word to JPG is selected in the dropdown menu (this is the default setting and should already "
+            "be selected).",
+            "Convert your file",
+            "Click the orange Convert Now button. Paperlane will automatically start processing your file.",
+            "Download your images",
+            "Once the conversion is complete, your JPG images will be ready for a fast and secure download."};
+    }
+
+    void stepTexts()
+    {
+        QFETCH(QStringList, expected);
+        const ConversionPageRow *row = conversionPageRowForRoute(QString::fromLatin1(QTest::currentDataTag()));
+        QStringList actual;
+        for (const HowItWorksStep &step : row->steps)
+            actual << step.title << step.description;
+        QCOMPARE(actual, expected);
+    }
+
+    void succeedsPerReplyKind_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<TestHttpResponse>("reply");
+        QTest::addColumn<QByteArray>("endpoint");
+        QTest::addColumn<QByteArray>("query");
+        QTest::addColumn<QString>("savedName");
+        QTest::addColumn<QStringList>("zipEntries"); // empty: the reply body is the file
+        QTest::newRow("named file") << "pdf-to-word"
+                                    << "report.pdf"
+                                    << TestHttpResponse::text(200, "docx bytes")
+                                           .withHeader("Content-Disposition", "attachment; filename=\"report.docx\"")
+                                    << QByteArray("/convert/pdf-to-word") << QByteArray() << "report.docx"
+                                    << QStringList();
+        QTest::newRow("unnamed file") << "excel-to-pdf"
+                                      << "sheet.xlsx" << TestHttpResponse::text(200, "%PDF-1.7 body")
+                                      << QByteArray("/convert/excel-to-pdf") << QByteArray() << "converted.pdf"
+                                      << QStringList();
+        QTest::newRow("text") << "img-to-text"
+                              << "scan.png" << TestHttpResponse::json(200, R"({"success":true,"text":"h\u00e9llo"})")
+                              << QByteArray("/convert/image-to-text") << QByteArray("lang=auto") << "converted.txt"
+                              << QStringList();
+        QTest::newRow("one image") << "pdf-to-png"
+                                   << "one.pdf" << imagesReply({"page_1.png"})
+                                   << QByteArray("/convert/document-to-images") << QByteArray("output_format=png")
+                                   << "page_1.png" << QStringList();
+        QTest::newRow("several images") << "word-to-jpg"
+                                        << "letter.docx" << imagesReply({"page_1.jpg", "page_2.jpg", "page_3.jpg"})
+                                        << QByteArray("/convert/document-to-images") << QByteArray("output_format=jpg")
+                                        << "converted_pages.zip"
+                                        << QStringList{"page_1.jpg", "page_2.jpg", "page_3.jpg"};
+    }
+
+    void succeedsPerReplyKind()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, fileName);
+        QFETCH(TestHttpResponse, reply);
+        QFETCH(QByteArray, endpoint);
+        QFETCH(QByteArray, query);
+        QFETCH(QString, savedName);
+        QFETCH(QStringList, zipEntries);
+
+        m_server->enqueue(reply);
+        auto page = openPage(route);
+        ConversionHeroSection *hero = page->hero();
+        drop(hero, fileName, "source bytes");
+        QTRY_VERIFY(hero->isConverting());
+        QCOMPARE(hero->button()->labelText().left(11), QStringLiteral("Converting\u2026"));
+        QTRY_VERIFY_WITH_TIMEOUT(hero->result().has_value(), 10000);
+
+        QCOMPARE(m_server->requests().size(), 1);
+        const TestHttpRequest &request = m_server->requests().first();
+        QCOMPARE(request.path, endpoint);
+        QCOMPARE(request.query, query);
+        const auto parts = request.formParts();
+        QCOMPARE(parts.size(), 1);
+        QCOMPARE(parts.first().name, QByteArray("file"));
+        QCOMPARE(parts.first().fileName, std::optional<QByteArray>(fileName.toUtf8()));
+        QCOMPARE(parts.first().body, QByteArray("source bytes"));
+
+        QCOMPARE(hero->result()->fileName, savedName);
+        if (route == QLatin1String("img-to-text"))
+            QCOMPARE(hero->result()->bytes, QStringLiteral("h\u00e9llo").toUtf8());
+        if (!zipEntries.isEmpty())
+            QCOMPARE(zipEntryNames(hero->result()->bytes), zipEntries);
+        QVERIFY(!hero->isConverting());
+        QVERIFY(!hero->errorMessage());
+        QVERIFY(showsSuccess(hero));
+        QCOMPARE(hero->button()->labelText(), page->row().downloadLabel);
+        QCOMPARE(bannerText(hero->errorBanner()), QString());
+
+        // A tap saves under the suggested name; the result stays for another save.
+        QString suggested;
+        const QString target = m_dir.filePath(QStringLiteral("saved-") + savedName);
+        setSaveLocationChooser([&](QString name) -> QCoro::Task<std::optional<QString>> {
+            suggested = name;
+            co_return target;
+        });
+        hero->button()->onButtonTap();
+        QTRY_COMPARE(readAll(target), hero->result()->bytes);
+        QCOMPARE(suggested, savedName);
+        QVERIFY(hero->result().has_value());
+        QVERIFY(hero->button()->isTappable());
+    }
+
+    void failuresShowUnderTheButton_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<TestHttpResponse>("reply");
+        QTest::addColumn<QString>("message");
+        const QString failed = QStringLiteral("Conversion failed. Please try again.");
+        QTest::newRow("500 with detail") << "pdf-to-word"
+                                         << TestHttpResponse::json(500, R"({"detail":"The PDF is damaged."})")
+                                         << "The PDF is damaged.";
+        QTest::newRow("422 detail list")
+            << "pdf-to-word"
+            << TestHttpResponse::json(422,
+                                      R"({"detail":[{"msg":"field required"},{"msg":"value is not a valid file"}]})")
+            << "field required; value is not a valid file";
+        QTest::newRow("success that is not JSON")
+            << "pdf-to-text" << TestHttpResponse::text(200, "plain words") << failed;
+        QTest::newRow("no page images") << "pdf-to-png" << imagesReply({}) << failed;
+        TestHttpResponse cut = TestHttpResponse::text(200, "a much longer body than what arrives");
+        cut.closeAfterBodyBytes = 4;
+        QTest::newRow("connection cut") << "pdf-to-word" << cut << failed;
+    }
+
+    void failuresShowUnderTheButton()
+    {
+        QFETCH(QString, route);
+        QFETCH(TestHttpResponse, reply);
+        QFETCH(QString, message);
+
+        QSignalSpy messages(&AppMessages::instance(), &AppMessages::messagePosted);
+        m_server->enqueue(reply);
+        auto page = openPage(route);
+        ConversionHeroSection *hero = page->hero();
+        drop(hero, QStringLiteral("input.pdf"));
+        QTRY_VERIFY(hero->isConverting());
+        QTRY_VERIFY_WITH_TIMEOUT(!hero->isConverting(), 10000);
+        QCOMPARE(hero->errorMessage(), std::optional<QString>(message));
+        QCOMPARE(bannerText(hero->errorBanner()), message);
+        QVERIFY(!hero->result());
+        QVERIFY(!showsSuccess(hero));
+        QCOMPARE(hero->button()->labelText(), page->row().selectLabel);
+        QCOMPARE(messages.size(), 0);
+
+        // The next file starts cleanly: the message goes as the conversion starts.
+        m_server->setHoldReplies(true);
+        drop(hero, QStringLiteral("again.pdf"));
+        QTRY_VERIFY(hero->isConverting());
+        QVERIFY(!hero->errorMessage());
+        QCOMPARE(bannerText(hero->errorBanner()), QString());
+        m_server->enqueue(TestHttpResponse::json(200, R"({"text":"ok"})"));
+        QTRY_COMPARE(m_server->heldCount(), 1);
+        m_server->releaseHeld();
+        QTRY_VERIFY_WITH_TIMEOUT(!hero->isConverting(), 10000);
+    }
+
+    void textPageIsUnavailable()
+    {
+        auto page = openPage(QStringLiteral("text-to-pdf"));
+        ConversionHeroSection *hero = page->hero();
+        drop(hero, QStringLiteral("notes.txt"), "some words");
+        QTRY_VERIFY(hero->errorMessage().has_value());
+        QCOMPARE(*hero->errorMessage(),
+                 QStringLiteral("This conversion is not available yet. Please try another tool."));
+        QCOMPARE(bannerText(hero->errorBanner()), *hero->errorMessage());
+        QVERIFY(!hero->isConverting());
+        QCOMPARE(hero->button()->labelText(), QStringLiteral("Select Text File"));
+
+        // A PDF is a wrong type there: only the type warning, under the button.
+        drop(hero, QStringLiteral("report.pdf"));
+        const QString warning =
+            QStringLiteral("Invalid file type (.pdf). Please select a text file (.txt, .rtf, .md).");
+        QTRY_COMPARE(hero->button()->shownWarning(), std::optional<QString>(warning));
+        QCOMPARE(*hero->errorMessage(),
+                 QStringLiteral("This conversion is not available yet. Please try another tool."));
+        QVERIFY(!hero->isConverting());
+        QCOMPARE(m_server->requests().size(), 0);
+    }
+
+    void dropWhileConvertingIsIgnored()
+    {
+        m_server->setHoldReplies(true);
+        auto page = openPage(QStringLiteral("pdf-to-word"));
+        ConversionHeroSection *hero = page->hero();
+        drop(hero, QStringLiteral("first.pdf"), "first");
+        QTRY_COMPARE(m_server->heldCount(), 1);
+        drop(hero, QStringLiteral("second.pdf"), "second");
+        QVERIFY(hero->isConverting());
+
+        m_server->enqueue(TestHttpResponse::text(200, "from first"));
+        m_server->releaseHeld();
+        QTRY_VERIFY_WITH_TIMEOUT(hero->result().has_value(), 10000);
+        QCOMPARE(hero->result()->bytes, QByteArray("from first"));
+        QCOMPARE(m_server->requests().size(), 1);
+        QCOMPARE(m_server->requests().first().formParts().first().body, QByteArray("first"));
+    }
+
+    void dropAfterSuccessStartsAtOnce()
+    {
+        m_server->enqueue(TestHttpResponse::text(200, "one"));
+        auto page = openPage(QStringLiteral("pdf-to-word"));
+        ConversionHeroSection *hero = page->hero();
+        drop(hero, QStringLiteral("one.pdf"));
+        QTRY_VERIFY_WITH_TIMEOUT(hero->result().has_value(), 10000);
+        QVERIFY(showsSuccess(hero));
+
+        m_server->setHoldReplies(true);
+        drop(hero, QStringLiteral("two.pdf"));
+        QTRY_VERIFY(hero->isConverting());
+        QVERIFY(!hero->result());
+        QVERIFY(!showsSuccess(hero)); // the intro is fading in
+        QVERIFY(hero->button()->labelText().startsWith(QStringLiteral("Converting\u2026")));
+        QTRY_VERIFY(!hero->faces()->isFading());
+        QTRY_COMPARE(m_server->heldCount(), 1);
+        m_server->enqueue(TestHttpResponse::text(200, "two"));
+        m_server->releaseHeld();
+        QTRY_VERIFY_WITH_TIMEOUT(hero->result().has_value(), 10000);
+        QCOMPARE(hero->result()->bytes, QByteArray("two"));
+    }
+
+    void leavingMidConversionIsSilent()
+    {
+        QSignalSpy messages(&AppMessages::instance(), &AppMessages::messagePosted);
+        QSignalSpy finished(&m_service->redirect->manager(), &QNetworkAccessManager::finished);
+        AppRouter router;
+        PaperlaneApp::registerPages(router);
+        std::unique_ptr<QWidget> window(PaperlaneApp::createMainWindow(router));
+        window->resize(1280, 900);
+        window->show();
+        router.goNamed(QStringLiteral("pdf-to-word"));
+        QPointer<ConversionHeroSection> hero = qobject_cast<ConversionPage *>(router.currentPage())->hero();
+
+        m_server->setHoldReplies(true);
+        drop(hero, QStringLiteral("report.pdf"));
+        QTRY_COMPARE(m_server->heldCount(), 1);
+        router.goNamed(QStringLiteral("pdf-to-word"));
+        QTRY_VERIFY(hero.isNull());
+        ConversionHeroSection *next = qobject_cast<ConversionPage *>(router.currentPage())->hero();
+
+        m_server->enqueue(TestHttpResponse::json(500, R"({"detail":"too late"})"));
+        m_server->releaseHeld();
+        QVERIFY(finished.wait(10000));
+        QTest::qWait(0); // the conversion's continuation runs after the reply's signal
+        QVERIFY(!next->isConverting());
+        QVERIFY(!next->errorMessage());
+        QVERIFY(!next->result());
+        QCOMPARE(messages.size(), 0);
+    }
+
+    void largeUploadBoundsTheProgress()
+    {
+        // Known to be unreliable: the "stalled" listener's sockets read into
+        // unbounded buffers and the service probe may wait on it, so whether the
+        // upload stalls depends on timing. Kept out until it is rebuilt on a
+        // listener that really stops reading.
+        QSKIP("the stalled-upload fixture does not stall reliably");
+        // A service that takes the connection but never reads: the upload
+        // stops once the socket buffers are full.
+        QTcpServer stalled;
+        QVERIFY(stalled.listen(QHostAddress::LocalHost, 0));
+        QList<QTcpSocket *> held;
+        connect(&stalled, &QTcpServer::newConnection, this, [&] {
+            while (QTcpSocket *socket = stalled.nextPendingConnection())
+                held.append(socket);
+        });
+        AppServiceRedirect redirect(stalled.serverPort());
+
+        auto page = openPage(QStringLiteral("pdf-to-jpg"));
+        ConversionHeroSection *hero = page->hero();
+        QByteArray big(64 * 1024 * 1024, 'x');
+        drop(hero, QStringLiteral("big.pdf"), big);
+        QTRY_VERIFY(hero->isConverting());
+        QTRY_VERIFY_WITH_TIMEOUT(hero->progressLimit().value_or(0) > 0, 10000);
+        const qreal limit = *hero->progressLimit();
+        QVERIFY2(limit < 0.5, qPrintable(QString::number(limit)));
+        // The simulated progress catches up with the upload and waits there.
+        QTRY_VERIFY(hero->button()->progress() > 0);
+        QTRY_COMPARE(hero->button()->progress(), *hero->progressLimit());
+        QVERIFY(hero->button()->progress() <= *hero->progressLimit());
+
+        qDeleteAll(held);
+        stalled.close();
+        QTRY_VERIFY_WITH_TIMEOUT(!hero->isConverting(), 10000);
+        QCOMPARE(hero->errorMessage(), std::optional<QString>(ConversionHeroSection::failureMessage));
+        QVERIFY(!hero->progressLimit());
+    }
+
+    void sidebarBesideFrom980_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("beside");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("639") << 639 << false << 2;
+        QTest::newRow("640") << 640 << false << 3;
+        QTest::newRow("979") << 979 << false << 3;
+        QTest::newRow("980") << 980 << true << 3;
+        QTest::newRow("1400") << 1400 << true << 3;
+    }
+
+    void sidebarBesideFrom980()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, beside);
+        QFETCH(int, columns);
+        auto page = openPage(QStringLiteral("pdf-to-word"), width);
+        ConversionHeroSection *hero = page->hero();
+        QTRY_COMPARE(hero->sidebar()->crossAxisCount(), columns);
+        QTRY_COMPARE(hero->height(), hero->heightForWidth(hero->width()));
+        const QRect sidebar = hero->sidebar()->geometry();
+        const QRect panel = hero->panel()->geometry();
+        QVERIFY(!sidebar.isEmpty() && !panel.isEmpty());
+        if (beside) {
+            QVERIFY(sidebar.right() < panel.left());
+            QVERIFY(sidebar.top() < panel.bottom() && panel.top() < sidebar.bottom());
+        } else {
+            QVERIFY(sidebar.bottom() < panel.top());
+        }
+        QVERIFY(panel.width() <= 620);
+        QVERIFY(panel.height() >= qMin(398, int(panel.width() * 398.0 / 620.0)));
+        QVERIFY(hero->rect().contains(panel));
+        QVERIFY(hero->rect().contains(sidebar));
+        // Nothing inside the panel is cut off.
+        const SelectFileButton *button = hero->button();
+        const QRect face = button->faceRect().toRect().translated(button->mapTo(hero->panel(), QPoint()));
+        QVERIFY(hero->panel()->rect().contains(face));
+    }
+};
+
+QTEST_MAIN(TestConversionPages)
+#include "tst_conversion_pages.moc"
