@@ -3,6 +3,7 @@
 #include "router/fallback_pages.h"
 
 #include <QLocale>
+#include <QWidget>
 
 namespace {
 
