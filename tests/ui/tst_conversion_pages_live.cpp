@@ -247,8 +247,8 @@ private slots:
                 {QStringLiteral("xlsx"), QStringLiteral("xl/workbook.xml")},
                 {QStringLiteral("pptx"), QStringLiteral("ppt/presentation.xml")}};
             bool found = false;
-            for (const auto &[entry, content] : zipEntries(saved))
-                found |= entry == mainPart.value(expect) && !content.isEmpty();
+            for (const ZipEntry &entry : zipEntries(saved))
+                found |= entry.name == mainPart.value(expect) && !entry.bytes.isEmpty();
             QVERIFY2(found, qPrintable(expect));
             QVERIFY(hero->result()->fileName.endsWith(u'.' + expect));
             if (input == QLatin1String("pdf"))
@@ -263,8 +263,8 @@ private slots:
             const auto entries = zipEntries(saved);
             QCOMPARE(entries.size(), pageColours.size());
             for (qsizetype i = 0; i < entries.size(); ++i) {
-                QVERIFY2(entries[i].first.contains(QString::number(i + 1)), qPrintable(entries[i].first));
-                const QImage image = QImage::fromData(entries[i].second);
+                QVERIFY2(entries[i].name.contains(QString::number(i + 1)), qPrintable(entries[i].name));
+                const QImage image = QImage::fromData(entries[i].bytes);
                 QVERIFY(!image.isNull());
                 const QColor top = image.pixelColor(image.width() / 2, image.height() / 5);
                 const QColor want = pageColours[i];
@@ -277,8 +277,8 @@ private slots:
             // A one-page document gives one image; more pages, a ZIP of images.
             QList<QByteArray> images;
             if (hero->result()->fileName.endsWith(QLatin1String(".zip"))) {
-                for (const auto &[entry, content] : zipEntries(saved))
-                    images.append(content);
+                for (const ZipEntry &entry : zipEntries(saved))
+                    images.append(entry.bytes);
             } else {
                 images.append(saved);
             }
