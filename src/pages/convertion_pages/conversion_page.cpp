@@ -3,6 +3,8 @@
 #include "components/conversion_hero_section.h"
 #include "components/how_it_works_convert_section.h"
 #include "components/sticky_topbar_scroll_view.h"
+#include "services/conversion/conversion_operations.h"
+#include "services/conversion/service_capabilities.h"
 
 #include <QVBoxLayout>
 
@@ -21,6 +23,13 @@ ConversionHeroConfig heroConfig(const ConversionPageRow &row)
     config.toolType = row.toolType;
     config.allowedExtensions = row.allowedExtensions;
     config.isAvailable = row.isAvailable();
+    if (row.availability == ConversionAvailability::whenServiceAccepts) {
+        const QString operation = conversionOperation(row.toolType).endpoint().section(u'/', -1);
+        const QString kind = PickableFileTypeX::extensions(row.fileType).value(0);
+        config.availabilityCheck = [operation, kind] {
+            return conversionServiceCapabilities().accepts(operation, kind);
+        };
+    }
     config.downloadLabel = row.downloadLabel;
     config.toolId = row.toolId;
     return config;
