@@ -13,7 +13,9 @@
 #include "services/ui/native_file_picker.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLocale>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -54,7 +56,13 @@ QWidget *PaperlaneApp::createMainWindow(AppRouter &router)
     auto *window = new QWidget;
     window->setObjectName(QStringLiteral("mainWindow"));
     window->setWindowTitle(QString::fromLatin1(windowTitle));
-    window->resize(1440, 900);
+    window->setWindowIcon(QIcon(QStringLiteral(":/assets/icons/app_icon.svg")));
+    // The designed size, shrunk to what the screen offers so that no part of
+    // the page starts off-screen.
+    QSize size(1440, 900);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size());
+    window->resize(size);
     window->setMinimumSize(360, 480);
     auto *layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
