@@ -63,13 +63,21 @@ private slots:
         QTest::addColumn<QString>("howItWorks");
         QTest::addColumn<QString>("firstStep");
         QTest::addColumn<PdfEditorToolMode>("mode");
-        QTest::newRow("edit") << "/pdf-edit" << "PDF Editor" << "How to Edit a PDF Online?"
+        QTest::newRow("edit") << "/pdf-edit"
+                              << "PDF Editor"
+                              << "How to Edit a PDF Online?"
                               << "Upload your PDF file to Edit" << PdfEditorToolMode::edit;
-        QTest::newRow("sign") << "/pdf-sign" << "Sign PDF" << "How to Sign a PDF Online?"
+        QTest::newRow("sign") << "/pdf-sign"
+                              << "Sign PDF"
+                              << "How to Sign a PDF Online?"
                               << "Upload your PDF file to Sign" << PdfEditorToolMode::sign;
-        QTest::newRow("crop") << "/pdf-crop" << "Crop PDF" << "How to Crop a PDF Online?"
+        QTest::newRow("crop") << "/pdf-crop"
+                              << "Crop PDF"
+                              << "How to Crop a PDF Online?"
                               << "Upload your PDF file to Crop" << PdfEditorToolMode::crop;
-        QTest::newRow("rotate") << "/pdf-rotate" << "Rotate PDF" << "How to Rotate a PDF Online?"
+        QTest::newRow("rotate") << "/pdf-rotate"
+                                << "Rotate PDF"
+                                << "How to Rotate a PDF Online?"
                                 << "Upload your PDF file to Rotate" << PdfEditorToolMode::rotate;
     }
     void eachPageOpensTheEditorInItsTool()
@@ -123,9 +131,9 @@ private slots:
         PdfToolPage *page = currentToolPage();
         QVERIFY(page);
         QVERIFY(dropFile(page->hero()->card(), m_dir.filePath(QStringLiteral("letter.docx")), "PK\x03\x04 docx"));
-        QTRY_COMPARE(page->hero()->button()->shownWarning(),
-                     std::optional<QString>(
-                         QStringLiteral("Invalid file type (.docx). Please select a PDF file (.pdf).")));
+        QTRY_COMPARE(
+            page->hero()->button()->shownWarning(),
+            std::optional<QString>(QStringLiteral("Invalid file type (.docx). Please select a PDF file (.pdf).")));
         QCOMPARE(appRouter().currentLocation(), QStringLiteral("/pdf-sign"));
         QCOMPARE(currentToolPage(), page);
         QVERIFY(m_editorOpenings.isEmpty());
@@ -147,9 +155,9 @@ private slots:
         QFETCH(int, topMargin);
         QWidget window;
         window.resize(windowWidth, 800);
-        PdfToolHeroSection *hero = new PdfToolHeroSection(QStringLiteral("Sign PDF"), QStringLiteral("Add it."),
-                                                          QStringLiteral("assets/icons/pdf_sign_icon.png"),
-                                                          PdfEditorToolMode::sign, &window);
+        PdfToolHeroSection *hero =
+            new PdfToolHeroSection(QStringLiteral("Sign PDF"), QStringLiteral("Add it."),
+                                   QStringLiteral("assets/icons/pdf_sign_icon.png"), PdfEditorToolMode::sign, &window);
         hero->setGeometry(0, 0, windowWidth, hero->heightForWidth(windowWidth));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -60,13 +60,9 @@ PdfToolPage::PdfToolPage(const PdfToolPageRow &row, QWidget *parent) : QWidget(p
     m_hero = new PdfToolHeroSection(row.title, row.subtitle, row.iconAsset, row.toolMode);
     m_hero->setObjectName(row.pageName + QStringLiteral("HeroSection"));
     m_howItWorks = new HowItWorksConvertSection(row.howItWorksTitle, row.steps(), row.bannerAsset);
-    const QList<QWidget *> blocks{m_hero,
-                                  m_howItWorks,
-                                  new ToolsSection,
-                                  new FeedbackSection,
-                                  new AppPromoSection,
-                                  new FaqSection,
-                                  new ExpertAdviceSection};
+    const QList<QWidget *> blocks{
+        m_hero,         m_howItWorks,           new ToolsSection, new FeedbackSection, new AppPromoSection,
+        new FaqSection, new ExpertAdviceSection};
     m_frame = StickyTopbarScrollView::withFooter(editSignNavIndex, blocks, this);
     m_frame->content()->setAutoFillBackground(true);
     auto *layout = new QVBoxLayout(this);

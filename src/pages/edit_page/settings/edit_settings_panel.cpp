@@ -122,8 +122,8 @@ EditSettingsPanel::EditSettingsPanel(PdfEditorController *controller, QWidget *p
     m_renameButton->setAutoRaise(true);
     m_renameButton->setCursor(Qt::PointingHandCursor);
     m_renameButton->setIconSize(QSize(20, 20));
-    m_renameButton->setIcon(QIcon(UiStyle::symbolPixmap(QStringLiteral("edit"), 20,
-                                                        QColor::fromRgba(AppColors::greyText), devicePixelRatioF())));
+    m_renameButton->setIcon(QIcon(
+        UiStyle::symbolPixmap(QStringLiteral("edit"), 20, QColor::fromRgba(AppColors::greyText), devicePixelRatioF())));
     connect(m_renameButton, &QToolButton::clicked, this, [this] {
         if (m_controller && !m_controller->isSaving())
             m_controller->renameDocument();

@@ -164,8 +164,8 @@ const QPixmap &FilterThumbnailCard::boxPicture()
     // over those few thousand pixels only; the preview itself stays untouched.
     const QSize box(qRound(boxWidth * ratio), qRound(boxHeight * ratio));
     QImage cover = m_thumbnail.scaled(box, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    cover = cover.copy((cover.width() - box.width()) / 2, (cover.height() - box.height()) / 2, box.width(),
-                       box.height());
+    cover =
+        cover.copy((cover.width() - box.width()) / 2, (cover.height() - box.height()) / 2, box.width(), box.height());
     if (const std::optional<PdfEditorColorMatrix> matrix = colorFilter(m_filter))
         PdfEditorPageFilterApply::applyColorMatrixInPlace(cover, *matrix);
     m_picture = QPixmap::fromImage(cover);
@@ -193,9 +193,9 @@ void FilterThumbnailCard::paintEvent(QPaintEvent *)
         painter.restore();
     } else if (!m_loading) {
         const int symbol = 24;
-        painter.drawPixmap(QPoint((boxWidth - symbol) / 2, (boxHeight - symbol) / 2),
-                           UiStyle::symbolPixmap(QStringLiteral("image"), symbol, QColor(0, 0, 0, 0x40),
-                                                 devicePixelRatioF()));
+        painter.drawPixmap(
+            QPoint((boxWidth - symbol) / 2, (boxHeight - symbol) / 2),
+            UiStyle::symbolPixmap(QStringLiteral("image"), symbol, QColor(0, 0, 0, 0x40), devicePixelRatioF()));
     }
     painter.setPen(QPen(m_border, m_selected ? 2 : 1));
     painter.setBrush(Qt::NoBrush);

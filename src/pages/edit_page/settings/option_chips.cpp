@@ -107,8 +107,7 @@ void OptionChip::leaveEvent(QEvent *event)
 
 FilterScopeIconChip::FilterScopeIconChip(const QString &icon, const QString &label, bool selected, QWidget *parent)
     : OptionChip(label, selected, parent), m_icon(icon)
-{
-}
+{}
 
 qreal FilterScopeIconChip::leadingWidth() const
 {
@@ -122,11 +121,9 @@ void FilterScopeIconChip::paintLeading(QPainter &painter, const QRectF &box) con
     painter.drawPixmap(topLeft, symbol);
 }
 
-SizeOptionChip::SizeOptionChip(const QString &label, std::optional<double> aspectRatio, bool selected,
-                               QWidget *parent)
+SizeOptionChip::SizeOptionChip(const QString &label, std::optional<double> aspectRatio, bool selected, QWidget *parent)
     : OptionChip(label, selected, parent), m_aspectRatio(aspectRatio)
-{
-}
+{}
 
 QSizeF SizeOptionChip::shapeSize() const
 {

@@ -30,7 +30,8 @@ QFont subtitleFont()
 const QList<QualityCard::Choice> &QualityCard::choices()
 {
     static const QList<Choice> list{
-        {PdfEditorExportQuality::low, QStringLiteral("Low Quality"), QStringLiteral("Lower Quality, More Compact File")},
+        {PdfEditorExportQuality::low, QStringLiteral("Low Quality"),
+         QStringLiteral("Lower Quality, More Compact File")},
         {PdfEditorExportQuality::medium, QStringLiteral("Medium Quality"),
          QStringLiteral("Medium Quality, And File Size")},
         {PdfEditorExportQuality::high, QStringLiteral("High Quality"),
@@ -57,7 +58,8 @@ void QualityCard::setSelected(bool selected)
 
 QSize QualityCard::sizeHint() const
 {
-    const int height = 2 * padding + QFontMetrics(titleFont()).height() + lineGap + QFontMetrics(subtitleFont()).height();
+    const int height =
+        2 * padding + QFontMetrics(titleFont()).height() + lineGap + QFontMetrics(subtitleFont()).height();
     return QSize(240, std::max(height, 2 * padding + checkSize));
 }
 

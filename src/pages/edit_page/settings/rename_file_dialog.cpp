@@ -96,12 +96,14 @@ RenameFileDialog::RenameFileDialog(const QString &name, QWidget *window) : QWidg
     cancel.variant = CustomButtonVariant::outlined;
     cancel.fontSize = 15;
     cancel.verticalPadding = 12;
-    m_cancel = new CustomButton(cancel, [this] { dismiss(); }, m_card);
+    m_cancel = new CustomButton(
+        cancel, [this] { dismiss(); }, m_card);
     m_cancel->setObjectName(QStringLiteral("renameFileCancel"));
     CustomButton::Config rename = cancel;
     rename.label = QStringLiteral("Rename");
     rename.variant = CustomButtonVariant::filled;
-    m_rename = new CustomButton(rename, [this] { submit(); }, m_card);
+    m_rename = new CustomButton(
+        rename, [this] { submit(); }, m_card);
     m_rename->setObjectName(QStringLiteral("renameFileSubmit"));
     buttons->addWidget(m_cancel, 1);
     buttons->addWidget(m_rename, 1);
@@ -176,7 +178,7 @@ void RenameFileDialog::place()
     setGeometry(host->rect());
     const int width = std::min(maxCardWidth, std::max(0, host->width() - 2 * windowMargin));
     const int height = m_card->layout()->heightForWidth(width) > 0 ? m_card->layout()->heightForWidth(width)
-                                                                    : m_card->sizeHint().height();
+                                                                   : m_card->sizeHint().height();
     m_card->setGeometry((host->width() - width) / 2, std::max(windowMargin, (host->height() - height) / 2), width,
                         height);
 }
