@@ -12,6 +12,7 @@
 #include <QPainterPath>
 #include <QScrollBar>
 #include <QVariantAnimation>
+#include <QWheelEvent>
 
 #include <cmath>
 
@@ -220,6 +221,11 @@ FilterThumbnailsRow::FilterThumbnailsRow(PdfEditorController *controller, QWidge
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
+    horizontalScrollBar()->setStyleSheet(
+        QStringLiteral("QScrollBar:horizontal { height: 6px; background: transparent; margin: 0; }"
+                       "QScrollBar::handle:horizontal { background: #D6D6D6; border-radius: 3px; min-width: 40px; }"
+                       "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0; }"
+                       "QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal { background: none; }"));
 
     auto *strip = new QWidget;
     strip->setObjectName(QStringLiteral("filterThumbnailsStrip"));
@@ -250,6 +256,19 @@ FilterThumbnailsRow::FilterThumbnailsRow(PdfEditorController *controller, QWidge
     connect(controller, &PdfEditorController::changed, this, &FilterThumbnailsRow::refreshSelection);
     refreshSelection();
     refreshPreview();
+}
+
+void FilterThumbnailsRow::wheelEvent(QWheelEvent *event)
+{
+    // A plain mouse wheel only turns vertically; the row scrolls sideways.
+    const QPoint delta = event->angleDelta();
+    if (delta.x() == 0 && delta.y() != 0) {
+        QScrollBar *bar = horizontalScrollBar();
+        bar->setValue(bar->value() - delta.y() * bar->singleStep() / 40);
+        event->accept();
+        return;
+    }
+    QScrollArea::wheelEvent(event);
 }
 
 FilterThumbnailsRow::PreviewKey FilterThumbnailsRow::currentKey() const

@@ -93,6 +93,9 @@ signals:
     // The preview or the loading flag changed.
     void previewChanged();
 
+protected:
+    void wheelEvent(QWheelEvent *event) override;
+
 private:
     struct PreviewKey {
         int documentIndex = -1; // -1: no page

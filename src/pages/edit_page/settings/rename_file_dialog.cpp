@@ -105,6 +105,8 @@ RenameFileDialog::RenameFileDialog(const QString &name, QWidget *window) : QWidg
     m_rename = new CustomButton(
         rename, [this] { submit(); }, m_card);
     m_rename->setObjectName(QStringLiteral("renameFileSubmit"));
+    m_cancel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_rename->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     buttons->addWidget(m_cancel, 1);
     buttons->addWidget(m_rename, 1);
     column->addLayout(buttons);
