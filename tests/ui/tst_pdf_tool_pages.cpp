@@ -139,6 +139,20 @@ private slots:
         QVERIFY(m_editorOpenings.isEmpty());
     }
 
+    void narrowWindowGivesTheNarrowCard()
+    {
+        // The whole page in a 500 px window, scroll bar and all.
+        m_host->resize(500, 900);
+        m_host->show();
+        appRouter().go(QStringLiteral("/pdf-rotate"));
+        PdfToolPage *page = currentToolPage();
+        QVERIFY(page);
+        QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
+        QTRY_COMPARE(page->hero()->card()->size(), QSize(468, 301));
+        m_host->hide();
+        m_host->resize(1280, 900);
+    }
+
     void cardFollowsTheWindowWidth_data()
     {
         QTest::addColumn<int>("windowWidth");

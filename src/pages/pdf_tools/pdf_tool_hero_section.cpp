@@ -109,8 +109,9 @@ PdfToolHeroGeometry PdfToolHeroSection::geometryNow() const
 QRect PdfToolHeroSection::cardRect(int width) const
 {
     const PdfToolHeroGeometry g = geometryNow();
-    // The card never spills out of the section (a scroll bar may take a few pixels).
-    const int cardWidth = int(std::floor(std::min(g.card.width(), std::max(0.0, width - 2 * g.sideMargin))));
+    // The card follows the window; a scroll bar beside the page only eats into
+    // the margins (and never pushes the card out of the section).
+    const int cardWidth = int(std::floor(std::min<double>(g.card.width(), width)));
     const int spacing = qRound(m_card->config().innerSpacing);
     // Nothing inside is ever cut off: the card grows when its content needs it.
     const int needed = m_column->heightForWidth(std::max(0, cardWidth - 2 * spacing)) + 2 * spacing;
