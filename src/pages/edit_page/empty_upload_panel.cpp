@@ -4,6 +4,7 @@
 #include "components/soft_shadow.h"
 #include "controllers/pdf_editor_controller.h"
 #include "core/app_colors.h"
+#include "util/card_frame.h"
 #include "util/ui_style.h"
 
 #include <QLabel>
@@ -14,23 +15,6 @@ namespace {
 
 constexpr int cardRadius = 16;
 constexpr int iconSize = 56;
-
-// The white card with its 1 px outline; the shadow is the panel's to paint.
-class UploadCard : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(QColor::fromRgba(0xFFECECEC), 1));
-        painter.setBrush(Qt::white);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cardRadius, cardRadius);
-    }
-};
 
 QLabel *centredLabel(const QString &text, const QFont &font, QRgb color, QWidget *parent)
 {
@@ -48,7 +32,7 @@ EmptyUploadPanel::EmptyUploadPanel(PdfEditorController *controller, QWidget *par
     : QWidget(parent), m_controller(controller)
 {
     setObjectName(QStringLiteral("emptyUploadPanel"));
-    m_card = new UploadCard(this);
+    m_card = new CardFrame(CardFrame::Style{Qt::white, QColor::fromRgba(0xFFECECEC), cardRadius, 0}, this);
     m_card->setObjectName(QStringLiteral("emptyUploadCard"));
     auto *column = new QVBoxLayout(m_card);
     column->setContentsMargins(28, 36, 28, 36);

@@ -1,7 +1,7 @@
 #include "pages/pdf_tools/pdf_tool_hero_section.h"
 
-#include "assets/asset_images.h"
 #include "components/dotted_border_container.h"
+#include "components/hero_background.h"
 #include "components/hero_section_header.h"
 #include "components/hero_section_subtitle.h"
 #include "components/select_file_button.h"
@@ -18,8 +18,6 @@
 #include <cmath>
 
 namespace {
-
-const QString backgroundAsset = QStringLiteral("assets/images/convert_hero_section_bg.png");
 
 // The card's column fills the face's width so that the button is offered all of it.
 class CardColumn : public QWidget
@@ -176,14 +174,5 @@ void PdfToolHeroSection::showEvent(QShowEvent *event)
 void PdfToolHeroSection::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const qreal dpr = devicePixelRatioF();
-    if (m_background.isNull() || m_background.deviceIndependentSize().toSize() != size()) {
-        const std::optional<QImage> image = Assets::image(backgroundAsset, size(), dpr);
-        m_background = image ? QPixmap::fromImage(*image) : QPixmap();
-        m_background.setDevicePixelRatio(dpr);
-    }
-    if (m_background.isNull())
-        painter.fillRect(rect(), QColor::fromRgba(AppColors::palePinkLight));
-    else
-        painter.drawPixmap(0, 0, m_background);
+    m_background.paint(painter, size(), devicePixelRatioF());
 }

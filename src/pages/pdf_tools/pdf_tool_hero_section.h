@@ -3,6 +3,8 @@
 #include "models/conversion/picked_file.h"
 #include "models/pdf_editor/pdf_editor_options.h"
 
+#include "components/hero_background.h"
+
 #include <QPixmap>
 #include <QSizeF>
 #include <QWidget>
@@ -66,5 +68,5 @@ private:
     DottedBorderContainer *m_card = nullptr;
     QWidget *m_column = nullptr;
     SelectFileButton *m_button = nullptr;
-    QPixmap m_background;
+    HeroBackground m_background;
 };

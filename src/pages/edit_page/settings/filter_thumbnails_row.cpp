@@ -2,6 +2,7 @@
 
 #include "controllers/pdf_editor_controller.h"
 #include "core/app_colors.h"
+#include "pages/edit_page/settings/brand_tint.h"
 #include "pages/edit_page/settings/busy_spinner.h"
 #include "services/pdf_editor/pdf_editor_page_filter_apply.h"
 #include "util/ui_style.h"
@@ -24,13 +25,6 @@ constexpr int cardSpacing = 10;
 constexpr int boxRadius = 10;
 constexpr int spinnerSize = 20;
 const QColor lightGrey = QColor::fromRgb(0xE0, 0xE0, 0xE0);
-
-QColor brandRedAt(qreal opacity)
-{
-    QColor color = QColor::fromRgba(AppColors::brandRed);
-    color.setAlphaF(float(opacity));
-    return color;
-}
 
 QFont labelFont(bool selected)
 {
@@ -125,7 +119,7 @@ QColor FilterThumbnailCard::targetBorder() const
     if (m_selected)
         return QColor::fromRgba(AppColors::brandRed);
     if (m_hovered)
-        return brandRedAt(0.35);
+        return brandRedTint(0.35);
     return lightGrey;
 }
 

@@ -1,6 +1,7 @@
 #include "pages/edit_page/settings/option_chips.h"
 
 #include "core/app_colors.h"
+#include "pages/edit_page/settings/brand_tint.h"
 #include "util/ui_style.h"
 
 #include <QFontMetricsF>
@@ -16,13 +17,6 @@ constexpr qreal verticalPadding = 8;
 constexpr qreal leadingGap = 6;
 constexpr int fontSize = 13;
 const QColor lightGrey = QColor::fromRgb(0xF2, 0xF2, 0xF2);
-
-QColor brandRedAt(qreal opacity)
-{
-    QColor color = QColor::fromRgba(AppColors::brandRed);
-    color.setAlphaF(float(opacity));
-    return color;
-}
 
 } // namespace
 
@@ -74,9 +68,9 @@ void OptionChip::paintEvent(QPaintEvent *)
     const QRectF pill = QRectF(rect());
     QColor background = lightGrey;
     if (m_selected)
-        background = brandRedAt(0.10);
+        background = brandRedTint(0.10);
     else if (m_hovered)
-        background = brandRedAt(0.08);
+        background = brandRedTint(0.08);
     painter.setPen(Qt::NoPen);
     painter.setBrush(background);
     const qreal radius = pill.height() / 2;
@@ -140,7 +134,7 @@ void SizeOptionChip::paintLeading(QPainter &painter, const QRectF &box) const
     const QSizeF shape = shapeSize();
     const QRectF sheet(box.left(), box.center().y() - shape.height() / 2, shape.width(), shape.height());
     const bool tinted = isSelected() || isHovered();
-    QColor fill = tinted ? brandRedAt(0.12) : QColor::fromRgb(0xE4, 0xE4, 0xE4);
+    QColor fill = tinted ? brandRedTint(0.12) : QColor::fromRgb(0xE4, 0xE4, 0xE4);
     painter.setBrush(fill);
     painter.setPen(QPen(contentColor(), 1.2));
     painter.drawRoundedRect(sheet.adjusted(0.6, 0.6, -0.6, -0.6), 2, 2);

@@ -3,6 +3,7 @@
 #include "components/custom_button.h"
 #include "components/soft_shadow.h"
 #include "core/app_colors.h"
+#include "util/card_frame.h"
 #include "util/ui_style.h"
 
 #include <QEvent>
@@ -24,23 +25,6 @@ namespace {
 constexpr int cardRadius = 16;
 constexpr int windowMargin = 16;
 
-// The white card; paints its own rounded face and shadow.
-class DialogCard : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Qt::white);
-        painter.drawRoundedRect(QRectF(rect()), cardRadius, cardRadius);
-    }
-};
-
 } // namespace
 
 // Outlives a dialog that dies with its window, so that the waiting caller
@@ -57,7 +41,7 @@ RenameFileDialog::RenameFileDialog(const QString &name, QWidget *window) : QWidg
     setObjectName(QStringLiteral("renameFileDialog"));
     setAttribute(Qt::WA_NoMousePropagation);
 
-    m_card = new DialogCard(this);
+    m_card = new CardFrame(CardFrame::Style{Qt::white, Qt::transparent, cardRadius, 0}, this);
     m_card->setObjectName(QStringLiteral("renameFileCard"));
     auto *column = new QVBoxLayout(m_card);
     column->setContentsMargins(28, 28, 28, 24);
