@@ -130,6 +130,16 @@ private slots:
         QCOMPARE(m_rasterizer->drawings, 2);
         m_editor->onFilterSelected(PdfEditorPageFilter::warm);
         QCOMPARE(row.renderRequests(), 3);
+
+        // Another PDF reuses the indices of the first one's pages.
+        m_editor->selectPage(0);
+        QTRY_VERIFY(!row.isLoading());
+        QCOMPARE(row.renderRequests(), 4);
+        QVERIFY(runTask(m_editor->loadDocument(FakePdfRasterizer::fakePdf(4))).finished);
+        QCOMPARE(m_editor->currentIndex(), 0);
+        QTRY_VERIFY(!row.isLoading());
+        QCOMPARE(row.renderRequests(), 5);
+        QCOMPARE(m_rasterizer->drawings, 3);
     }
 
     void filterRowKeepsGoingOnAPageThatCannotBeDrawn()

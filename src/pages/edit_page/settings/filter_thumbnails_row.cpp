@@ -240,7 +240,11 @@ FilterThumbnailsRow::FilterThumbnailsRow(PdfEditorController *controller, QWidge
     setFixedHeight(strip->height() + horizontalScrollBar()->sizeHint().height());
 
     // Anything that may change which source page is selected, or its turn.
-    connect(controller, &PdfEditorController::documentReset, this, &FilterThumbnailsRow::refreshPreview);
+    // A new document may reuse the same indices for other pages.
+    connect(controller, &PdfEditorController::documentReset, this, [this] {
+        m_shownKey.reset();
+        refreshPreview();
+    });
     connect(controller, &PdfEditorController::pagesInserted, this, &FilterThumbnailsRow::refreshPreview);
     connect(controller, &PdfEditorController::pagesRemoved, this, &FilterThumbnailsRow::refreshPreview);
     connect(controller, &PdfEditorController::pageMoved, this, &FilterThumbnailsRow::refreshPreview);
