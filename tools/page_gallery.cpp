@@ -95,6 +95,9 @@ void settle()
 QImage renderPage(QWidget *window, QWidget *page)
 {
     auto *frame = qobject_cast<StickyTopbarScrollView *>(page);
+    // Pages that keep their frame as their only child (conversion and tool pages).
+    if (!frame && page)
+        frame = page->findChild<StickyTopbarScrollView *>(QString(), Qt::FindDirectChildrenOnly);
     if (!frame)
         return window->grab().toImage();
     QWidget *content = frame->content();

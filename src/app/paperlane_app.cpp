@@ -7,6 +7,7 @@
 #include "pages/convertion_pages/conversion_pages.h"
 #include "pages/edit_page/edit_page.h"
 #include "pages/interim/interim_page.h"
+#include "pages/pdf_tools/pdf_tool_pages.h"
 #include "pages/site_pages.h"
 #include "router/app_router.h"
 #include "services/pdf_editor/pdf_editor_session.h"
@@ -44,6 +45,7 @@ void PaperlaneApp::registerPages(AppRouter &router)
         });
     }
     registerConversionPages(router);
+    registerPdfToolPages(router);
     registerContentPages(router);
     router.setPageBuilder(QStringLiteral("contact-us"), [](const NavigationState &) { return makeContactUsPage(); });
     router.setPageBuilder(QStringLiteral("edit"), [](const NavigationState &state) {
