@@ -10,7 +10,9 @@
 //
 // With --origin-port N it starts no service and sends to 127.0.0.1:N instead
 // (a proxy in front of instances started with --max-upload-mb 2); the
-// service's memory and leftovers are then not reported.
+// service's memory and leftovers are then not reported. --valid-only sends
+// well-formed requests alone: the service's throughput, without the waits
+// that a proxy rightly imposes on broken clients (keep-alive, lingering close).
 //
 // With --pixels it instead sends `--concurrency` requests at once, each a
 // 90-megapixel PNG of about 11 KB, and reports the service's peak memory;
@@ -492,7 +494,7 @@ struct Service {
     }
 };
 
-int loadRun(const QString &program, int total, int concurrency, int deadlineSeconds, int originPort,
+int loadRun(const QString &program, int total, int concurrency, int deadlineSeconds, int originPort, bool validOnly,
             const QStringList &extra)
 {
     const qint64 uploadLimitMb = 2;
@@ -528,8 +530,9 @@ int loadRun(const QString &program, int total, int concurrency, int deadlineSeco
     const auto worker = [&] {
         for (int i = next++; i < total && Clock::now() < deadline; i = next++) {
             // Every third request is malformed.
-            const int kindIndex =
-                i % 3 == 2 ? malformed[(i / 3) % malformed.size()] : valid[(i / 3 * 2 + i % 3) % valid.size()];
+            const int kindIndex = validOnly    ? valid[i % valid.size()]
+                                  : i % 3 == 2 ? malformed[(i / 3) % malformed.size()]
+                                               : valid[(i / 3 * 2 + i % 3) % valid.size()];
             const Kind &kind = catalogue[kindIndex];
             const QList<Reply> got = exchange(service.port, kind.request(i));
             QList<int> statuses;
@@ -572,8 +575,9 @@ int loadRun(const QString &program, int total, int concurrency, int deadlineSeco
     int wrong = 0;
     for (const int n : wrongByKind)
         wrong += n;
-    std::printf("requests: %d of %d sent in %.1f s (%.0f per second), %d at a time, a third malformed\n", done.load(),
-                total, double(elapsed) / 1000.0, done * 1000.0 / double(std::max<qint64>(1, elapsed)), concurrency);
+    std::printf("requests: %d of %d sent in %.1f s (%.0f per second), %d at a time, %s\n", done.load(), total,
+                double(elapsed) / 1000.0, done * 1000.0 / double(std::max<qint64>(1, elapsed)), concurrency,
+                validOnly ? "all well-formed" : "a third malformed");
     std::printf("replies: %d\n", replies);
     for (auto it = byStatus.cbegin(); it != byStatus.cend(); ++it)
         std::printf("  %d: %d\n", it.key(), it.value());
@@ -658,5 +662,6 @@ int main(int argc, char *argv[])
         return pixelRun(program, concurrency, extra);
     return loadRun(program, option(QStringLiteral("--requests"), QStringLiteral("10000")).toInt(), concurrency,
                    option(QStringLiteral("--deadline"), QStringLiteral("1200")).toInt(),
-                   option(QStringLiteral("--origin-port"), QStringLiteral("0")).toInt(), extra);
+                   option(QStringLiteral("--origin-port"), QStringLiteral("0")).toInt(),
+                   arguments.contains(QStringLiteral("--valid-only")), extra);
 }
