@@ -8,12 +8,12 @@
 // of the system's configuration is read or touched.
 
 #include "models/conversion/conversion_exception.h"
+#include "server/server_fixture.h"
 #include "server/server_options.h"
 #include "services/conversion/conversion_api_client.h"
 #include "support/pdf_fixtures.h"
 #include "support/task_outcome.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QNetworkAccessManager>
 #include <QProcess>
@@ -65,17 +65,6 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray png(QSize size, QColor colour)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray out;
-    QBuffer buffer(&out);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return out;
 }
 
 PickedFile memoryFile(const QString &name, const QByteArray &bytes)
@@ -390,9 +379,9 @@ void TstDeployment::convertsOverTls()
 
     // Several, so that both upstream lines are tried, the dead one included.
     for (int i = 0; i < 3; ++i) {
-        const auto outcome =
-            runTask(m_client->postSingleFile(QStringLiteral("/convert/image-to-pdf"),
-                                             memoryFile(QStringLiteral("scan.png"), png(QSize(40, 30), Qt::red))));
+        const auto outcome = runTask(m_client->postSingleFile(
+            QStringLiteral("/convert/image-to-pdf"),
+            memoryFile(QStringLiteral("scan.png"), fixture::solidImage(QSize(40, 30), Qt::red, "PNG"))));
         QVERIFY2(outcome.value, outcome.errorText().c_str());
         QCOMPARE(outcome.value->contentType, QStringLiteral("application/pdf"));
         QVERIFY(outcome.value->bytes.startsWith("%PDF-"));
@@ -435,7 +424,8 @@ void TstDeployment::failuresKeepTheirDetail_data()
     QTest::newRow("over the proxy's limit")
         << "/convert/image-to-pdf" << QByteArray(proxyLimitMb * 1024 * 1024 + 1, 'x') << 413
         << "The upload is larger than the limit of 100 MB.";
-    QTest::newRow("truncated image") << "/convert/image-to-pdf" << png(QSize(16, 16), Qt::green).left(40) << 422 << "";
+    QTest::newRow("truncated image") << "/convert/image-to-pdf"
+                                     << fixture::solidImage(QSize(16, 16), Qt::green, "PNG").left(40) << 422 << "";
     QTest::newRow("damaged PDF") << "/convert/pdf-to-text" << QByteArray("%PDF-1.7\nnot really\n") << 422 << "";
 }
 
@@ -473,7 +463,8 @@ void TstDeployment::untrustedCertificateFailsWithoutPlainRetry()
     const qint64 loggedBefore = readFile(path(QStringLiteral("access.log"))).count('\n');
 
     const auto outcome = runTask(client.postSingleFile(
-        QStringLiteral("/convert/image-to-pdf"), memoryFile(QStringLiteral("scan.png"), png(QSize(8, 8), Qt::red))));
+        QStringLiteral("/convert/image-to-pdf"),
+        memoryFile(QStringLiteral("scan.png"), fixture::solidImage(QSize(8, 8), Qt::red, "PNG"))));
     QVERIFY(outcome.finished);
     const auto error = outcome.errorAs<NetworkRequestError>();
     QVERIFY2(error, outcome.errorText().c_str());
