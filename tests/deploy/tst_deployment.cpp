@@ -386,6 +386,8 @@ void TstDeployment::convertsOverTls()
         QCOMPARE(outcome.value->contentType, QStringLiteral("application/pdf"));
         QVERIFY(outcome.value->bytes.startsWith("%PDF-"));
     }
+    // The dead instance was tried and the requests moved on.
+    QVERIFY(readFile(path(QStringLiteral("error.log"))).contains("Connection refused"));
 }
 
 void TstDeployment::imageRepliesArriveIntact()
