@@ -8,6 +8,12 @@
 //   bench_server_load [--requests 10000] [--concurrency 8] [--deadline 1200]
 //                     [--server path/to/paperlane-server]
 //
+// With --origin-port N it starts no service and sends to 127.0.0.1:N instead
+// (a proxy in front of instances started with --max-upload-mb 2); the
+// service's memory and leftovers are then not reported. --valid-only sends
+// well-formed requests alone: the service's throughput, without the waits
+// that a proxy rightly imposes on broken clients (keep-alive, lingering close).
+//
 // With --pixels it instead sends `--concurrency` requests at once, each a
 // 90-megapixel PNG of about 11 KB, and reports the service's peak memory;
 // any other arguments after "--" go to the service (--workers, --pixel-budget-megapixels).
@@ -281,7 +287,10 @@ QList<Kind> kinds(qint64 uploadLimit)
          [](int) { return health; },
          {200},
          [](const QList<Reply> &r, int) {
-             return r[0].body == R"({"status":"ok"})" ? QString() : QStringLiteral("body was ") + r[0].body;
+             const QJsonObject health = QJsonDocument::fromJson(r[0].body).object();
+             return health.value(QStringLiteral("status")) == QLatin1String("ok")
+                        ? QString()
+                        : QStringLiteral("body was ") + r[0].body;
          }},
         // Two requests on one connection, each answered once.
         {"keep-alive pair",
@@ -485,16 +494,19 @@ struct Service {
     }
 };
 
-int loadRun(const QString &program, int total, int concurrency, int deadlineSeconds, const QStringList &extra)
+int loadRun(const QString &program, int total, int concurrency, int deadlineSeconds, int originPort, bool validOnly,
+            const QStringList &extra)
 {
     const qint64 uploadLimitMb = 2;
     Service service;
-    if (!service.start(program,
-                       QStringList{QStringLiteral("--max-upload-mb"), QString::number(uploadLimitMb)} + extra)) {
+    if (originPort > 0) {
+        service.port = originPort;
+    } else if (!service.start(program,
+                              QStringList{QStringLiteral("--max-upload-mb"), QString::number(uploadLimitMb)} + extra)) {
         std::fprintf(stderr, "the service did not start\n");
         return 1;
     }
-    const qint64 pid = service.process.processId();
+    const qint64 pid = originPort > 0 ? 0 : service.process.processId();
     const QList<Kind> catalogue = kinds(uploadLimitMb * 1024 * 1024);
     QList<int> valid;
     QList<int> malformed;
@@ -518,8 +530,9 @@ int loadRun(const QString &program, int total, int concurrency, int deadlineSeco
     const auto worker = [&] {
         for (int i = next++; i < total && Clock::now() < deadline; i = next++) {
             // Every third request is malformed.
-            const int kindIndex =
-                i % 3 == 2 ? malformed[(i / 3) % malformed.size()] : valid[(i / 3 * 2 + i % 3) % valid.size()];
+            const int kindIndex = validOnly    ? valid[i % valid.size()]
+                                  : i % 3 == 2 ? malformed[(i / 3) % malformed.size()]
+                                               : valid[(i / 3 * 2 + i % 3) % valid.size()];
             const Kind &kind = catalogue[kindIndex];
             const QList<Reply> got = exchange(service.port, kind.request(i));
             QList<int> statuses;
@@ -556,14 +569,15 @@ int loadRun(const QString &program, int total, int concurrency, int deadlineSeco
     const qint64 endKb = statusValue(pid, "VmRSS:");
     const qint64 hwmKb = statusValue(pid, "VmHWM:");
     const qint64 peakKb = sampler.stop();
-    const qint64 stopMs = service.stop();
-    const QStringList leftovers = service.leftovers();
+    const qint64 stopMs = originPort > 0 ? 0 : service.stop();
+    const QStringList leftovers = originPort > 0 ? QStringList() : service.leftovers();
 
     int wrong = 0;
     for (const int n : wrongByKind)
         wrong += n;
-    std::printf("requests: %d of %d sent in %.1f s (%.0f per second), %d at a time, a third malformed\n", done.load(),
-                total, double(elapsed) / 1000.0, done * 1000.0 / double(std::max<qint64>(1, elapsed)), concurrency);
+    std::printf("requests: %d of %d sent in %.1f s (%.0f per second), %d at a time, %s\n", done.load(), total,
+                double(elapsed) / 1000.0, done * 1000.0 / double(std::max<qint64>(1, elapsed)), concurrency,
+                validOnly ? "all well-formed" : "a third malformed");
     std::printf("replies: %d\n", replies);
     for (auto it = byStatus.cbegin(); it != byStatus.cend(); ++it)
         std::printf("  %d: %d\n", it.key(), it.value());
@@ -572,10 +586,12 @@ int loadRun(const QString &program, int total, int concurrency, int deadlineSeco
         std::printf("  %s: %d\n", qPrintable(it.key()), it.value());
     for (const QString &example : examples)
         std::printf("  %s\n", qPrintable(example));
-    std::printf("resident memory: start %s, peak %s (sampled; VmHWM %s), end %s\n", qPrintable(mb(startKb)),
-                qPrintable(mb(peakKb)), qPrintable(mb(hwmKb)), qPrintable(mb(endKb)));
-    std::printf("stopped in %lld ms; left in its temp dir: %s\n", stopMs,
-                leftovers.isEmpty() ? "nothing" : qPrintable(leftovers.join(QLatin1Char(' '))));
+    if (originPort <= 0) {
+        std::printf("resident memory: start %s, peak %s (sampled; VmHWM %s), end %s\n", qPrintable(mb(startKb)),
+                    qPrintable(mb(peakKb)), qPrintable(mb(hwmKb)), qPrintable(mb(endKb)));
+        std::printf("stopped in %lld ms; left in its temp dir: %s\n", stopMs,
+                    leftovers.isEmpty() ? "nothing" : qPrintable(leftovers.join(QLatin1Char(' '))));
+    }
     return wrong == 0 && done == total && leftovers.isEmpty() ? 0 : 1;
 }
 
@@ -645,5 +661,7 @@ int main(int argc, char *argv[])
     if (arguments.contains(QStringLiteral("--pixels")))
         return pixelRun(program, concurrency, extra);
     return loadRun(program, option(QStringLiteral("--requests"), QStringLiteral("10000")).toInt(), concurrency,
-                   option(QStringLiteral("--deadline"), QStringLiteral("1200")).toInt(), extra);
+                   option(QStringLiteral("--deadline"), QStringLiteral("1200")).toInt(),
+                   option(QStringLiteral("--origin-port"), QStringLiteral("0")).toInt(),
+                   arguments.contains(QStringLiteral("--valid-only")), extra);
 }

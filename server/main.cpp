@@ -53,6 +53,9 @@ int main(int argc, char *argv[])
     // The app and scripts wait for this line (or for the port to answer).
     std::fprintf(stdout, "paperlane-server listening on http://%s:%d\n", qPrintable(options.host), server.port());
     std::fflush(stdout);
+    if (!isLoopbackHost(options.host))
+        std::fprintf(stderr, "paperlane-server: reachable from other machines over plain HTTP; only a TLS-terminating "
+                             "proxy should talk to it\n");
 
     int signal = 0;
     sigwait(&shutdownSignals, &signal);

@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QHostAddress>
 #include <QThread>
 
 namespace {
@@ -17,6 +18,14 @@ std::optional<qint64> positive(const QString &text)
 
 } // namespace
 
+bool isLoopbackHost(const QString &host)
+{
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
 std::variant<ServerOptions, ServerOptionsExit> parseServerOptions(const QStringList &arguments)
 {
     ServerOptions options;
@@ -31,6 +40,10 @@ std::variant<ServerOptions, ServerOptionsExit> parseServerOptions(const QStringL
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
     const QCommandLineOption host(QStringLiteral("host"), QStringLiteral("Address to listen on (default 127.0.0.1)."),
                                   QStringLiteral("address"));
+    const QCommandLineOption allowRemote(
+        QStringLiteral("allow-remote"),
+        QStringLiteral("Allow --host to be an address other machines can reach. The service speaks plain HTTP: "
+                       "put it behind a TLS-terminating proxy."));
     const QCommandLineOption port(QStringLiteral("port"),
                                   QStringLiteral("Port to listen on (default 8765, 0 picks one)."),
                                   QStringLiteral("port"));
@@ -77,7 +90,7 @@ std::variant<ServerOptions, ServerOptionsExit> parseServerOptions(const QStringL
         QStringLiteral("no-office-warm-up"),
         QStringLiteral("Start the office on the first document rather than with the server."));
     const QCommandLineOption quiet(QStringLiteral("quiet"), QStringLiteral("Do not log requests."));
-    parser.addOptions({help, host, port, workers, queue, maxUpload, maxPixels, pixelBudget, queueTimeout,
+    parser.addOptions({help, host, allowRemote, port, workers, queue, maxUpload, maxPixels, pixelBudget, queueTimeout,
                        conversionTimeout, tempDir, dataDir, quiet, officeInstances, officeTimeout, officeRecycle,
                        noWarmUp});
 
@@ -96,6 +109,12 @@ std::variant<ServerOptions, ServerOptionsExit> parseServerOptions(const QStringL
 
     if (parser.isSet(host))
         options.host = parser.value(host);
+    if (!isLoopbackHost(options.host) && !parser.isSet(allowRemote))
+        return ServerOptionsExit{
+            QStringLiteral("Refusing to listen on %1, which is not a loopback address: the service speaks plain "
+                           "HTTP. Put it behind a TLS-terminating proxy and pass --allow-remote.")
+                .arg(options.host),
+            2};
     if (parser.isSet(port)) {
         bool ok = false;
         const int value = parser.value(port).toInt(&ok);

@@ -9,6 +9,8 @@
 #include <variant>
 
 struct ServerOptions {
+    // Only a loopback address unless `--allow-remote` is given: the service
+    // speaks plain HTTP and belongs behind a TLS-terminating proxy.
     QString host = QStringLiteral("127.0.0.1");
     int port = 8765;
     int workers = 2;
@@ -44,3 +46,8 @@ struct ServerOptionsExit {
     int exitCode;
 };
 std::variant<ServerOptions, ServerOptionsExit> parseServerOptions(const QStringList &arguments);
+
+// Whether `host` can only be reached from this machine: "localhost" or a
+// loopback address. Host names other than "localhost" are not resolved here,
+// so they count as remote.
+bool isLoopbackHost(const QString &host);
