@@ -11,8 +11,8 @@
 
 #include <QScrollBar>
 
-#include <qcoro/qcorofuture.h>
 #include <QtTest>
+#include <qcoro/qcorofuture.h>
 
 #include <functional>
 
@@ -80,8 +80,8 @@ class TestEditPageViews : public QObject
     QStringList enabledNormalButtons()
     {
         QStringList enabled;
-        for (const char *label : {"Undo", "Redo", "Add Page", "Rotate", "Crop", "Filter", "Size", "Text", "Sign",
-                                     "Print"}) {
+        for (const char *label :
+             {"Undo", "Redo", "Add Page", "Rotate", "Crop", "Filter", "Size", "Text", "Sign", "Print"}) {
             QAbstractButton *button = m_page->toolbar()->button(label);
             if (button && button->isEnabled())
                 enabled << label;
@@ -121,8 +121,8 @@ private slots:
         m_rasterizer->releaseOpenings();
         QTRY_COMPARE(editor().pageCount(), 5);
         QVERIFY(!m_page->busyOverlay()->isVisible());
-        QCOMPARE(enabledNormalButtons(), (QStringList{"Undo", "Add Page", "Rotate", "Crop", "Filter", "Size", "Text",
-                                                      "Sign", "Print"}));
+        QCOMPARE(enabledNormalButtons(),
+                 (QStringList{"Undo", "Add Page", "Rotate", "Crop", "Filter", "Size", "Text", "Sign", "Print"}));
 
         // Saving: print is disabled until the save dialog closes.
         editor().savePdf();

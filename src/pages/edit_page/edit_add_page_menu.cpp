@@ -17,16 +17,17 @@ QMenu *showEditAddPageMenu(PdfEditorController *editor, QWidget *anchor, QPoint 
                                        "QMenu::item:selected { background: rgba(237, 27, 36, 20); }"));
     const double dpr = anchor ? anchor->devicePixelRatioF() : 1.0;
     QPointer<PdfEditorController> guard = editor;
-    QAction *document = menu->addAction(QIcon(UiStyle::symbolPixmap(QStringLiteral("upload_file"), 20, QColor(0x6E6E6E), dpr)),
-                                        QStringLiteral("Add Document"));
+    QAction *document =
+        menu->addAction(QIcon(UiStyle::symbolPixmap(QStringLiteral("upload_file"), 20, QColor(0x6E6E6E), dpr)),
+                        QStringLiteral("Add Document"));
     document->setData(QStringLiteral("document"));
     QObject::connect(document, &QAction::triggered, editor, [guard] {
         if (guard)
             guard->onAddDocument();
     });
-    QAction *blank = menu->addAction(
-        QIcon(UiStyle::symbolPixmap(QStringLiteral("insert_drive_file"), 20, QColor(0x6E6E6E), dpr)),
-        QStringLiteral("Add Blank Page"));
+    QAction *blank =
+        menu->addAction(QIcon(UiStyle::symbolPixmap(QStringLiteral("insert_drive_file"), 20, QColor(0x6E6E6E), dpr)),
+                        QStringLiteral("Add Blank Page"));
     blank->setData(QStringLiteral("blank"));
     QObject::connect(blank, &QAction::triggered, editor, [guard] {
         if (guard)

@@ -17,9 +17,9 @@ constexpr int settleMilliseconds = 150;
 QCoro::Task<> filterInBackground(QPointer<EditLogicalPdfPage> view, QImage image, PdfEditorPageFilter filter,
                                  std::function<void(QImage)> done)
 {
-    QFuture<QImage> filtering =
-        runInBackground([](QImage picture, PdfEditorPageFilter f) { return PdfEditorPageFilterApply::applyToImage(picture, f); },
-                        image, filter);
+    QFuture<QImage> filtering = runInBackground(
+        [](QImage picture, PdfEditorPageFilter f) { return PdfEditorPageFilterApply::applyToImage(picture, f); }, image,
+        filter);
     QImage filtered = co_await filtering;
     if (view)
         done(std::move(filtered));
@@ -52,8 +52,8 @@ EditLogicalPdfPage::EditLogicalPdfPage(PdfEditorController *editor, PdfEditorRen
 void EditLogicalPdfPage::setPage(const PdfEditorDocumentPage &page, bool showCrop)
 {
     const bool sourceChanged = m_picture.setSource(page.ref);
-    const bool shownChanged = sourceChanged || page.rotation != m_page.rotation || page.crop != m_page.crop ||
-                              page.filter != m_page.filter || page.size != m_page.size || showCrop != m_showCrop;
+    const bool shownChanged = sourceChanged || page.rotation != m_page.rotation || page.crop != m_page.crop
+                              || page.filter != m_page.filter || page.size != m_page.size || showCrop != m_showCrop;
     m_page = page;
     m_showCrop = showCrop;
     if (sourceChanged) {

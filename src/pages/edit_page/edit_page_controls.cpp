@@ -77,11 +77,12 @@ EditPageControls::EditPageControls(PdfEditorController *editor, QWidget *parent)
     row->addSpacing(6);
     m_previous = new EditRoundIconButton({}, QStringLiteral("keyboard_arrow_up"), 22, this);
     m_next = new EditRoundIconButton({}, QStringLiteral("keyboard_arrow_down"), 22, this);
-    m_zoomIn = new EditRoundIconButton(QStringLiteral("assets/icons/zoom_plus_icon.png"), QStringLiteral("zoom_in"), 20,
-                                       this);
-    m_zoomOut = new EditRoundIconButton(QStringLiteral("assets/icons/zoom_minus_icon.png"),
-                                        QStringLiteral("zoom_out"), 20, this);
-    m_hand = new EditRoundIconButton(QStringLiteral("assets/icons/hand_icon.png"), QStringLiteral("pan_tool"), 20, this);
+    m_zoomIn =
+        new EditRoundIconButton(QStringLiteral("assets/icons/zoom_plus_icon.png"), QStringLiteral("zoom_in"), 20, this);
+    m_zoomOut = new EditRoundIconButton(QStringLiteral("assets/icons/zoom_minus_icon.png"), QStringLiteral("zoom_out"),
+                                        20, this);
+    m_hand =
+        new EditRoundIconButton(QStringLiteral("assets/icons/hand_icon.png"), QStringLiteral("pan_tool"), 20, this);
     m_previous->setToolTip(QStringLiteral("Previous page"));
     m_next->setToolTip(QStringLiteral("Next page"));
     m_zoomIn->setToolTip(QStringLiteral("Zoom in"));

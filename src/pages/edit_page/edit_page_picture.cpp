@@ -22,8 +22,8 @@ bool EditPagePicture::setSource(PdfEditorPageRef ref)
         data = bytes.constData();
         size = bytes.size();
     }
-    if (data == m_sourceData && size == m_sourceSize && ref.pageIndex == m_ref.pageIndex &&
-        ref.documentIndex == m_ref.documentIndex)
+    if (data == m_sourceData && size == m_sourceSize && ref.pageIndex == m_ref.pageIndex
+        && ref.documentIndex == m_ref.documentIndex)
         return false;
     cancel();
     m_ref = ref;

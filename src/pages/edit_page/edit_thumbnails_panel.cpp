@@ -45,7 +45,8 @@ EditPageMiniToolbar::EditPageMiniToolbar(PdfEditorController *editor, QWidget *p
                                        QStringLiteral("rotate_right"), 16, this);
     m_duplicate = new EditRoundIconButton(QStringLiteral("assets/icons/duplication_icon.png"),
                                           QStringLiteral("content_copy"), 16, this);
-    m_delete = new EditRoundIconButton(QStringLiteral("assets/icons/trash_icon.png"), QStringLiteral("delete"), 16, this);
+    m_delete =
+        new EditRoundIconButton(QStringLiteral("assets/icons/trash_icon.png"), QStringLiteral("delete"), 16, this);
     m_rotate->setToolTip(QStringLiteral("Rotate"));
     m_duplicate->setToolTip(QStringLiteral("Duplicate"));
     m_delete->setToolTip(QStringLiteral("Delete"));
@@ -69,8 +70,7 @@ void EditPageMiniToolbar::paintEvent(QPaintEvent *)
 
 // ---- item ----
 
-EditThumbnailItem::EditThumbnailItem(PdfEditorController *editor, PdfEditorRenderScheduler *scheduler,
-                                     QWidget *parent)
+EditThumbnailItem::EditThumbnailItem(PdfEditorController *editor, PdfEditorRenderScheduler *scheduler, QWidget *parent)
     : QWidget(parent), m_editor(editor), m_picture(editor, scheduler)
 {
     setCursor(Qt::OpenHandCursor);
@@ -190,8 +190,7 @@ void EditThumbnailItem::paintEvent(QPaintEvent *)
         p.setClipPath(clip);
         const QSizeF points = m_picture.pointSize();
         const QSizeF turned = m_rotation % 2 ? points.transposed() : points;
-        const QRectF target =
-            EditPagePainting::containedRect(frame, turned.width() / qMax(1e-9, turned.height()));
+        const QRectF target = EditPagePainting::containedRect(frame, turned.width() / qMax(1e-9, turned.height()));
         p.fillRect(target, Qt::white);
         EditPagePainting::paintTurnedPicture(p, m_picture.image(), m_rotation, PdfEditorCropRect::full(), target);
         p.restore();
@@ -297,10 +296,11 @@ EditThumbnailsPanel::EditThumbnailsPanel(PdfEditorController *editor, PdfEditorR
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setWidgetResizable(false);
-    setStyleSheet(QStringLiteral("QScrollArea#editThumbnailsPanel { background: white; border-right: 1px solid #E6E6E6; }"
-                                 "QScrollBar:vertical { width: 6px; background: transparent; margin: 0; }"
-                                 "QScrollBar::handle:vertical { background: #D0D0D0; border-radius: 3px; min-height: 24px; }"
-                                 "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"));
+    setStyleSheet(
+        QStringLiteral("QScrollArea#editThumbnailsPanel { background: white; border-right: 1px solid #E6E6E6; }"
+                       "QScrollBar:vertical { width: 6px; background: transparent; margin: 0; }"
+                       "QScrollBar::handle:vertical { background: #D0D0D0; border-radius: 3px; min-height: 24px; }"
+                       "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"));
     m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("editThumbnailsContent"));
     m_content->setStyleSheet(QStringLiteral("#editThumbnailsContent { background: white; }"));

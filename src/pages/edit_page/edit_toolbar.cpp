@@ -190,9 +190,9 @@ EditToolbar::EditToolbar(PdfEditorController *editor, QWidget *parent) : QWidget
         m_panelByName.insert(name, panel);
         m_panels->addWidget(panel);
     }
-    for (auto signal : {&PdfEditorController::changed, &PdfEditorController::toolChanged,
-                        &PdfEditorController::historyChanged, &PdfEditorController::busyChanged,
-                        &PdfEditorController::annotationSelectionChanged})
+    for (auto signal :
+         {&PdfEditorController::changed, &PdfEditorController::toolChanged, &PdfEditorController::historyChanged,
+          &PdfEditorController::busyChanged, &PdfEditorController::annotationSelectionChanged})
         connect(editor, signal, this, &EditToolbar::refresh);
     refresh();
 }
@@ -229,15 +229,15 @@ QWidget *EditToolbar::buildNormalPanel()
     row->addWidget(divider(panel));
     row->addSpacing(8);
     PdfEditorController *e = m_editor;
-    row->addWidget(addButton(panel, QStringLiteral("undo"), QStringLiteral("undo"), QStringLiteral("Undo"),
-                             [e] { e->undo(); }));
-    row->addWidget(addButton(panel, QStringLiteral("redo"), QStringLiteral("redo"), QStringLiteral("Redo"),
-                             [e] { e->redo(); }));
+    row->addWidget(
+        addButton(panel, QStringLiteral("undo"), QStringLiteral("undo"), QStringLiteral("Undo"), [e] { e->undo(); }));
+    row->addWidget(
+        addButton(panel, QStringLiteral("redo"), QStringLiteral("redo"), QStringLiteral("Redo"), [e] { e->redo(); }));
     QHBoxLayout *tools = nullptr;
     QScrollArea *scroller = scrollingRow(panel, &tools);
     QWidget *content = scroller->widget();
-    EditToolbarIconButton *add = addButton(content, QStringLiteral("addPage"), QStringLiteral("note_add"),
-                                           QStringLiteral("Add Page"), {});
+    EditToolbarIconButton *add =
+        addButton(content, QStringLiteral("addPage"), QStringLiteral("note_add"), QStringLiteral("Add Page"), {});
     connect(add, &QAbstractButton::clicked, this,
             [this, add] { showEditAddPageMenu(m_editor, add, add->mapToGlobal(QPoint(0, add->height()))); });
     tools->addWidget(add);
@@ -247,8 +247,8 @@ QWidget *EditToolbar::buildNormalPanel()
                                [e] { e->enterCropMode(); }));
     tools->addWidget(addButton(content, QStringLiteral("filter"), QStringLiteral("filter"), QStringLiteral("Filter"),
                                [e] { e->enterFilterMode(); }));
-    tools->addWidget(addButton(content, QStringLiteral("size"), QStringLiteral("aspect_ratio"),
-                               QStringLiteral("Size"), [e] { e->enterSizeMode(); }));
+    tools->addWidget(addButton(content, QStringLiteral("size"), QStringLiteral("aspect_ratio"), QStringLiteral("Size"),
+                               [e] { e->enterSizeMode(); }));
     tools->addWidget(addButton(content, QStringLiteral("text"), QStringLiteral("title"), QStringLiteral("Text"),
                                [e] { e->enterTextMode(); }));
     tools->addWidget(addButton(content, QStringLiteral("sign"), QStringLiteral("draw"), QStringLiteral("Sign"),
@@ -299,8 +299,9 @@ QWidget *EditToolbar::buildCropPanel()
     auto *panel = new QWidget;
     QHBoxLayout *row = centredPanel(panel);
     PdfEditorController *e = m_editor;
-    EditToolbarChip *reset = addChip(panel, QStringLiteral("resetCrops"), QStringLiteral("Reset all"),
-                                     [e] { e->resetAllCrops(); }, QStringLiteral("restart_alt"));
+    EditToolbarChip *reset = addChip(
+        panel, QStringLiteral("resetCrops"), QStringLiteral("Reset all"), [e] { e->resetAllCrops(); },
+        QStringLiteral("restart_alt"));
     row->addWidget(reset);
     row->addSpacing(8);
     row->addWidget(smallLabel(QStringLiteral("Pages:"), panel));
@@ -332,10 +333,12 @@ QWidget *EditToolbar::buildFilterPanel()
     row->addSpacing(8);
     row->addWidget(smallLabel(QStringLiteral("Pages:"), top));
     PdfEditorController *e = m_editor;
-    row->addWidget(addChip(top, QStringLiteral("filterAll"), QStringLiteral("All pages"),
-                           [e] { e->onFilterApplyToAllPagesChanged(true); }, QStringLiteral("layers")));
-    row->addWidget(addChip(top, QStringLiteral("filterCurrent"), QStringLiteral("Current page"),
-                           [e] { e->onFilterApplyToAllPagesChanged(false); }, QStringLiteral("description")));
+    row->addWidget(addChip(
+        top, QStringLiteral("filterAll"), QStringLiteral("All pages"), [e] { e->onFilterApplyToAllPagesChanged(true); },
+        QStringLiteral("layers")));
+    row->addWidget(addChip(
+        top, QStringLiteral("filterCurrent"), QStringLiteral("Current page"),
+        [e] { e->onFilterApplyToAllPagesChanged(false); }, QStringLiteral("description")));
     row->addStretch(1);
     row->addWidget(addButton(top, QStringLiteral("filterDone"), QStringLiteral("check"), QStringLiteral("Done"),
                              [e] { e->exitFilterMode(); }));
@@ -378,11 +381,13 @@ QWidget *EditToolbar::buildTextPanel()
     QHBoxLayout *row = centredPanel(panel);
     PdfEditorController *e = m_editor;
     row->addWidget(smallLabel(QStringLiteral("Size:"), panel));
-    const QList<std::pair<PdfEditorTextFontSize, QString>> sizes = {{PdfEditorTextFontSize::small, QStringLiteral("Small")},
-                                                                     {PdfEditorTextFontSize::medium, QStringLiteral("Medium")},
-                                                                     {PdfEditorTextFontSize::large, QStringLiteral("Large")}};
+    const QList<std::pair<PdfEditorTextFontSize, QString>> sizes = {
+        {PdfEditorTextFontSize::small, QStringLiteral("Small")},
+        {PdfEditorTextFontSize::medium, QStringLiteral("Medium")},
+        {PdfEditorTextFontSize::large, QStringLiteral("Large")}};
     for (const auto &[size, name] : sizes)
-        row->addWidget(addChip(panel, QStringLiteral("text_") + name, name, [e, size] { e->onTextFontSizeSelected(size); }));
+        row->addWidget(
+            addChip(panel, QStringLiteral("text_") + name, name, [e, size] { e->onTextFontSizeSelected(size); }));
     row->addSpacing(6);
     row->addWidget(divider(panel));
     row->addSpacing(6);

@@ -64,9 +64,8 @@ EditWorkspace::EditWorkspace(PdfEditorController *editor, PdfEditorRenderSchedul
     connect(editor, &PdfEditorController::documentReset, this, [this] { refreshPages(0, m_editor->pageCount()); });
     connect(editor, &PdfEditorController::pagesInserted, this, [this] { refreshPages(0, m_editor->pageCount()); });
     connect(editor, &PdfEditorController::pagesRemoved, this, [this] { refreshPages(0, m_editor->pageCount()); });
-    connect(editor, &PdfEditorController::pageMoved, this, [this](int from, int to) {
-        refreshPages(qMin(from, to), std::abs(from - to) + 1);
-    });
+    connect(editor, &PdfEditorController::pageMoved, this,
+            [this](int from, int to) { refreshPages(qMin(from, to), std::abs(from - to) + 1); });
     connect(editor, &PdfEditorController::pagesChanged, this, &EditWorkspace::refreshPages);
     connect(editor, &PdfEditorController::toolChanged, this, &EditWorkspace::refreshMode);
     connect(editor, &PdfEditorController::selectedIndexChanged, this, [this] {
@@ -101,8 +100,8 @@ int EditWorkspace::slotHeight() const
     return qMax(1, m_area->height());
 }
 
-QTransform EditWorkspace::zoomedTransform(const QTransform &transform, QPointF focal, double scrollOffset,
-                                          double from, double to)
+QTransform EditWorkspace::zoomedTransform(const QTransform &transform, QPointF focal, double scrollOffset, double from,
+                                          double to)
 {
     if (from <= 0.0 || to <= 0.0)
         return transform;
@@ -111,8 +110,8 @@ QTransform EditWorkspace::zoomedTransform(const QTransform &transform, QPointF f
     // The column scrolls before the transform applies, so the scene point sits
     // at scene − scroll in the transform's own coordinates.
     const QPointF pivot = scene - QPointF(0, scrollOffset);
-    return QTransform::fromTranslate(-pivot.x(), -pivot.y()) * QTransform::fromScale(ratio, ratio) *
-           QTransform::fromTranslate(pivot.x(), pivot.y()) * transform;
+    return QTransform::fromTranslate(-pivot.x(), -pivot.y()) * QTransform::fromScale(ratio, ratio)
+           * QTransform::fromTranslate(pivot.x(), pivot.y()) * transform;
 }
 
 void EditWorkspace::refreshMode()
@@ -234,7 +233,8 @@ void EditWorkspace::applyZoom(double zoom)
         const QSizeF size = m_area->size();
         const std::optional<QPointF> focal =
             m_focalPoint ? m_focalPoint
-                         : (size.isEmpty() ? std::nullopt : std::optional<QPointF>(QPointF(size.width() / 2, size.height() / 2)));
+                         : (size.isEmpty() ? std::nullopt
+                                           : std::optional<QPointF>(QPointF(size.width() / 2, size.height() / 2)));
         if (focal)
             m_transform = zoomedTransform(m_transform, *focal, scrollOffset(), from, zoom);
     }
@@ -380,8 +380,8 @@ bool EditWorkspace::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Resize: {
         // Keep the same page in sight when the slot height changes.
         const int oldHeight = static_cast<QResizeEvent *>(event)->oldSize().height();
-        const int page = oldHeight > 0 ? int(std::lround(double(m_scrollBar->value()) / oldHeight))
-                                       : m_editor->currentIndex();
+        const int page =
+            oldHeight > 0 ? int(std::lround(double(m_scrollBar->value()) / oldHeight)) : m_editor->currentIndex();
         updateScrollRange();
         {
             const QSignalBlocker block(m_scrollBar);
