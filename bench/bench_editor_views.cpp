@@ -124,25 +124,32 @@ int main(int argc, char **argv)
     const qint64 rssBefore = residentBytes();
 
     PdfEditorControllerConfig config;
-    config.dialogs.savePdf = [](QByteArray, QString) -> QCoro::Task<std::optional<QString>> {
-        co_return std::nullopt;
-    };
+    config.dialogs.savePdf = [](QByteArray, QString) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; };
+    // The empty editor first: its first paint loads fonts, which is no part of
+    // opening a document.
+    EditPage page(std::nullopt, config);
+    page.resize(1400, 900);
+    page.show();
+    spin(500);
     StallMeter meter;
     meter.start();
     QElapsedTimer clock;
     clock.start();
-    EditPage page(PdfEditorSession{QStringLiteral("long.pdf"), pdf}, config);
-    page.resize(1400, 900);
-    page.show();
     PdfEditorController &editor = *page.controller();
+    editor.loadDocument(pdf);
     if (!runUntil([&] { return editor.pageCount() == pages; }, 60)) {
         out << "the document did not open" << Qt::endl;
         return 1;
     }
     const qint64 opened = clock.elapsed();
     EditThumbnailsPanel &thumbnails = *page.thumbnailsPanel();
-    // The thumbnails in sight, then the whole column scrolled through slowly.
-    runUntil([&] { return !thumbnails.item(0)->picture().image().isNull(); }, 30);
+    runUntil([&] { return thumbnails.item(0) && !thumbnails.item(0)->picture().image().isNull(); }, 30);
+    const double firstStall = meter.stop();
+    out << "open: " << opened << " ms to the page list, first thumbnail after " << clock.elapsed()
+        << " ms, worst UI stall " << firstStall << " ms" << Qt::endl;
+    // Then the whole thumbnail column scrolled through slowly.
+    meter.start();
+    clock.restart();
     QScrollBar *strip = thumbnails.verticalScrollBar();
     while (strip->value() < strip->maximum()) {
         strip->setValue(strip->value() + 60);
@@ -150,8 +157,8 @@ int main(int argc, char **argv)
     }
     runUntil([&] { return !thumbnails.item(pages - 1)->picture().image().isNull(); }, 60);
     const double openStall = meter.stop();
-    out << "open + " << pages << " thumbnails scrolled through: opened in " << opened << " ms, worst UI stall "
-        << openStall << " ms, " << clock.elapsed() << " ms in all" << Qt::endl;
+    out << pages << " thumbnails scrolled through and drawn: worst UI stall " << openStall << " ms, " << clock.elapsed()
+        << " ms in all" << Qt::endl;
 
     // The page column dragged by its scroll bar, top to bottom in two seconds.
     EditWorkspace &workspace = *page.workspace();

@@ -185,8 +185,9 @@ private slots:
         QFETCH(QString, label);
         QFETCH(int, diameter);
         open(123);
+        // Items of a long document arrive in batches.
+        QTRY_VERIFY(m_page->thumbnailsPanel()->item(index));
         EditThumbnailItem *item = m_page->thumbnailsPanel()->item(index);
-        QVERIFY(item);
         QCOMPARE(item->objectName(), QStringLiteral("page_%1").arg(index));
         QCOMPARE(item->badgeText(), label);
         QCOMPARE(EditThumbnailItem::badgeDiameter(item->badgeText()), diameter);
@@ -279,6 +280,7 @@ private slots:
     {
         open(60);
         EditThumbnailsPanel &panel = *m_page->thumbnailsPanel();
+        QTRY_COMPARE(panel.itemCount(), 60);
         editor().selectPage(40);
         EditThumbnailItem *item = panel.item(40);
         const auto centreOffset = [&] {

@@ -28,6 +28,8 @@ constexpr int centreMilliseconds = 200;
 constexpr double dragScrollVelocity = 50.0;
 constexpr int dragScrollEdge = 48;
 constexpr int dragScrollTick = 30;
+// Thumbnail items made per turn of the event loop.
+constexpr int itemBatch = 40;
 
 const QColor brandRed = QColor::fromRgba(EditPagePainting::brandRed);
 
@@ -337,21 +339,33 @@ void EditThumbnailsPanel::syncItems(int first, int count)
     const int pageCount = m_editor->pageCount();
     while (m_items.size() > pageCount)
         delete m_items.takeLast();
-    while (m_items.size() < pageCount) {
+    // A long document gets its items a batch per turn of the event loop, so
+    // opening it never holds the window up.
+    const int firstNew = int(m_items.size());
+    const int creating = qMin(pageCount - firstNew, itemBatch);
+    for (int k = 0; k < creating; ++k) {
         auto *item = new EditThumbnailItem(m_editor, m_scheduler, m_content);
         connect(item, &EditThumbnailItem::pressed, this, &EditThumbnailsPanel::onItemPressed);
         connect(item, &EditThumbnailItem::moved, this, &EditThumbnailsPanel::onItemMoved);
         connect(item, &EditThumbnailItem::released, this, &EditThumbnailsPanel::onItemReleased);
         m_items.append(item);
         item->show();
-        first = qMin(first, int(m_items.size()) - 1);
-        count = qMax(count, pageCount - first);
+    }
+    if (m_items.size() < pageCount && !m_fillPending) {
+        m_fillPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_fillPending = false;
+            syncItems(int(m_items.size()), 0);
+        });
     }
     const int selected = m_editor->currentIndex();
-    for (int i = qMax(0, first); i < qMin(pageCount, first + count); ++i)
+    const int end = int(m_items.size());
+    for (int i = qMax(0, first); i < qMin(end, first + count); ++i)
+        m_items[i]->setPage(i, m_editor->document().page(i), i == selected);
+    for (int i = firstNew; i < end; ++i)
         m_items[i]->setPage(i, m_editor->document().page(i), i == selected);
     layoutItems();
-    if (selected != m_shownSelection)
+    if (selected != m_shownSelection || (selected >= firstNew && selected < end))
         onSelectionChanged();
 }
 

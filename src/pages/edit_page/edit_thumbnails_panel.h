@@ -158,6 +158,7 @@ private:
     EditRoundAddButton *m_addButton = nullptr;
     QPropertyAnimation *m_scrollAnimation = nullptr;
     int m_shownSelection = -1;
+    bool m_fillPending = false;
 
     // A press on an item, and the drag it may become.
     QPointer<EditThumbnailItem> m_pressedItem;
