@@ -66,7 +66,11 @@ public:
         m_timer.setTimerType(Qt::PreciseTimer);
         connect(&m_timer, &QTimer::timeout, this, [this] {
             const qint64 now = m_clock.nsecsElapsed();
-            m_worst = qMax(m_worst, (now - m_last) / 1e6 - interval);
+            const double late = (now - m_last) / 1e6 - interval;
+            if (late > m_worst) {
+                m_worst = late;
+                m_worstAt = now / 1e6;
+            }
             m_last = now;
         });
     }
@@ -82,6 +86,8 @@ public:
         m_timer.stop();
         return m_worst;
     }
+    // When the worst stall ended, in ms after start().
+    double worstAt() const { return m_worstAt; }
 
 private:
     static constexpr int interval = 10;
@@ -89,6 +95,7 @@ private:
     QElapsedTimer m_clock;
     qint64 m_last = 0;
     double m_worst = 0;
+    double m_worstAt = 0;
 };
 
 // Runs the event loop until `done` holds or `seconds` pass; false on timeout.
@@ -157,8 +164,16 @@ int main(int argc, char **argv)
     }
     runUntil([&] { return !thumbnails.item(pages - 1)->picture().image().isNull(); }, 60);
     const double openStall = meter.stop();
-    out << pages << " thumbnails scrolled through and drawn: worst UI stall " << openStall << " ms, " << clock.elapsed()
-        << " ms in all" << Qt::endl;
+    out << pages << " thumbnails scrolled through and drawn: worst UI stall " << openStall << " ms (ending at "
+        << meter.worstAt() << " ms), " << clock.elapsed() << " ms in all" << Qt::endl;
+    // Once more, everything drawn: what scrolling itself costs.
+    meter.start();
+    strip->setValue(0);
+    while (strip->value() < strip->maximum()) {
+        strip->setValue(strip->value() + 60);
+        spin(8);
+    }
+    out << "  again with every thumbnail drawn: worst UI stall " << meter.stop() << " ms" << Qt::endl;
 
     // The page column dragged by its scroll bar, top to bottom in two seconds.
     EditWorkspace &workspace = *page.workspace();

@@ -9,6 +9,7 @@
 #include "support/fake_pdf_rasterizer.h"
 #include "support/snapshot.h"
 
+#include <QMenu>
 #include <QScrollBar>
 
 #include <QtTest>
@@ -133,6 +134,23 @@ private slots:
         QVERIFY(m_page->toolbar()->button(QStringLiteral("Print"))->isEnabled());
     }
 
+    void addPageMenuOffersBothWays()
+    {
+        open(0);
+        QTest::mouseClick(m_page->toolbar()->button(QStringLiteral("Add Page")), Qt::LeftButton);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QStringList items;
+        for (QAction *action : menu->actions())
+            items << action->text();
+        QCOMPARE(items, (QStringList{"Add Document", "Add Blank Page"}));
+        menu->actions().at(1)->trigger();
+        menu->close();
+        QTRY_COMPARE(editor().pageCount(), 1);
+        QVERIFY(workspace().emptyState()->isHidden());
+        QTRY_VERIFY(workspace().columnPage(0));
+    }
+
     void toolPanelsReachTheirCommands()
     {
         open(3);
@@ -227,6 +245,19 @@ private slots:
         t = w.viewportTransform();
         QCOMPARE(t.m11(), 1.1);
         QVERIFY(nearlyEqual(t.map(QPointF(300, 1600) - QPointF(0, w.scrollOffset())), QPointF(300, 200)));
+
+        // Zoomed in, a drag pans, but never past the pages' own bounds.
+        editor().zoomIn();
+        const QTransform beforePan = w.viewportTransform();
+        QTest::mousePress(area, Qt::LeftButton, Qt::NoModifier, QPoint(400, 300));
+        QTest::mouseMove(area, QPoint(380, 290));
+        QTest::mouseMove(area, QPoint(900, 900));
+        QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, QPoint(900, 900));
+        t = w.viewportTransform();
+        QCOMPARE(t.m11(), beforePan.m11());
+        QCOMPARE(t.dx(), 0.0);
+        QCOMPARE(t.dy(), 0.0);
+        QCOMPARE(w.scrollOffset(), 1400.0);
 
         // The bottom of the range shows the page at half size, not reset.
         for (int i = 0; i < 10; ++i)

@@ -124,7 +124,11 @@ void EditPageControls::refresh()
     const QColor tool = m_editor->panMode() ? QColor(Qt::black) : QColor(Qt::white);
     for (EditRoundIconButton *button : {m_zoomIn, m_zoomOut, m_hand})
         button->setColors(tool);
+    // The counter's width changes: stay centred where the workspace put the pill.
+    const int centre = x() + width() / 2;
     adjustSize();
+    if (parentWidget())
+        move(centre - width() / 2, y());
 }
 
 void EditPageControls::paintEvent(QPaintEvent *)
