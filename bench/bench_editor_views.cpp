@@ -27,6 +27,8 @@
 
 #include <functional>
 
+#include <time.h>
+
 namespace {
 
 QTextStream out(stdout);
@@ -111,12 +113,20 @@ bool runUntil(const std::function<bool()> &done, int seconds)
     return true;
 }
 
+double threadCpuMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// Lets the event loop run for a while without spinning, so the thread's
+// processor time counts only real work.
 void spin(int milliseconds)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 } // namespace
@@ -166,14 +176,20 @@ int main(int argc, char **argv)
     const double openStall = meter.stop();
     out << pages << " thumbnails scrolled through and drawn: worst UI stall " << openStall << " ms (ending at "
         << meter.worstAt() << " ms), " << clock.elapsed() << " ms in all" << Qt::endl;
-    // Once more, everything drawn: what scrolling itself costs.
+    // Once more, everything drawn: what scrolling itself costs. The UI
+    // thread's own processor time per step tells work from waiting for a
+    // processor on a busy machine.
     meter.start();
     strip->setValue(0);
+    double worstStepCpu = 0;
     while (strip->value() < strip->maximum()) {
+        const double before = threadCpuMilliseconds();
         strip->setValue(strip->value() + 60);
         spin(8);
+        worstStepCpu = qMax(worstStepCpu, threadCpuMilliseconds() - before);
     }
-    out << "  again with every thumbnail drawn: worst UI stall " << meter.stop() << " ms" << Qt::endl;
+    out << "  again with every thumbnail drawn: worst UI stall " << meter.stop() << " ms; worst processor time of one "
+        << "scroll step " << worstStepCpu << " ms" << Qt::endl;
 
     // The page column dragged by its scroll bar, top to bottom in two seconds.
     EditWorkspace &workspace = *page.workspace();
