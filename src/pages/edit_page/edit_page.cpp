@@ -1,13 +1,19 @@
 #include "pages/edit_page/edit_page.h"
 
+#include "components/app_sidebar.h"
+#include "controllers/pdf_editor_render_scheduler.h"
+#include "pages/edit_page/edit_busy_overlay.h"
 #include "pages/edit_page/edit_text_dialog.h"
+#include "pages/edit_page/edit_thumbnails_panel.h"
+#include "pages/edit_page/edit_toolbar.h"
+#include "pages/edit_page/edit_workspace.h"
 #include "services/ui/conversion_download.h"
 #include "services/ui/pdf_editor_print.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -23,19 +29,51 @@ EditPage::EditPage(std::optional<PdfEditorSession> session, std::optional<PdfEdi
     }
     m_controller = new PdfEditorController(std::move(*config), this);
 
-    // Until the editor's views arrive, a line tells what the editor holds.
-    auto *layout = new QVBoxLayout(this);
-    m_status = new QLabel(this);
-    m_status->setObjectName(QStringLiteral("editPageStatus"));
-    m_status->setAlignment(Qt::AlignCenter);
-    layout->addWidget(m_status);
-    connect(m_controller, &PdfEditorController::changed, this, &EditPage::refresh);
-    connect(m_controller, &PdfEditorController::outputChanged, this, &EditPage::refresh);
-    refresh();
+    // Two drawings at a time: one can open its document while the other draws.
+    QPointer<PdfEditorController> editor = m_controller;
+    m_scheduler = new PdfEditorRenderScheduler(
+        [editor](PdfEditorPageRef ref, double pixelsPerPoint) -> QCoro::Task<PdfEditorRenderedPage> {
+            if (!editor)
+                throw PdfRasterizerError(QStringLiteral("The editor has closed."));
+            return editor->renderPage(ref, pixelsPerPoint);
+        },
+        2, this);
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(new AppSidebar(AppSidebarSection::edit, this));
+    auto *column = new QVBoxLayout;
+    column->setSpacing(0);
+    m_toolbar = new EditToolbar(m_controller, this);
+    column->addWidget(m_toolbar);
+    auto *body = new QHBoxLayout;
+    body->setSpacing(0);
+    m_thumbnails = new EditThumbnailsPanel(m_controller, m_scheduler, this);
+    m_workspace = new EditWorkspace(m_controller, m_scheduler, this);
+    // The lead puts the settings panel (EditSettingsPanel) here, right of the workspace.
+    m_settingsSlot = new QWidget(this);
+    m_settingsSlot->setObjectName(QStringLiteral("editSettingsPanelPlaceholder"));
+    body->addWidget(m_thumbnails);
+    body->addWidget(m_workspace, 1);
+    body->addWidget(m_settingsSlot);
+    column->addLayout(body, 1);
+    row->addLayout(column, 1);
+
+    m_busy = new EditBusyOverlay(this);
+    const auto showBusy = [this] { m_busy->setBusy(m_controller->isBusy()); };
+    connect(m_controller, &PdfEditorController::busyChanged, this, showBusy);
 
     // The keyboard reaches the editor whichever of its views has the focus.
     qApp->installEventFilter(this);
     m_controller->start(std::move(session));
+    showBusy();
+}
+
+void EditPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_busy->setGeometry(rect());
 }
 
 EditPage::~EditPage()
@@ -54,20 +92,6 @@ PdfEditorDialogs EditPage::appDialogs(QWidget *page)
     };
     dialogs.editText = [guard](QString text) { return askForEditedText(guard, text); };
     return dialogs;
-}
-
-void EditPage::refresh()
-{
-    const PdfEditorController &editor = *m_controller;
-    if (editor.isLoading())
-        m_status->setText(QStringLiteral("Opening %1…").arg(editor.displayName()));
-    else if (!editor.hasDocument())
-        m_status->setText(QStringLiteral("Upload a PDF to start editing"));
-    else
-        m_status->setText(QStringLiteral("%1 — page %2 of %3")
-                              .arg(editor.displayName())
-                              .arg(editor.currentIndex() + 1)
-                              .arg(editor.pageCount()));
 }
 
 bool EditPage::acceptsShortcuts(QObject *receiver) const

@@ -6,11 +6,17 @@
 
 #include <optional>
 
-class QLabel;
+class EditBusyOverlay;
+class EditThumbnailsPanel;
+class EditToolbar;
+class EditWorkspace;
+class PdfEditorRenderScheduler;
 
 // The PDF editor screen at "/edit". It owns one PdfEditorController, which
-// holds the editor's state and runs its commands, and (as they come) the views
-// that show that state. It feeds the controller the keyboard: the zoom
+// holds the editor's state and runs its commands, and the views that show
+// that state: the app sidebar, the toolbar across the top, and below it the
+// thumbnails, the workspace and the settings panel, with the busy overlay
+// over everything while the editor loads, appends, saves or prints. It feeds the controller the keyboard: the zoom
 // modifier on every key event, and the editor's shortcuts while the screen is
 // shown and neither a dialog nor a text field has the keyboard.
 class EditPage : public QWidget
@@ -25,18 +31,29 @@ public:
     ~EditPage() override;
 
     PdfEditorController *controller() const { return m_controller; }
+    PdfEditorRenderScheduler *renderScheduler() const { return m_scheduler; }
+    EditToolbar *toolbar() const { return m_toolbar; }
+    EditThumbnailsPanel *thumbnailsPanel() const { return m_thumbnails; }
+    EditWorkspace *workspace() const { return m_workspace; }
+    QWidget *settingsPanelSlot() const { return m_settingsSlot; }
+    EditBusyOverlay *busyOverlay() const { return m_busy; }
 
     // The system dialogs the editor asks through (save, print, edit text…).
     static PdfEditorDialogs appDialogs(QWidget *page);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     // Whether a key press may run an editor shortcut now.
     bool acceptsShortcuts(QObject *receiver) const;
-    void refresh();
 
     PdfEditorController *m_controller = nullptr;
-    QLabel *m_status = nullptr;
+    PdfEditorRenderScheduler *m_scheduler = nullptr;
+    EditToolbar *m_toolbar = nullptr;
+    EditThumbnailsPanel *m_thumbnails = nullptr;
+    EditWorkspace *m_workspace = nullptr;
+    QWidget *m_settingsSlot = nullptr;
+    EditBusyOverlay *m_busy = nullptr;
 };
