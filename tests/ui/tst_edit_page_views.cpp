@@ -6,6 +6,7 @@
 #include "pages/edit_page/edit_thumbnails_panel.h"
 #include "pages/edit_page/edit_toolbar.h"
 #include "pages/edit_page/edit_workspace.h"
+#include "pages/edit_page/settings/edit_settings_panel.h"
 #include "support/fake_pdf_rasterizer.h"
 #include "support/snapshot.h"
 
@@ -213,8 +214,9 @@ private slots:
 
     void zoomScalesAboutTheFocalPoint()
     {
-        // Page area 800 × 700: the workspace less its margins.
-        open(5, QSize(72 + 140 + 848 + 0, 52 + 796));
+        // Page area 800 × 700: the workspace less its margins, between the
+        // sidebar, the thumbnails and the settings panel.
+        open(5, QSize(72 + 140 + 848 + EditSettingsPanel::panelWidth, 52 + 796));
         EditWorkspace &w = workspace();
         QTRY_COMPARE(w.pageArea()->size(), QSize(800, 700));
         QWidget *area = w.pageArea();

@@ -7,6 +7,10 @@
 #include "pages/edit_page/edit_thumbnails_panel.h"
 #include "pages/edit_page/edit_toolbar.h"
 #include "pages/edit_page/edit_workspace.h"
+#include "pages/edit_page/empty_upload_panel.h"
+#include "pages/edit_page/settings/edit_settings_panel.h"
+#include "pages/edit_page/settings/filter_thumbnails_row.h"
+#include "pages/edit_page/settings/rename_file_dialog.h"
 #include "services/ui/conversion_download.h"
 #include "services/ui/pdf_editor_print.h"
 
@@ -16,6 +20,18 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QVBoxLayout>
+
+namespace {
+
+// Puts a view into the place another view keeps for it, filling it.
+void fillSlot(QWidget *slot, QWidget *view)
+{
+    auto *layout = new QVBoxLayout(slot);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view);
+}
+
+} // namespace
 
 EditPage::EditPage(std::optional<PdfEditorSession> session, std::optional<PdfEditorControllerConfig> config,
                    QWidget *parent)
@@ -51,9 +67,11 @@ EditPage::EditPage(std::optional<PdfEditorSession> session, std::optional<PdfEdi
     body->setSpacing(0);
     m_thumbnails = new EditThumbnailsPanel(m_controller, m_scheduler, this);
     m_workspace = new EditWorkspace(m_controller, m_scheduler, this);
-    // The lead puts the settings panel (EditSettingsPanel) here, right of the workspace.
     m_settingsSlot = new QWidget(this);
-    m_settingsSlot->setObjectName(QStringLiteral("editSettingsPanelPlaceholder"));
+    m_settingsSlot->setObjectName(QStringLiteral("editSettingsPanelSlot"));
+    fillSlot(m_settingsSlot, new EditSettingsPanel(m_controller));
+    fillSlot(m_toolbar->filterRowSlot(), new FilterThumbnailsRow(m_controller));
+    fillSlot(m_workspace->emptyState(), new EmptyUploadPanel(m_controller));
     body->addWidget(m_thumbnails);
     body->addWidget(m_workspace, 1);
     body->addWidget(m_settingsSlot);
@@ -91,6 +109,7 @@ PdfEditorDialogs EditPage::appDialogs(QWidget *page)
         return PdfEditorPrint().printPdf(bytes, guard ? guard->window() : nullptr);
     };
     dialogs.editText = [guard](QString text) { return askForEditedText(guard, text); };
+    dialogs.renameFile = [guard](QString name) { return RenameFileDialog::show(guard, name); };
     return dialogs;
 }
 

@@ -348,9 +348,9 @@ QWidget *EditToolbar::buildFilterPanel()
     line->setFixedHeight(1);
     line->setStyleSheet(QStringLiteral("background: #EEEEEE;"));
     column->addWidget(line);
-    // The lead puts the filter preview cards (FilterThumbnailsRow) here.
+    // The screen puts the filter preview cards in.
     m_filterRowSlot = new QWidget(panel);
-    m_filterRowSlot->setObjectName(QStringLiteral("editFilterRowPlaceholder"));
+    m_filterRowSlot->setObjectName(QStringLiteral("editFilterRowSlot"));
     column->addWidget(m_filterRowSlot, 1);
     return panel;
 }

@@ -43,10 +43,10 @@ EditWorkspace::EditWorkspace(PdfEditorController *editor, PdfEditorRenderSchedul
     connect(m_scrollBar, &QScrollBar::valueChanged, this, &EditWorkspace::onScrolled);
     connect(m_scrollBar, &QScrollBar::sliderReleased, this, [this] { m_settle.start(); });
 
-    // The lead places the empty editor here: the upload panel shown while
+    // The empty editor (the screen puts its upload panel in), shown while
     // there are no pages.
     m_empty = new QWidget(this);
-    m_empty->setObjectName(QStringLiteral("editEmptyStatePlaceholder"));
+    m_empty->setObjectName(QStringLiteral("editEmptyState"));
 
     m_controls = new EditPageControls(editor, this);
 

@@ -56,7 +56,7 @@ public:
     QList<int> columnPageIndexes() const { return m_pages.keys(); }
     // The page of the crop, text or sign tool; null while the column shows.
     EditLogicalPdfPage *singlePageView() const { return m_single; }
-    // Stands where the empty editor goes while there are no pages.
+    // Holds the empty editor while there are no pages (the screen fills it).
     QWidget *emptyState() const { return m_empty; }
 
     // The transform after a zoom from `from` to `to` about `focal` (a point of
