@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -64,5 +65,10 @@ QWidget *PaperlaneApp::createMainWindow(AppRouter &router)
     layout->addWidget(host);
     router.attach(host);
     new AppMessageBar(window);
+    // The platform's Quit key; the window has no menu bar to carry it.
+    auto *quit = new QShortcut(QKeySequence::Quit, window);
+    quit->setObjectName(QStringLiteral("quitShortcut"));
+    quit->setContext(Qt::ApplicationShortcut);
+    QObject::connect(quit, &QShortcut::activated, qApp, &QCoreApplication::quit);
     return window;
 }
