@@ -431,9 +431,10 @@ bool Topbar::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        // The application filter sees each key once per receiver up the
-        // parent chain; act on the first delivery only.
-        if (m_watchingKeys && watched == QApplication::focusWidget() && handleMenuKey(key))
+        // The application filter may see a key once per receiver up the
+        // parent chain; the handling depends on the focus only, and a handled
+        // key goes no further.
+        if (m_watchingKeys && watched->isWidgetType() && handleMenuKey(key))
             return true;
         if (watched == m_brand
             && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space)) {

@@ -43,8 +43,8 @@ TopbarCompactMenu::TopbarCompactMenu(const QString &homeLabel, const QList<ToolC
     // Enter opens the best result, as the first row reads.
     connect(m_field, &QLineEdit::returnPressed, this, [this] {
         const QVector<SearchItem> results = SearchRegistry::search(m_field->text());
-        if (m_field->text().size() >= SearchRegistry::minimumQueryLength && !results.isEmpty() &&
-            m_actions.onSearchItem)
+        if (m_field->text().size() >= SearchRegistry::minimumQueryLength && !results.isEmpty()
+            && m_actions.onSearchItem)
             m_actions.onSearchItem(results.first());
     });
     outer->addWidget(m_field);
