@@ -125,9 +125,9 @@ int FooterBlocksLayout::arrange(const QRect &rect, bool apply) const
         if (apply) {
             block.item->setGeometry(QRect(rect.x() + x, rect.y() + y, w, h));
             if (block.setDivider) {
-                const bool endsRow = i == n - 1 ||
-                                     x + w + wrappedColumnGap + std::min(m_blocks.at(i + 1).designWidth, rect.width()) >
-                                         rect.width();
+                const bool endsRow =
+                    i == n - 1
+                    || x + w + wrappedColumnGap + std::min(m_blocks.at(i + 1).designWidth, rect.width()) > rect.width();
                 block.setDivider(!endsRow);
             }
         }
