@@ -88,7 +88,7 @@ void CustomButton::paintEvent(QPaintEvent *)
         p.drawPixmap(QPointF(x, centreY - symbolSize / 2.0),
                      UiStyle::symbolPixmap(m_config.icon, symbolSize, fg, devicePixelRatioF()));
     }
-    if (hasFocus()) {
+    if (showsFocusRing(this)) {
         if (filled) { // a white inner line keeps the red ring readable on red
             p.setPen(QPen(Qt::white, 1.5));
             p.drawRoundedRect(QRectF(rect()).adjusted(3, 3, -3, -3), m_config.borderRadius - 2,

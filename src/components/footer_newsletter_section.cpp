@@ -67,7 +67,7 @@ void SubscribeButton::paintEvent(QPaintEvent *)
     p.setFont(font());
     p.setPen(Qt::white);
     p.drawText(rect(), Qt::AlignCenter, text());
-    if (hasFocus()) {
+    if (showsFocusRing(this)) {
         // A white inner line keeps the red ring readable on the red button.
         p.setPen(QPen(Qt::white, 1.5));
         p.drawRoundedRect(QRectF(rect()).adjusted(3, 3, -3, -3), 6, 6);

@@ -112,7 +112,7 @@ void StoreBadge::paintEvent(QPaintEvent *)
     p.setClipPath(clip);
     p.drawPixmap(rect(), m_picture);
     p.setClipping(false);
-    if (hasFocus())
+    if (showsFocusRing(this))
         UiStyle::paintFocusRing(p, QRectF(rect()), m_radius);
 }
 
@@ -195,7 +195,7 @@ void FooterLink::paintEvent(QPaintEvent *)
     p.setFont(f);
     p.setPen(hovered ? QColor(AppColors::brandRed) : m_color);
     p.drawText(rect().adjusted(focusPadding, 0, -focusPadding, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
-    if (hasFocus())
+    if (showsFocusRing(this))
         UiStyle::paintFocusRing(p, QRectF(rect()), 4);
 }
 

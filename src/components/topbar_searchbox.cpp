@@ -80,7 +80,7 @@ protected:
         p.setFont(font());
         p.setPen(fg);
         p.drawText(QRect(x + icon + 6, 0, width(), height()), Qt::AlignVCenter | Qt::AlignLeft, text());
-        if (hasFocus()) // a white inner line keeps the ring visible on the red hover fill
+        if (showsFocusRing(this)) // a white inner line keeps the ring visible on the red hover fill
             UiStyle::paintFocusRing(p, QRectF(rect()).adjusted(hovered ? 2 : 0, hovered ? 2 : 0, 0, 0), 8);
     }
 };

@@ -137,6 +137,12 @@ LocalService *appLocalService()
         const QString data = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
         if (!data.isEmpty())
             extra << QStringLiteral("--data-dir") << QDir(data).filePath(QStringLiteral("service"));
+        // Contact mail goes out only through a relay the user names.
+        const QString smtp = qEnvironmentVariable("PAPERLANE_SMTP_URL");
+        if (!smtp.isEmpty() && !data.isEmpty())
+            extra << QStringLiteral("--smtp-url") << smtp << QStringLiteral("--mail-to")
+                  << qEnvironmentVariable("PAPERLANE_MAIL_TO") << QStringLiteral("--mail-from")
+                  << qEnvironmentVariable("PAPERLANE_MAIL_FROM");
         service = new LocalService(QUrl(ApiConfig::baseUrl()), program, extra, QCoreApplication::instance());
         QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, service, &LocalService::stop);
     }

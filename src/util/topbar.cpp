@@ -16,7 +16,9 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QStyle>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -87,7 +89,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         if (underMouse() || isDown())
             p.fillRect(rect().adjusted(2, 2, -2, -2), QColor(isDown() ? 0xFFF6D5D7 : 0xFFFBE7E8));
-        if (hasFocus())
+        if (showsFocusRing(this))
             UiStyle::paintFocusRing(p, QRectF(rect()), 8);
         const QColor color = open ? QColor(AppColors::brandRed) : QColor(0xFF111111);
         const QString symbol = open ? QStringLiteral("close") : QStringLiteral("menu");
@@ -123,7 +125,7 @@ Topbar::Topbar(QStringList navItems, QList<ToolCategory> converterGroups, QList<
     m_brand->setFocusPolicy(Qt::TabFocus);
     // A transparent border keeps the size the same when the focus ring shows.
     m_brand->setStyleSheet(QStringLiteral("QLabel { border: 2px solid transparent; border-radius: 8px; }"
-                                          "QLabel:focus { border-color: #ED1B24; }"));
+                                          "QLabel[keyboardFocus=\"true\"] { border-color: #ED1B24; }"));
     m_brand->installEventFilter(this);
     row->addWidget(m_brand, 0, Qt::AlignVCenter);
     row->addStretch(1);
@@ -429,6 +431,16 @@ void Topbar::paintEvent(QPaintEvent *)
 
 bool Topbar::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_brand && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        // The ring marks focus the keyboard moved here, not the window's
+        // first focus when it opens.
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        const bool ring = event->type() == QEvent::FocusIn && reason != Qt::ActiveWindowFocusReason &&
+                          reason != Qt::MouseFocusReason;
+        m_brand->setProperty("keyboardFocus", ring);
+        m_brand->style()->unpolish(m_brand);
+        m_brand->style()->polish(m_brand);
+    }
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         // The application filter may see a key once per receiver up the

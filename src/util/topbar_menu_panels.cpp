@@ -58,7 +58,7 @@ void TopbarMenuEntry::paintEvent(QPaintEvent *)
         path.addRoundedRect(QRectF(rect()), 8, 8);
         p.fillPath(path, isDown() ? QColor(0xFFFFE3E5) : QColor(AppColors::palePinkLight));
     }
-    if (hasFocus())
+    if (showsFocusRing(this))
         UiStyle::paintFocusRing(p, QRectF(rect()), 8);
     const QSizeF iconLogical = m_icon.deviceIndependentSize();
     const QPointF iconPos(entryPadding + (m_iconSize - iconLogical.width()) / 2.0,

@@ -77,7 +77,7 @@ void TopbarNavButton::paintEvent(QPaintEvent *)
                 return path;
             }(),
             QColor(isDown() ? 0xFFF6D5D7 : 0xFFFBE7E8));
-    if (hasFocus())
+    if (showsFocusRing(this))
         UiStyle::paintFocusRing(p, QRectF(rect()).adjusted(0, 2, 0, -2), 9);
     const QColor color = labelColor();
     const QFontMetrics fm(font());
