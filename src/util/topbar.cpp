@@ -15,13 +15,13 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QFocusEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QStyle>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 
 namespace {
 
@@ -435,8 +435,8 @@ bool Topbar::eventFilter(QObject *watched, QEvent *event)
         // The ring marks focus the keyboard moved here, not the window's
         // first focus when it opens.
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        const bool ring = event->type() == QEvent::FocusIn && reason != Qt::ActiveWindowFocusReason &&
-                          reason != Qt::MouseFocusReason;
+        const bool ring =
+            event->type() == QEvent::FocusIn && reason != Qt::ActiveWindowFocusReason && reason != Qt::MouseFocusReason;
         m_brand->setProperty("keyboardFocus", ring);
         m_brand->style()->unpolish(m_brand);
         m_brand->style()->polish(m_brand);

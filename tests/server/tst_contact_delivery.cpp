@@ -145,20 +145,19 @@ private slots:
         {
             TestServer server(options);
             QVERIFY(server.started());
-            const auto reply = postContact(
-                server, {{"name", "  Ada  "}, {"email", "ada@example.org"}, {"message", "Hello\nthere"}});
+            const auto reply =
+                postContact(server, {{"name", "  Ada  "}, {"email", "ada@example.org"}, {"message", "Hello\nthere"}});
             QVERIFY(reply);
             QCOMPARE(reply->status, 200);
             // Refused again and again, the messages stay where they are.
             QTRY_VERIFY(relay.refusals >= 3);
             QCOMPARE(filesIn(outbox).size(), 2);
             QVERIFY(relay.messages.isEmpty());
-            const QJsonObject stored =
-                QJsonDocument::fromJson([&] {
-                    QFile f(QDir(outbox).filePath(filesIn(outbox).last()));
-                    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-                }())
-                    .object();
+            const QJsonObject stored = QJsonDocument::fromJson([&] {
+                                           QFile f(QDir(outbox).filePath(filesIn(outbox).last()));
+                                           return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+                                       }())
+                                           .object();
             QCOMPARE(stored.value(QStringLiteral("name")).toString(), QStringLiteral("Ada"));
             QCOMPARE(stored.value(QStringLiteral("message")).toString(), QStringLiteral("Hello\nthere"));
             QVERIFY(!stored.value(QStringLiteral("received_at")).toString().isEmpty());
