@@ -230,8 +230,8 @@ void ContactMailer::run()
             const Outcome outcome = deliver(path, &error);
             if (outcome == Outcome::retry) {
                 ++m_failedAttempts;
-                std::fprintf(stderr, "paperlane-server: contact message %s not delivered yet: %s\n",
-                             qPrintable(name), qPrintable(error));
+                std::fprintf(stderr, "paperlane-server: contact message %s not delivered yet: %s\n", qPrintable(name),
+                             qPrintable(error));
                 failed = true;
                 break; // keep the order: nothing newer goes out before it
             }

@@ -84,8 +84,9 @@ FooterScaledRow::FooterScaledRow(QWidget *row, QWidget *parent) : QWidget(parent
     m_view->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_view->setStyleSheet(QStringLiteral("QGraphicsView { background: transparent; border: none; }"));
     m_view->viewport()->setAutoFillBackground(false);
-    // Keyboard input reaches the newsletter field through the view.
-    m_view->setFocusPolicy(Qt::ClickFocus);
+    // Keyboard input reaches the row's controls through the view; Tab walks
+    // into the scene and out of it again.
+    m_view->setFocusPolicy(Qt::StrongFocus);
 
     QPalette pal = m_row->palette();
     pal.setColor(QPalette::Window, footerBackground);

@@ -69,14 +69,17 @@ private slots:
         QScrollBar *bar = page->scrollArea()->verticalScrollBar();
         QVERIFY(!page->showScrollToTop());
         QVERIFY(page->scrollToTopButton()->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QCOMPARE(page->scrollToTopButton()->focusPolicy(), Qt::NoFocus); // hidden: Tab passes it by
         bar->setValue(200);
         QVERIFY(!page->showScrollToTop());
         bar->setValue(201);
         QVERIFY(page->showScrollToTop());
         QVERIFY(!page->scrollToTopButton()->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QCOMPARE(page->scrollToTopButton()->focusPolicy(), Qt::TabFocus);
         QTRY_COMPARE(page->scrollToTopButton()->reveal(), 1.0);
         bar->setValue(200);
         QVERIFY(!page->showScrollToTop());
+        QCOMPARE(page->scrollToTopButton()->focusPolicy(), Qt::NoFocus);
     }
 
     void buttonScrollsSmoothlyToTop()
@@ -191,6 +194,42 @@ private slots:
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->mapFromScene(inRow));
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ann@example.com"));
         QCOMPARE(field->text(), QStringLiteral("ann@example.com"));
+    }
+
+    // The scaled row is a scene inside a view; the keyboard still walks
+    // through its controls in reading order.
+    void tabWalksTheFooter()
+    {
+        auto *footer = new Footer;
+        auto window = windowWith(footer, 1920, 800, true);
+        auto *after = new QLineEdit(window.get());
+        after->setAccessibleName(QStringLiteral("after"));
+        window->layout()->addWidget(after);
+        after->show();
+        QApplication::setActiveWindow(window.get());
+        if (!QTest::qWaitForWindowActive(window.get()))
+            QSKIP("the platform cannot activate windows");
+        if (QWidget *initial = QApplication::focusWidget())
+            initial->clearFocus();
+        QStringList seen;
+        for (int i = 0; i < 24; ++i) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(), Qt::Key_Tab);
+            QWidget *focus = footer->scaledRow()->row()->focusWidget();
+            seen << (focus && focus->hasFocus() ? focus->accessibleName()
+                                                : QApplication::focusWidget()->accessibleName());
+        }
+        QStringList expected;
+        for (const StoreBadgeInfo &badge : storeBadges())
+            expected << badge.label;
+        expected << QStringList{"Edit & Sign", "Other Convert", "Convert To PDF", "Convert From PDF"}
+                 << QStringList{"Home", "Blog", "FAQ", "Contact"}
+                 << QStringList{"About Us", "Contact Us", "Privacy Policy", "Terms & Conditions"}
+                 << QStringList{"X", "LinkedIn", "YouTube", "Facebook"}
+                 << QStringList{"Newsletter email", "Subscribe", "after"} << storeBadges().first().label;
+        QCOMPARE(seen, expected); // and out of the scene, and back in
+        // Shift+Tab leaves it backwards just as well.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), after);
     }
 
     void footerLinks_data()
