@@ -2,6 +2,8 @@
 #include "router/app_router.h"
 #include "services/pdf_editor/pdf_editor_session.h"
 
+#include "support/keyboard_walk.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QShortcut>
@@ -66,17 +68,10 @@ private slots:
         window->resize(1440, 900);
         router.goNamed(route);
         window->show();
-        QApplication::setActiveWindow(window.get());
-        if (!QTest::qWaitForWindowActive(window.get()))
+        if (!activateForKeyboard(window.get()))
             QSKIP("the platform cannot activate windows");
-        if (QWidget *initial = QApplication::focusWidget())
-            initial->clearFocus();
-        QStringList seen;
-        for (int i = 0; i < 3; ++i) {
-            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(), Qt::Key_Tab);
-            QVERIFY(QApplication::focusWidget());
-            seen << QApplication::focusWidget()->objectName();
-        }
+        const QStringList seen =
+            tabThrough(window.get(), 3, [](QWidget *w) { return w ? w->objectName() : QStringLiteral("-"); });
         QCOMPARE(seen, (QStringList{"brandIcon", "navButton0", "navButton1"}));
         // Back to "Home", which Enter presses.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);

@@ -8,6 +8,7 @@
 #include "components/sticky_topbar_scroll_view.h"
 #include "core/api_config.h"
 #include "router/app_router.h"
+#include "support/keyboard_walk.h"
 #include "util/topbar.h"
 
 #include <QDesktopServices>
@@ -206,18 +207,15 @@ private slots:
         after->setAccessibleName(QStringLiteral("after"));
         window->layout()->addWidget(after);
         after->show();
-        QApplication::setActiveWindow(window.get());
-        if (!QTest::qWaitForWindowActive(window.get()))
+        if (!activateForKeyboard(window.get()))
             QSKIP("the platform cannot activate windows");
-        if (QWidget *initial = QApplication::focusWidget())
-            initial->clearFocus();
-        QStringList seen;
-        for (int i = 0; i < 24; ++i) {
-            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(), Qt::Key_Tab);
-            QWidget *focus = footer->scaledRow()->row()->focusWidget();
-            seen << (focus && focus->hasFocus() ? focus->accessibleName()
-                                                : QApplication::focusWidget()->accessibleName());
-        }
+        // Inside the scene the view keeps the focus; the row knows which of its widgets has it.
+        const QStringList seen = tabThrough(window.get(), 24, [footer](QWidget *w) {
+            QWidget *inRow = footer->scaledRow()->row()->focusWidget();
+            if (inRow && inRow->hasFocus())
+                return inRow->accessibleName();
+            return w ? w->accessibleName() : QStringLiteral("-");
+        });
         QStringList expected;
         for (const StoreBadgeInfo &badge : storeBadges())
             expected << badge.label;

@@ -1,6 +1,7 @@
 #include "components/topbar_searchbox.h"
 #include "data/content.h"
 #include "router/app_router.h"
+#include "support/keyboard_walk.h"
 #include "util/card_frame.h"
 #include "util/topbar.h"
 #include "util/topbar_compact_menu.h"
@@ -176,18 +177,16 @@ private slots:
         QFETCH(int, width);
         QFETCH(QStringList, expected);
         BarWindow w(0, width);
-        QApplication::setActiveWindow(w.window.get());
-        if (!QTest::qWaitForWindowActive(w.window.get()))
+        if (!activateForKeyboard(w.window.get()))
             QSKIP("the platform cannot activate windows");
-        if (QWidget *initial = QApplication::focusWidget())
-            initial->clearFocus(); // walk from the start of the chain
-        QStringList seen;
+        QList<QWidget *> reached;
+        const QStringList seen = tabThrough(w.window.get(), int(expected.size()), [&reached](QWidget *focus) {
+            reached << focus;
+            return focus ? focus->objectName() : QStringLiteral("-");
+        });
         int lastX = -1;
-        for (int i = 0; i < expected.size(); ++i) {
-            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w.window.get(), Qt::Key_Tab);
-            QWidget *focus = QApplication::focusWidget();
+        for (QWidget *focus : reached) {
             QVERIFY(focus);
-            seen << focus->objectName();
             const int x = focus->mapTo(w.window.get(), QPoint(0, 0)).x();
             QVERIFY2(x > lastX, qPrintable(seen.join(", "))); // left to right
             lastX = x;
