@@ -313,11 +313,26 @@ bool Topbar::handleMenuKey(QKeyEvent *event)
             menuButton(menu)->setFocus(Qt::OtherFocusReason);
         return true;
     }
-    const bool next = event->key() == Qt::Key_Down || event->key() == Qt::Key_Right;
-    const bool previous = event->key() == Qt::Key_Up || event->key() == Qt::Key_Left;
-    if ((!next && !previous) || !panel || menu == NavMenu::compact)
+    // In the compact panel Left and Right stay with the search field's text.
+    const bool compact = menu == NavMenu::compact;
+    const bool next = event->key() == Qt::Key_Down || (!compact && event->key() == Qt::Key_Right);
+    const bool previous = event->key() == Qt::Key_Up || (!compact && event->key() == Qt::Key_Left);
+    if ((!next && !previous) || !panel)
         return false;
-    const QList<TopbarMenuEntry *> entries = panel->findChildren<TopbarMenuEntry *>();
+    QList<QWidget *> entries;
+    if (compact) {
+        if (!m_compactMenu->homeButton()->isVisibleTo(panel))
+            return false; // showing search results: the keys stay with the field
+        entries << m_compactMenu->homeButton();
+        if (focus == m_compactMenu->searchField()) {
+            if (!next)
+                return false;
+            entries.first()->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    for (TopbarMenuEntry *entry : panel->findChildren<TopbarMenuEntry *>())
+        entries << entry;
     if (entries.isEmpty())
         return false;
     if (focus == menuButton(menu)) {
@@ -328,7 +343,7 @@ bool Topbar::handleMenuKey(QKeyEvent *event)
     }
     if (!inPanel)
         return false;
-    const qsizetype at = entries.indexOf(static_cast<TopbarMenuEntry *>(focus));
+    const qsizetype at = entries.indexOf(focus);
     const qsizetype to = std::clamp<qsizetype>(at + (next ? 1 : -1), 0, entries.size() - 1);
     entries.at(to)->setFocus(Qt::TabFocusReason);
     return true;

@@ -275,6 +275,20 @@ private slots:
         QTest::keyClick(panel->searchField(), Qt::Key_Escape);
         QCOMPARE(w.bar->openMenu(), std::nullopt);
 
+        // From the keyboard: the field first, then Arrow Down walks the entries.
+        if (activateForKeyboard(w.window.get())) {
+            button->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(button, Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), panel->searchField());
+            QTest::keyClick(panel->searchField(), Qt::Key_Down);
+            QCOMPARE(QApplication::focusWidget(), panel->homeButton());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QVERIFY(qobject_cast<TopbarMenuEntry *>(QApplication::focusWidget()));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QCOMPARE(w.bar->openMenu(), std::nullopt);
+            QCOMPARE(QApplication::focusWidget(), button);
+        }
+
         QTest::mouseClick(button, Qt::LeftButton);
         QTest::mouseClick(panel->homeButton(), Qt::LeftButton);
         QCOMPARE(appRouter().currentLocation(), QStringLiteral("/"));
