@@ -1,5 +1,7 @@
 #include "server/conversion_server.h"
 
+#include "server/contact_mailer.h"
+
 #include "server/download_name.h"
 #include "server/http_error.h"
 #include "server/http_server.h"
@@ -13,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QDateTime>
+#include <QDir>
 
 #include <csignal>
 #include <cstdio>
@@ -114,7 +117,8 @@ std::string healthReply()
 
 } // namespace
 
-ConversionServer::ConversionServer(ServerOptions options) : m_options(std::move(options)), m_outbox(m_options.dataDir)
+ConversionServer::ConversionServer(ServerOptions options)
+    : m_options(std::move(options)), m_outbox(m_options.dataDir, m_options.mail.isConfigured())
 {}
 
 ConversionServer::~ConversionServer()
@@ -138,6 +142,13 @@ bool ConversionServer::start(QString *error)
 
     m_pool = std::make_unique<JobPool>(m_options.workers, m_options.queueLength, m_options.pixelBudget);
     m_office = std::make_unique<OfficeService>(office);
+    if (m_options.mail.isConfigured() && !m_options.dataDir.isEmpty()) {
+        m_outbox.importLegacyOutbox();
+        m_mailer = std::make_unique<ContactMailer>(m_options.mail, m_outbox.outboxDir(), m_outbox.sentDir(),
+                                                   QDir(m_options.dataDir).filePath(QStringLiteral("failed")));
+        m_outbox.setOnQueued([mailer = m_mailer.get()] { mailer->wake(); });
+        m_mailer->start();
+    }
     HttpServer::Limits limits;
     limits.maxBodyBytes = size_t(m_options.maxUploadBytes + envelopeBytes);
     m_http = std::make_unique<HttpServer>(limits);
@@ -194,6 +205,8 @@ void ConversionServer::stopServing()
 void ConversionServer::stop()
 {
     stopServing();
+    if (m_mailer)
+        m_mailer->stop();
     if (m_pool)
         m_pool->shutdown();
     m_office.reset();
@@ -202,6 +215,8 @@ void ConversionServer::stop()
 bool ConversionServer::stop(Clock::time_point deadline)
 {
     stopServing();
+    if (m_mailer)
+        m_mailer->stop(); // a message being sent stays in the outbox
     if (m_pool && !m_pool->shutdown(deadline))
         return false;
     m_office.reset();

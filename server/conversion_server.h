@@ -13,6 +13,7 @@ class ContentReader;
 struct Request;
 struct Response;
 } // namespace httplib
+class ContactMailer;
 class HttpServer;
 class JobPool;
 class OfficeService;
@@ -58,6 +59,7 @@ private:
     std::unique_ptr<JobPool> m_pool;
     std::unique_ptr<OfficeService> m_office;
     ContactOutbox m_outbox;
+    std::unique_ptr<ContactMailer> m_mailer;
     std::thread m_listener;
     int m_port = -1;
     std::atomic<bool> m_stopping{false};

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QHostAddress>
 #include <QThread>
+#include <QUrl>
 
 namespace {
 
@@ -75,6 +76,15 @@ std::variant<ServerOptions, ServerOptionsExit> parseServerOptions(const QStringL
     const QCommandLineOption dataDir(QStringLiteral("data-dir"),
                                      QStringLiteral("Directory of the contact outbox (none: contact is refused)."),
                                      QStringLiteral("dir"));
+    const QCommandLineOption smtpUrl(
+        QStringLiteral("smtp-url"),
+        QStringLiteral("Mail relay for contact messages, smtp://host:port or smtps://host:port (none: contact is "
+                       "refused)."),
+        QStringLiteral("url"));
+    const QCommandLineOption mailTo(QStringLiteral("mail-to"), QStringLiteral("Address contact messages go to."),
+                                    QStringLiteral("address"));
+    const QCommandLineOption mailFrom(QStringLiteral("mail-from"),
+                                      QStringLiteral("Sender address of contact messages."), QStringLiteral("address"));
     const QCommandLineOption officeInstances(
         QStringLiteral("office-instances"),
         QStringLiteral("Office instances kept open to convert documents (default: 1 or 2 by CPU count)."),
@@ -91,7 +101,8 @@ std::variant<ServerOptions, ServerOptionsExit> parseServerOptions(const QStringL
         QStringLiteral("Start the office on the first document rather than with the server."));
     const QCommandLineOption quiet(QStringLiteral("quiet"), QStringLiteral("Do not log requests."));
     parser.addOptions({help, host, allowRemote, port, workers, queue, maxUpload, maxPixels, pixelBudget, queueTimeout,
-                       conversionTimeout, tempDir, dataDir, quiet, officeInstances, officeTimeout, officeRecycle,
+                       conversionTimeout, tempDir, dataDir, smtpUrl, mailTo, mailFrom, quiet, officeInstances,
+                       officeTimeout, officeRecycle,
                        noWarmUp});
 
     if (!parser.parse(arguments))
@@ -150,6 +161,17 @@ std::variant<ServerOptions, ServerOptionsExit> parseServerOptions(const QStringL
         options.tempDir = parser.value(tempDir);
     if (parser.isSet(dataDir))
         options.dataDir = parser.value(dataDir);
+    options.mail.smtpUrl = parser.value(smtpUrl);
+    options.mail.mailTo = parser.value(mailTo);
+    options.mail.mailFrom = parser.value(mailFrom);
+    const bool anyMail = parser.isSet(smtpUrl) || parser.isSet(mailTo) || parser.isSet(mailFrom);
+    if (anyMail && !options.mail.isConfigured())
+        return ServerOptionsExit{QStringLiteral("--smtp-url, --mail-to and --mail-from go together."), 2};
+    if (anyMail && options.dataDir.isEmpty())
+        return ServerOptionsExit{QStringLiteral("Mail delivery needs --data-dir for its outbox."), 2};
+    const QString scheme = QUrl(options.mail.smtpUrl).scheme();
+    if (anyMail && scheme != QLatin1String("smtp") && scheme != QLatin1String("smtps"))
+        return bad(smtpUrl, options.mail.smtpUrl);
     if (parser.isSet(quiet))
         options.logRequests = false;
     if (parser.isSet(noWarmUp))

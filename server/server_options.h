@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/mail_settings.h"
 #include "server/office/office_settings.h"
 
 #include <QString>
@@ -31,6 +32,8 @@ struct ServerOptions {
     QString tempDir;
     // Holds the contact outbox; empty means contact messages are refused.
     QString dataDir;
+    // The relay contact messages go out through; unset means they are refused.
+    MailSettings mail;
     bool logRequests = false;
     // The office instances that convert documents; `runtimeDir` empty means
     // `tempDir`.

@@ -17,6 +17,7 @@
 #include <QIcon>
 #include <QLocale>
 #include <QScreen>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -74,5 +75,10 @@ QWidget *PaperlaneApp::createMainWindow(AppRouter &router)
     layout->addWidget(host);
     router.attach(host);
     new AppMessageBar(window);
+    // The platform's Quit key; the window has no menu bar to carry it.
+    auto *quit = new QShortcut(QKeySequence::Quit, window);
+    quit->setObjectName(QStringLiteral("quitShortcut"));
+    quit->setContext(Qt::ApplicationShortcut);
+    QObject::connect(quit, &QShortcut::activated, qApp, &QCoreApplication::quit);
     return window;
 }

@@ -1,6 +1,7 @@
 #include "components/custom_button.h"
 
 #include "core/app_colors.h"
+#include "util/keyboard_activation.h"
 #include "util/ui_style.h"
 
 #include <QFontMetrics>
@@ -18,6 +19,9 @@ CustomButton::CustomButton(Config config, std::function<void()> onPressed, QWidg
     setFont(UiStyle::font(m_config.fontSize, 700));
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::TabFocus);
+    setAccessibleName(m_config.label);
+    activateOnEnter(this);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (m_onPressed)
@@ -83,5 +87,13 @@ void CustomButton::paintEvent(QPaintEvent *)
         x += labelRect.width() + m_config.iconGap;
         p.drawPixmap(QPointF(x, centreY - symbolSize / 2.0),
                      UiStyle::symbolPixmap(m_config.icon, symbolSize, fg, devicePixelRatioF()));
+    }
+    if (showsFocusRing(this)) {
+        if (filled) { // a white inner line keeps the red ring readable on red
+            p.setPen(QPen(Qt::white, 1.5));
+            p.drawRoundedRect(QRectF(rect()).adjusted(3, 3, -3, -3), m_config.borderRadius - 2,
+                              m_config.borderRadius - 2);
+        }
+        UiStyle::paintFocusRing(p, QRectF(rect()), m_config.borderRadius);
     }
 }

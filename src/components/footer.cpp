@@ -1,5 +1,6 @@
 #include "components/footer.h"
 
+#include "components/footer_blocks_layout.h"
 #include "components/footer_newsletter_section.h"
 #include "components/footer_parts.h"
 #include "router/app_router.h"
@@ -24,17 +25,26 @@ class DividedBlock : public QWidget
 public:
     DividedBlock(QWidget *content, int width, bool divider) : m_divider(divider)
     {
-        setFixedWidth(width);
+        setMaximumWidth(width);
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, divider ? 20 : 0, 0);
         layout->addWidget(content);
         content->setParent(this);
     }
 
+    // A block that ends a wrapped row has nothing beside it to divide from.
+    void setDividerShown(bool shown)
+    {
+        if (m_shown != shown) {
+            m_shown = shown;
+            update();
+        }
+    }
+
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        if (!m_divider)
+        if (!m_divider || !m_shown)
             return;
         QPainter p(this);
         p.fillRect(QRect(width() - 1, 0, 1, height()), QColor(0xD8, 0xCC, 0xCC));
@@ -42,6 +52,7 @@ protected:
 
 private:
     bool m_divider;
+    bool m_shown = true;
 };
 
 // Shows the scaled row without ever scrolling: wheel turns go to the page.
@@ -73,36 +84,70 @@ FooterScaledRow::FooterScaledRow(QWidget *row, QWidget *parent) : QWidget(parent
     m_view->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_view->setStyleSheet(QStringLiteral("QGraphicsView { background: transparent; border: none; }"));
     m_view->viewport()->setAutoFillBackground(false);
-    // Keyboard input reaches the newsletter field through the view.
-    m_view->setFocusPolicy(Qt::ClickFocus);
+    // Keyboard input reaches the row's controls through the view; Tab walks
+    // into the scene and out of it again.
+    m_view->setFocusPolicy(Qt::StrongFocus);
 
     QPalette pal = m_row->palette();
     pal.setColor(QPalette::Window, footerBackground);
     m_row->setPalette(pal);
-    m_row->setFixedWidth(minimumDesignWidth);
     m_proxy = m_scene->addWidget(m_row);
+    placeRow();
+}
+
+int FooterScaledRow::sideMarginFor(int width)
+{
+    return width < narrowWidth ? narrowSideMargin : sideMargin;
+}
+
+int FooterScaledRow::availableFor(int width)
+{
+    return std::max(1, width - 2 * sideMarginFor(width));
 }
 
 int FooterScaledRow::designWidthFor(int width)
 {
-    const int available = std::max(1, width - 2 * sideMargin);
-    return available > minimumDesignWidth ? available : minimumDesignWidth;
+    const int available = availableFor(width);
+    if (available > minimumDesignWidth)
+        return available;
+    // Shrinking further would make the text too small to read: the blocks
+    // wrap at their own size instead.
+    return available >= minimumDesignWidth * minimumScale ? minimumDesignWidth : available;
 }
 
 qreal FooterScaledRow::scaleFor(int width)
 {
-    const int available = std::max(1, width - 2 * sideMargin);
-    return qreal(available) / designWidthFor(width);
+    return qreal(availableFor(width)) / designWidthFor(width);
+}
+
+bool FooterScaledRow::isWrapped() const
+{
+    return m_designWidth < minimumDesignWidth;
 }
 
 int FooterScaledRow::rowHeight() const
 {
-    return m_row->layout() ? m_row->layout()->totalSizeHint().height() : m_row->sizeHint().height();
+    return rowHeightAt(m_designWidth);
+}
+
+int FooterScaledRow::rowHeightAt(int designWidth) const
+{
+    QLayout *layout = m_row->layout();
+    return layout && layout->hasHeightForWidth() ? layout->heightForWidth(designWidth) : m_row->sizeHint().height();
+}
+
+QRect FooterScaledRow::visibleRect(const QWidget *rowDescendant) const
+{
+    const QRect inRow(rowDescendant->mapTo(m_row, QPoint(0, 0)), rowDescendant->size());
+    // The proxy clips the row to its own geometry, the view to its viewport.
+    const QRectF shown = QRectF(inRow).intersected(m_proxy->geometry());
+    const QRect inView = m_view->mapFromScene(shown).boundingRect().intersected(m_view->viewport()->rect());
+    return inView.translated(m_view->viewport()->mapTo(this, QPoint(0, 0)));
 }
 
 int FooterScaledRow::heightForWidth(int width) const
 {
-    return 2 * verticalPadding + qCeil(rowHeight() * scaleFor(width));
+    return 2 * verticalPadding + qCeil(rowHeightAt(designWidthFor(width)) * scaleFor(width));
 }
 
 QSize FooterScaledRow::sizeHint() const
@@ -115,15 +160,24 @@ QSize FooterScaledRow::sizeHint() const
 
 void FooterScaledRow::resizeEvent(QResizeEvent *)
 {
+    placeRow();
+}
+
+void FooterScaledRow::placeRow()
+{
     m_designWidth = designWidthFor(width());
     m_scale = scaleFor(width());
     updateGeometry(); // the height follows the width
     const int h = rowHeight();
-    m_row->setFixedSize(m_designWidth, h);
+    // The proxy keeps the size limits it last read from the row; set them
+    // here, or a row wider than before would be clipped to the old width.
+    m_proxy->setMinimumSize(m_designWidth, h);
+    m_proxy->setMaximumSize(m_designWidth, h);
     m_proxy->setGeometry(QRectF(0, 0, m_designWidth, h));
     m_scene->setSceneRect(0, 0, m_designWidth, h);
     m_view->setTransform(QTransform::fromScale(m_scale, m_scale));
-    m_view->setGeometry(sideMargin, verticalPadding, std::max(1, width() - 2 * sideMargin), qCeil(h * m_scale) + 1);
+    const int margin = sideMarginFor(width());
+    m_view->setGeometry(margin, verticalPadding, availableFor(width()), qCeil(h * m_scale) + 1);
 }
 
 // ---------------------------------------------------------------------------
@@ -138,9 +192,7 @@ Footer::Footer(QWidget *parent) : QWidget(parent)
 
     auto *row = new QWidget;
     row->setObjectName(QStringLiteral("footerRow"));
-    auto *h = new QHBoxLayout(row);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(0);
+    auto *blocksLayout = new FooterBlocksLayout(row);
     m_newsletter = new FooterNewsletterSection;
     const QList<QPair<QWidget *, int>> blocks{
         {new FooterBrandSection, 350},
@@ -163,9 +215,10 @@ Footer::Footer(QWidget *parent) : QWidget(parent)
         {m_newsletter, FooterNewsletterSection::blockWidth},
     };
     for (int i = 0; i < blocks.size(); ++i) {
-        if (i > 0)
-            h->addStretch(1); // equal space between the blocks
-        h->addWidget(new DividedBlock(blocks[i].first, blocks[i].second, i < 5), 0, Qt::AlignTop);
+        auto *block = new DividedBlock(blocks[i].first, blocks[i].second, i < 5);
+        block->setObjectName(QStringLiteral("footerBlock%1").arg(i));
+        m_blocks.append(block);
+        blocksLayout->addBlock(block, blocks[i].second, [block](bool shown) { block->setDividerShown(shown); });
     }
 
     auto *layout = new QVBoxLayout(this);
@@ -182,7 +235,8 @@ Footer::Footer(QWidget *parent) : QWidget(parent)
     bottom->setPalette(dark);
     bottom->setFixedHeight(44);
     auto *bar = new QHBoxLayout(bottom);
-    bar->setContentsMargins(50, 0, 50, 0);
+    m_bottomBar = bar;
+    bar->setContentsMargins(FooterScaledRow::narrowSideMargin, 0, FooterScaledRow::narrowSideMargin, 0);
     auto *notice = new QLabel(legalNotice(), bottom);
     notice->setObjectName(QStringLiteral("legalNotice"));
     notice->setFont(UiStyle::font(12));
@@ -209,6 +263,14 @@ Footer::Footer(QWidget *parent) : QWidget(parent)
     bar->addWidget(notice, 0);
     bar->addWidget(languageBox, 1);
     layout->addWidget(bottom);
+}
+
+void Footer::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The bar's sides follow the row's, so a narrow window keeps room for the notice.
+    const int margin = FooterScaledRow::sideMarginFor(width());
+    m_bottomBar->setContentsMargins(margin, 0, margin, 0);
 }
 
 QString Footer::legalNotice()

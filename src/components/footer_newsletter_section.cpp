@@ -2,6 +2,7 @@
 
 #include "core/app_colors.h"
 #include "core/app_messages.h"
+#include "util/keyboard_activation.h"
 #include "util/ui_style.h"
 
 #include <QHBoxLayout>
@@ -19,6 +20,10 @@ SubscribeButton::SubscribeButton(QWidget *parent) : QAbstractButton(parent)
     setText(QStringLiteral("Subscribe"));
     setFont(UiStyle::font(14, 700));
     setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::TabFocus);
+    setAccessibleName(text());
+    activateOnEnter(this);
     setFixedHeight(40);
     m_spin = new QTimer(this);
     m_spin->setInterval(16);
@@ -47,6 +52,8 @@ void SubscribeButton::paintEvent(QPaintEvent *)
     if (m_busy)
         red.setAlphaF(0.7);
     else if (isDown())
+        red = red.darker(125);
+    else if (underMouse())
         red = red.darker(112);
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()), 8, 8);
@@ -60,6 +67,12 @@ void SubscribeButton::paintEvent(QPaintEvent *)
     p.setFont(font());
     p.setPen(Qt::white);
     p.drawText(rect(), Qt::AlignCenter, text());
+    if (showsFocusRing(this)) {
+        // A white inner line keeps the red ring readable on the red button.
+        p.setPen(QPen(Qt::white, 1.5));
+        p.drawRoundedRect(QRectF(rect()).adjusted(3, 3, -3, -3), 6, 6);
+        UiStyle::paintFocusRing(p, QRectF(rect()), 8);
+    }
 }
 
 FooterNewsletterSection::FooterNewsletterSection(QWidget *parent) : QWidget(parent)
@@ -85,6 +98,7 @@ FooterNewsletterSection::FooterNewsletterSection(QWidget *parent) : QWidget(pare
     m_field = new QLineEdit(this);
     m_field->setObjectName(QStringLiteral("newsletterEmail"));
     m_field->setPlaceholderText(QStringLiteral("Enter your email"));
+    m_field->setAccessibleName(QStringLiteral("Newsletter email"));
     m_field->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
     m_field->setFixedHeight(40);
     m_field->setFont(UiStyle::font(14));

@@ -2,6 +2,7 @@
 
 #include "core/api_config.h"
 #include "core/app_colors.h"
+#include "util/keyboard_activation.h"
 #include "util/ui_style.h"
 
 #include <QDesktopServices>
@@ -65,6 +66,8 @@ StoreBadge::StoreBadge(StoreBadgeInfo info, int height, int width, int radius, Q
     setCursor(Qt::PointingHandCursor);
     setToolTip(m_info.label);
     setAccessibleName(m_info.label);
+    setFocusPolicy(Qt::TabFocus);
+    activateOnEnter(this);
     setText(m_info.label);
     const qreal dpr = devicePixelRatioF();
     const QSize natural =
@@ -108,6 +111,9 @@ void StoreBadge::paintEvent(QPaintEvent *)
     clip.addRoundedRect(QRectF(rect()), m_radius, m_radius);
     p.setClipPath(clip);
     p.drawPixmap(rect(), m_picture);
+    p.setClipping(false);
+    if (showsFocusRing(this))
+        UiStyle::paintFocusRing(p, QRectF(rect()), m_radius);
 }
 
 // ---------------------------------------------------------------------------
@@ -166,21 +172,31 @@ FooterLink::FooterLink(const QString &text, int pixelSize, QColor color, QWidget
     setText(text);
     setFont(UiStyle::font(pixelSize));
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::TabFocus);
+    setAccessibleName(text);
+    activateOnEnter(this);
 }
 
 QSize FooterLink::sizeHint() const
 {
     const QFontMetrics fm(font());
-    return QSize(fm.horizontalAdvance(text()), fm.height());
+    return QSize(fm.horizontalAdvance(text()) + 2 * focusPadding, fm.height() + 2);
 }
 
 void FooterLink::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setFont(font());
-    p.setPen(m_color);
-    p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, text());
+    // Hover: brand red and underlined, so the pointer's target is plain.
+    const bool hovered = underMouse();
+    QFont f = font();
+    f.setUnderline(hovered);
+    p.setFont(f);
+    p.setPen(hovered ? QColor(AppColors::brandRed) : m_color);
+    p.drawText(rect().adjusted(focusPadding, 0, -focusPadding, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
+    if (showsFocusRing(this))
+        UiStyle::paintFocusRing(p, QRectF(rect()), 4);
 }
 
 FooterColumn::FooterColumn(const QString &title, const QStringList &links, std::function<void(const QString &)> onTap,
@@ -221,6 +237,7 @@ FooterBrandSection::FooterBrandSection(QWidget *parent) : QWidget(parent)
                                               "all-in-one mobile PDF toolkit."),
                                this);
     tagline->setFont(UiStyle::font(14));
+    tagline->setWordWrap(true); // a narrow window's wrapped footer gives it less than its width
     tagline->setStyleSheet(QStringLiteral("color: #4A4A4A;"));
     layout->addWidget(tagline);
     layout->addWidget(new PlatformStoreButtons(22, 6, 4, this));

@@ -68,11 +68,15 @@ private:
     int m_spacing;
 };
 
-// A text link of the footer: hand cursor, no hover or press tint.
+// A text link of the footer: hand cursor, brand red and underlined while
+// hovered, a focus ring when the keyboard reaches it.
 class FooterLink : public QAbstractButton
 {
     Q_OBJECT
 public:
+    // Room for the focus ring around the text.
+    static constexpr int focusPadding = 3;
+
     FooterLink(const QString &text, int pixelSize, QColor color, QWidget *parent = nullptr);
     QSize sizeHint() const override;
 

@@ -2,6 +2,7 @@
 
 #include "components/footer.h"
 #include "core/app_colors.h"
+#include "util/keyboard_activation.h"
 #include "util/topbar.h"
 #include "util/ui_style.h"
 
@@ -44,7 +45,10 @@ ScrollToTopButton::ScrollToTopButton(QWidget *parent) : QAbstractButton(parent)
     setObjectName(QStringLiteral("scrollToTopButton"));
     setCursor(Qt::PointingHandCursor);
     setToolTip(QStringLiteral("Back to top"));
+    setAccessibleName(QStringLiteral("Back to top"));
+    // Reachable by Tab only while shown (see setShown).
     setFocusPolicy(Qt::NoFocus);
+    activateOnEnter(this);
     setFixedSize(sizeHint());
     m_animation = new QPropertyAnimation(this, "reveal", this);
     m_animation->setDuration(200);
@@ -65,8 +69,12 @@ void ScrollToTopButton::setShown(bool shown)
     if (m_shown == shown)
         return;
     m_shown = shown;
-    // Hidden, it lets presses through to the page below.
+    // Hidden, it lets presses through to the page below and the keyboard
+    // passes it by.
     setAttribute(Qt::WA_TransparentForMouseEvents, !shown);
+    setFocusPolicy(shown ? Qt::TabFocus : Qt::NoFocus);
+    if (!shown && hasFocus())
+        clearFocus();
     m_animation->stop();
     m_animation->setStartValue(m_reveal);
     m_animation->setEndValue(shown ? 1.0 : 0.0);
@@ -102,6 +110,13 @@ void ScrollToTopButton::paintEvent(QPaintEvent *)
         red = red.darker(110);
     p.setBrush(red);
     p.drawEllipse(circle);
+    if (showsFocusRing(this)) {
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(Qt::white, 1.5));
+        p.drawEllipse(circle.adjusted(3, 3, -3, -3));
+        p.setPen(QPen(red.darker(140), 2));
+        p.drawEllipse(circle.adjusted(-2, -2, 2, 2));
+    }
     p.drawPixmap(QPointF(circle.center().x() - 13, circle.center().y() - 13),
                  UiStyle::symbolPixmap(QStringLiteral("arrow_upward"), 26, Qt::white, devicePixelRatioF()));
 }

@@ -4,6 +4,7 @@
 #include "router/app_router.h"
 #include "util/anchored_overlay.h"
 #include "util/card_frame.h"
+#include "util/keyboard_activation.h"
 #include "util/tap_region_group.h"
 #include "util/ui_style.h"
 
@@ -48,7 +49,9 @@ public:
         setFont(UiStyle::font(14, 700));
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_Hover);
-        setFocusPolicy(Qt::NoFocus);
+        setFocusPolicy(Qt::TabFocus);
+        setAccessibleName(QStringLiteral("Search tools and pages"));
+        activateOnEnter(this);
     }
 
     QSize sizeHint() const override { return QSize(TopbarSearchbox::slotWidth, TopbarSearchbox::slotHeight); }
@@ -77,6 +80,8 @@ protected:
         p.setFont(font());
         p.setPen(fg);
         p.drawText(QRect(x + icon + 6, 0, width(), height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+        if (showsFocusRing(this)) // a white inner line keeps the ring visible on the red hover fill
+            UiStyle::paintFocusRing(p, QRectF(rect()).adjusted(hovered ? 2 : 0, hovered ? 2 : 0, 0, 0), 8);
     }
 };
 
@@ -225,12 +230,28 @@ QList<SearchResultTile *> TopbarSearchbox::tiles() const
     return list;
 }
 
+void TopbarSearchbox::setExpandedWidth(int width)
+{
+    const int clamped = std::clamp(width, int(slotWidth), int(fieldWidth));
+    if (clamped == m_expandedWidth)
+        return;
+    m_expandedWidth = clamped;
+    if (!m_isExpanded || m_collapsing)
+        return;
+    setFixedWidth(m_expandedWidth);
+    if (QWidget *field = fieldOverlay()) {
+        field->setFixedWidth(m_expandedWidth);
+        m_fieldOverlay->reposition();
+    }
+}
+
 void TopbarSearchbox::expand()
 {
     if (m_isExpanded)
         return;
     m_isExpanded = true;
     m_button->hide();
+    setFixedWidth(m_expandedWidth); // the slot widens under the field, moving the menus aside
     showFieldOverlay();
     m_animController->setDirection(QAbstractAnimation::Forward);
     if (m_animController->state() != QAbstractAnimation::Running)
@@ -262,6 +283,7 @@ void TopbarSearchbox::onFadeFinished()
     m_results.clear();
     m_highlightedIndex = -1;
     m_showNoResults = false;
+    setFixedWidth(slotWidth);
     m_button->show();
     emit expandedChanged(false);
 }
@@ -307,7 +329,7 @@ QWidget *TopbarSearchbox::buildFieldOverlay()
 {
     auto *frame = new SearchFieldFrame;
     frame->setObjectName(QStringLiteral("searchFieldOverlay"));
-    frame->setFixedSize(fieldWidth, slotHeight);
+    frame->setFixedSize(m_expandedWidth, slotHeight);
     auto *row = new QHBoxLayout(frame);
     row->setContentsMargins(12, 0, 6, 0);
     row->setSpacing(8);

@@ -36,9 +36,10 @@ private:
 };
 
 // The top bar's search: a 100 × 42 slot holding a "Search" button that opens
-// a 320 px search field over the bar and a panel of grouped, ranked results
-// below it. Arrow keys move a highlight through the ranked results, Enter
-// opens the highlighted one, Escape closes.
+// a search field in its place and a panel of grouped, ranked results below
+// it. While open the slot widens to the field's width (320 px, or what the
+// bar can spare beside its menus), so the field never covers a menu. Arrow keys move a highlight through the ranked
+// results, Enter opens the highlighted one, Escape closes.
 class TopbarSearchbox : public QWidget
 {
     Q_OBJECT
@@ -55,6 +56,10 @@ public:
     ~TopbarSearchbox() override;
 
     bool isExpanded() const { return m_isExpanded; }
+    // The width of the open field and its slot, between 100 and 320 px; the
+    // top bar sets it from the room its menus leave.
+    void setExpandedWidth(int width);
+    int expandedWidth() const { return m_expandedWidth; }
     const QVector<SearchItem> &results() const { return m_results; }
     int highlightedIndex() const { return m_highlightedIndex; }
     bool showNoResults() const { return m_showNoResults; }
@@ -93,6 +98,7 @@ private:
     void refreshHighlight();
     void applyOpacity(qreal t);
 
+    int m_expandedWidth = fieldWidth;
     bool m_isExpanded = false;
     bool m_collapsing = false;
     QVector<SearchItem> m_results;

@@ -151,6 +151,14 @@ LocalService *appLocalService()
         const QString data = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
         if (!data.isEmpty())
             extra << QStringLiteral("--data-dir") << QDir(data).filePath(QStringLiteral("service"));
+        // Contact mail goes out only through a relay the user names.
+        // All three or none: a partial set would stop the service from starting.
+        const QString smtp = qEnvironmentVariable("PAPERLANE_SMTP_URL");
+        const QString to = qEnvironmentVariable("PAPERLANE_MAIL_TO");
+        const QString from = qEnvironmentVariable("PAPERLANE_MAIL_FROM");
+        if (!smtp.isEmpty() && !to.isEmpty() && !from.isEmpty() && !data.isEmpty())
+            extra << QStringLiteral("--smtp-url") << smtp << QStringLiteral("--mail-to") << to
+                  << QStringLiteral("--mail-from") << from;
         service = new LocalService(QUrl(ApiConfig::baseUrl()), program, extra, QCoreApplication::instance());
         QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, service, &LocalService::stop);
     }

@@ -5,21 +5,29 @@
 #include "core/app_colors.h"
 #include "router/app_router.h"
 #include "util/anchored_overlay.h"
+#include "util/keyboard_activation.h"
 #include "util/tap_region_group.h"
 #include "util/tool_navigation.h"
+#include "util/topbar_compact_menu.h"
 #include "util/topbar_menu_panels.h"
 #include "util/topbar_nav_button.h"
 #include "util/ui_style.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 
 namespace {
 
-constexpr std::array<NavMenu, 3> allMenus{NavMenu::converter, NavMenu::editSign, NavMenu::allPdfTools};
+constexpr std::array<NavMenu, 4> allMenus{NavMenu::converter, NavMenu::editSign, NavMenu::allPdfTools,
+                                          NavMenu::compact};
+constexpr int compactButtonSize = 40;
 
 std::optional<NavMenu> menuForIndex(int index)
 {
@@ -48,6 +56,47 @@ QPoint belowCentre(const QRect &anchor, const QSize &size)
     return QPoint(anchor.center().x() + 1 - size.width() / 2, anchor.bottom() + 1 + Topbar::panelGap - m);
 }
 
+// The compact panel hangs below its button, right edges aligned, so it stays
+// inside a narrow window.
+QPoint belowRightAligned(const QRect &anchor, const QSize &size)
+{
+    const int m = TopbarMenuPanels::shadowMargin;
+    return QPoint(anchor.right() + 1 + m - size.width(), anchor.bottom() + 1 + Topbar::panelGap - m);
+}
+
+// The hamburger button of the narrow bar.
+class CompactMenuButton : public QAbstractButton
+{
+public:
+    explicit CompactMenuButton(QWidget *parent) : QAbstractButton(parent)
+    {
+        setObjectName(QStringLiteral("compactMenuButton"));
+        setAccessibleName(QStringLiteral("Menu"));
+        setToolTip(QStringLiteral("Menu"));
+        setCursor(Qt::PointingHandCursor);
+        setAttribute(Qt::WA_Hover);
+        setFocusPolicy(Qt::TabFocus);
+        setCheckable(false);
+        setFixedSize(compactButtonSize, compactButtonSize);
+        activateOnEnter(this);
+    }
+    bool open = false;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (underMouse() || isDown())
+            p.fillRect(rect().adjusted(2, 2, -2, -2), QColor(isDown() ? 0xFFF6D5D7 : 0xFFFBE7E8));
+        if (showsFocusRing(this))
+            UiStyle::paintFocusRing(p, QRectF(rect()), 8);
+        const QColor color = open ? QColor(AppColors::brandRed) : QColor(0xFF111111);
+        const QString symbol = open ? QStringLiteral("close") : QStringLiteral("menu");
+        p.drawPixmap(QPointF(8, 8), UiStyle::symbolPixmap(symbol, 24, color, devicePixelRatioF()));
+    }
+};
+
 } // namespace
 
 Topbar::Topbar(QStringList navItems, QList<ToolCategory> converterGroups, QList<ToolEntry> editSignItems,
@@ -72,6 +121,11 @@ Topbar::Topbar(QStringList navItems, QList<ToolCategory> converterGroups, QList<
     m_brand->setPixmap(UiStyle::brandPixmap(QSize(400, 40), devicePixelRatioF()));
     m_brand->setCursor(Qt::PointingHandCursor);
     m_brand->setToolTip(QStringLiteral("Home"));
+    m_brand->setAccessibleName(QStringLiteral("Paperlane home"));
+    m_brand->setFocusPolicy(Qt::TabFocus);
+    // A transparent border keeps the size the same when the focus ring shows.
+    m_brand->setStyleSheet(QStringLiteral("QLabel { border: 2px solid transparent; border-radius: 8px; }"
+                                          "QLabel[keyboardFocus=\"true\"] { border-color: #ED1B24; }"));
     m_brand->installEventFilter(this);
     row->addWidget(m_brand, 0, Qt::AlignVCenter);
     row->addStretch(1);
@@ -101,7 +155,15 @@ Topbar::Topbar(QStringList navItems, QList<ToolCategory> converterGroups, QList<
             continue; // any further label is a plain button without action
         m_menuButtons[slot(*menu)] = button;
         m_tapGroup->addMember(button);
-        connect(button, &QAbstractButton::clicked, this, [this, m = *menu] { toggleMenu(m); });
+        connect(button, &QAbstractButton::clicked, this, [this, button, m = *menu] {
+            // Only the keyboard focuses these buttons: a key opened the menu,
+            // so the keyboard moves into it.
+            if (button->hasFocus() && m_openMenu != m)
+                openFromKeyboard(m);
+            else
+                toggleMenu(m);
+        });
+        button->installEventFilter(this);
 
         CardFrame *panel = nullptr;
         switch (*menu) {
@@ -115,7 +177,11 @@ Topbar::Topbar(QStringList navItems, QList<ToolCategory> converterGroups, QList<
             panel = TopbarMenuPanels::buildAllPdfToolsDropdown(m_converterGroups, m_navItems.value(2), m_editSignItems,
                                                                onTap);
             break;
+        case NavMenu::compact:
+            break; // not a label of the bar
         }
+        if (!panel)
+            continue;
         m_tapGroup->addMember(panel);
         m_overlays[slot(*menu)] = new AnchoredOverlay(button, panel, belowCentre, this);
     }
@@ -125,6 +191,32 @@ Topbar::Topbar(QStringList navItems, QList<ToolCategory> converterGroups, QList<
     m_searchbox = new TopbarSearchbox(m_row);
     row->addWidget(m_searchbox, 0, Qt::AlignVCenter);
 
+    auto *compactButton = new CompactMenuButton(m_row);
+    m_compactButton = compactButton;
+    row->addWidget(compactButton, 0, Qt::AlignVCenter);
+    m_menuButtons[slot(NavMenu::compact)] = compactButton;
+    m_tapGroup->addMember(compactButton);
+    connect(compactButton, &QAbstractButton::clicked, this, [this, compactButton] {
+        if (compactButton->hasFocus() && m_openMenu != NavMenu::compact)
+            openFromKeyboard(NavMenu::compact);
+        else
+            toggleMenu(NavMenu::compact);
+    });
+    TopbarCompactMenu::Actions actions;
+    actions.onTool = onTap;
+    actions.onHome = [this] {
+        closeMenus();
+        appRouter().goNamed(QStringLiteral("home"));
+    };
+    actions.onSearchItem = [this](const SearchItem &item) {
+        closeMenus();
+        appRouter().goNamed(item.routeName);
+    };
+    m_compactMenu =
+        new TopbarCompactMenu(m_navItems.value(0), m_converterGroups, m_navItems.value(2), m_editSignItems, actions);
+    m_tapGroup->addMember(m_compactMenu);
+    m_overlays[slot(NavMenu::compact)] = new AnchoredOverlay(compactButton, m_compactMenu, belowRightAligned, this);
+
     refreshButtons();
     updateWidthDependentParts();
 }
@@ -132,6 +224,8 @@ Topbar::Topbar(QStringList navItems, QList<ToolCategory> converterGroups, QList<
 Topbar::~Topbar()
 {
     m_tapGroup->setActive(false);
+    if (m_watchingKeys)
+        qApp->removeEventFilter(this);
 }
 
 QStringList Topbar::defaultNavItems()
@@ -161,6 +255,10 @@ void Topbar::closeMenus()
 
 void Topbar::syncControllers()
 {
+    if (m_openMenu == NavMenu::compact && window()) {
+        m_compactMenu->reset();
+        m_compactMenu->setAvailableHeight(window()->height() - barHeight - 2 * panelGap);
+    }
     for (NavMenu menu : allMenus) {
         if (AnchoredOverlay *o = overlay(menu)) {
             if (m_openMenu == menu)
@@ -169,7 +267,86 @@ void Topbar::syncControllers()
                 o->hide();
         }
     }
+    static_cast<CompactMenuButton *>(m_compactButton)->open = m_openMenu == NavMenu::compact;
+    m_compactButton->update();
     m_tapGroup->setActive(m_openMenu.has_value());
+    // Escape closes an open menu wherever the focus is, so the window's keys
+    // are watched while one is open.
+    const bool watch = m_openMenu.has_value();
+    if (watch != m_watchingKeys) {
+        m_watchingKeys = watch;
+        if (watch)
+            qApp->installEventFilter(this);
+        else
+            qApp->removeEventFilter(this);
+    }
+}
+
+void Topbar::openFromKeyboard(NavMenu menu)
+{
+    setOpenMenu(menu);
+    QWidget *panel = menuPanel(menu);
+    if (!panel)
+        return;
+    if (menu == NavMenu::compact) {
+        m_compactMenu->searchField()->setFocus(Qt::TabFocusReason);
+        return;
+    }
+    const QList<TopbarMenuEntry *> entries = panel->findChildren<TopbarMenuEntry *>();
+    if (!entries.isEmpty())
+        entries.first()->setFocus(Qt::TabFocusReason);
+}
+
+// Keys while a menu is open: Escape closes it and gives the focus back to its
+// button; arrows move between the entries of its panel.
+bool Topbar::handleMenuKey(QKeyEvent *event)
+{
+    if (!m_openMenu)
+        return false;
+    const NavMenu menu = *m_openMenu;
+    QWidget *panel = menuPanel(menu);
+    QWidget *focus = QApplication::focusWidget();
+    const bool inPanel = panel && focus && panel->isAncestorOf(focus);
+    if (event->key() == Qt::Key_Escape) {
+        closeMenus();
+        if (inPanel || focus == menuButton(menu))
+            menuButton(menu)->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    // In the compact panel Left and Right stay with the search field's text.
+    const bool compact = menu == NavMenu::compact;
+    const bool next = event->key() == Qt::Key_Down || (!compact && event->key() == Qt::Key_Right);
+    const bool previous = event->key() == Qt::Key_Up || (!compact && event->key() == Qt::Key_Left);
+    if ((!next && !previous) || !panel)
+        return false;
+    QList<QWidget *> entries;
+    if (compact) {
+        if (!m_compactMenu->homeButton()->isVisibleTo(panel))
+            return false; // showing search results: the keys stay with the field
+        entries << m_compactMenu->homeButton();
+        if (focus == m_compactMenu->searchField()) {
+            if (!next)
+                return false;
+            entries.first()->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    for (TopbarMenuEntry *entry : panel->findChildren<TopbarMenuEntry *>())
+        entries << entry;
+    if (entries.isEmpty())
+        return false;
+    if (focus == menuButton(menu)) {
+        if (!next)
+            return false;
+        entries.first()->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    if (!inPanel)
+        return false;
+    const qsizetype at = entries.indexOf(focus);
+    const qsizetype to = std::clamp<qsizetype>(at + (next ? 1 : -1), 0, entries.size() - 1);
+    entries.at(to)->setFocus(Qt::TabFocusReason);
+    return true;
 }
 
 void Topbar::onMenuItemTap(const QString &id)
@@ -196,9 +373,19 @@ TopbarNavButton *Topbar::navButton(int index) const
     return m_buttons.value(index);
 }
 
-TopbarNavButton *Topbar::menuButton(NavMenu menu) const
+QAbstractButton *Topbar::menuButton(NavMenu menu) const
 {
     return m_menuButtons[slot(menu)];
+}
+
+QAbstractButton *Topbar::compactMenuButton() const
+{
+    return m_compactButton;
+}
+
+TopbarCompactMenu *Topbar::compactMenu() const
+{
+    return m_compactMenu;
 }
 
 AnchoredOverlay *Topbar::overlay(NavMenu menu) const
@@ -233,6 +420,16 @@ void Topbar::updateWidthDependentParts()
     const bool wide = showsMenus();
     m_menus->setVisible(wide);
     m_searchbox->setVisible(wide);
+    m_compactButton->setVisible(!wide);
+    if (wide && m_openMenu == NavMenu::compact)
+        closeMenus();
+    else if (!wide && m_openMenu && m_openMenu != NavMenu::compact)
+        closeMenus();
+    // The open search field takes the room its slot can have beside the
+    // menus (with a gap on each side), never more than its full width.
+    const int rowWidth = std::min(AppBreakpoints::maxContentWidth, width() - 2 * sideMargin());
+    constexpr int gap = 24;
+    m_searchbox->setExpandedWidth(rowWidth - m_brand->sizeHint().width() - m_menus->sizeHint().width() - 2 * gap);
 }
 
 void Topbar::resizeEvent(QResizeEvent *event)
@@ -249,6 +446,36 @@ void Topbar::paintEvent(QPaintEvent *)
 
 bool Topbar::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_brand && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        // The ring marks focus the keyboard moved here, not the window's
+        // first focus when it opens.
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        const bool ring =
+            event->type() == QEvent::FocusIn && reason != Qt::ActiveWindowFocusReason && reason != Qt::MouseFocusReason;
+        m_brand->setProperty("keyboardFocus", ring);
+        m_brand->style()->unpolish(m_brand);
+        m_brand->style()->polish(m_brand);
+    }
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        // The application filter may see a key once per receiver up the
+        // parent chain; the handling depends on the focus only, and a handled
+        // key goes no further.
+        if (m_watchingKeys && watched->isWidgetType() && handleMenuKey(key))
+            return true;
+        if (watched == m_brand
+            && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space)) {
+            appRouter().goNamed(QStringLiteral("home"));
+            return true;
+        }
+        const bool opens = key->key() == Qt::Key_Down;
+        for (NavMenu menu : allMenus) {
+            if (opens && watched == menuButton(menu) && m_openMenu != menu) {
+                openFromKeyboard(menu);
+                return true;
+            }
+        }
+    }
     if (watched == m_brand && event->type() == QEvent::MouseButtonRelease) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::LeftButton && m_brand->rect().contains(mouse->position().toPoint())) {

@@ -2,6 +2,7 @@
 
 #include "data/content.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QPointer>
 #include <QStringList>
@@ -12,17 +13,25 @@
 
 class AnchoredOverlay;
 class QHBoxLayout;
+class QKeyEvent;
 class QLabel;
 class TapRegionGroup;
 class TopbarNavButton;
+class TopbarCompactMenu;
 class TopbarSearchbox;
 
-enum class NavMenu { converter, editSign, allPdfTools };
+// The three dropdown menus, and `compact`: the one panel that holds all of
+// them (and the search) below 980 px.
+enum class NavMenu { converter, editSign, allPdfTools, compact };
 
 // The site's 68 px top bar: brand icon, the four menu labels with three
 // dropdown panels, and the tool search box. Menus and search only show from
-// 980 px wide. At most one panel is open; a press outside the buttons and
-// panels closes it, and a press on another menu's button switches directly.
+// 980 px wide; below that a menu button at the right opens one panel with all
+// of them. At most one panel is open; a press outside the buttons and panels
+// or Escape closes it, and a press on another menu's button switches directly.
+// Keyboard: Tab walks brand, menus and search in visual order; Enter, Space
+// or Arrow Down on a menu button opens its panel at its first entry, arrows
+// move between entries.
 class Topbar : public QWidget
 {
     Q_OBJECT
@@ -48,11 +57,14 @@ public:
 
     // Views, for layout and tests.
     TopbarNavButton *navButton(int index) const;
-    TopbarNavButton *menuButton(NavMenu menu) const;
+    QAbstractButton *menuButton(NavMenu menu) const;
     QWidget *menuPanel(NavMenu menu) const;
     bool isPanelShown(NavMenu menu) const;
     TopbarSearchbox *searchbox() const { return m_searchbox; }
     QWidget *brandIcon() const { return m_brand; }
+    // The narrow-width menu button and its panel.
+    QAbstractButton *compactMenuButton() const;
+    TopbarCompactMenu *compactMenu() const;
     // Side margin of the row at the current width.
     int sideMargin() const;
     bool showsMenus() const;
@@ -71,6 +83,8 @@ private:
     void refreshButtons();
     void updateWidthDependentParts();
     AnchoredOverlay *overlay(NavMenu menu) const;
+    void openFromKeyboard(NavMenu menu);
+    bool handleMenuKey(QKeyEvent *event);
 
     QStringList m_navItems;
     QList<ToolCategory> m_converterGroups;
@@ -82,8 +96,11 @@ private:
     QLabel *m_brand = nullptr;
     QWidget *m_menus = nullptr;
     QList<TopbarNavButton *> m_buttons;
-    std::array<TopbarNavButton *, 3> m_menuButtons{};
-    std::array<AnchoredOverlay *, 3> m_overlays{};
+    std::array<QAbstractButton *, 4> m_menuButtons{};
+    std::array<AnchoredOverlay *, 4> m_overlays{};
+    QAbstractButton *m_compactButton = nullptr;
+    TopbarCompactMenu *m_compactMenu = nullptr;
+    bool m_watchingKeys = false;
     TapRegionGroup *m_tapGroup = nullptr;
     TopbarSearchbox *m_searchbox = nullptr;
 };

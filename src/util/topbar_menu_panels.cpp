@@ -1,6 +1,7 @@
 #include "util/topbar_menu_panels.h"
 
 #include "core/app_colors.h"
+#include "util/keyboard_activation.h"
 #include "util/ui_style.h"
 
 #include <QFontMetrics>
@@ -22,7 +23,10 @@ TopbarMenuEntry::TopbarMenuEntry(const ToolEntry &entry, int iconSize, QWidget *
     setObjectName(QStringLiteral("menuEntry_") + entry.id());
     setFont(UiStyle::font(13, 600));
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    // Reached with the arrow keys once its menu is open, not with Tab.
+    setFocusPolicy(Qt::ClickFocus);
+    setAccessibleName(entry.label());
+    activateOnEnter(this);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_icon = UiStyle::assetOrPlaceholder(entry.asset(), QSize(iconSize, iconSize), devicePixelRatioF(),
@@ -48,12 +52,14 @@ void TopbarMenuEntry::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const bool hovered = underMouse();
+    const bool hovered = underMouse() || hasFocus();
     if (hovered || isDown()) {
         QPainterPath path;
         path.addRoundedRect(QRectF(rect()), 8, 8);
         p.fillPath(path, isDown() ? QColor(0xFFFFE3E5) : QColor(AppColors::palePinkLight));
     }
+    if (showsFocusRing(this))
+        UiStyle::paintFocusRing(p, QRectF(rect()), 8);
     const QSizeF iconLogical = m_icon.deviceIndependentSize();
     const QPointF iconPos(entryPadding + (m_iconSize - iconLogical.width()) / 2.0,
                           (height() - iconLogical.height()) / 2.0);

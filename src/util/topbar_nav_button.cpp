@@ -1,10 +1,12 @@
 #include "util/topbar_nav_button.h"
 
 #include "core/app_colors.h"
+#include "util/keyboard_activation.h"
 #include "util/ui_style.h"
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPainterPath>
 
 namespace {
 constexpr int chevronSize = 18;
@@ -18,7 +20,10 @@ TopbarNavButton::TopbarNavButton(const QString &label, QWidget *parent) : QAbstr
     setFont(UiStyle::font(15, 600));
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
-    setFocusPolicy(Qt::NoFocus);
+    // Keyboard only: a click must not leave a focus ring behind.
+    setFocusPolicy(Qt::TabFocus);
+    setAccessibleName(label);
+    activateOnEnter(this);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
@@ -41,7 +46,12 @@ void TopbarNavButton::setChevron(Chevron chevron)
 
 QColor TopbarNavButton::labelColor() const
 {
-    return (m_highlighted || underMouse()) ? QColor(AppColors::brandRed) : QColor(0xFF111111);
+    return m_highlighted ? QColor(AppColors::brandRed) : QColor(0xFF111111);
+}
+
+bool TopbarNavButton::isHovered() const
+{
+    return underMouse();
 }
 
 QSize TopbarNavButton::sizeHint() const
@@ -57,6 +67,18 @@ void TopbarNavButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    // Hover is a pale pill behind the label, so it never reads as the red
+    // of the current page.
+    if (isHovered() || isDown())
+        p.fillPath(
+            [this] {
+                QPainterPath path;
+                path.addRoundedRect(QRectF(rect()).adjusted(2, 4, -2, -4), 8, 8);
+                return path;
+            }(),
+            QColor(isDown() ? 0xFFF6D5D7 : 0xFFFBE7E8));
+    if (showsFocusRing(this))
+        UiStyle::paintFocusRing(p, QRectF(rect()).adjusted(0, 2, 0, -2), 9);
     const QColor color = labelColor();
     const QFontMetrics fm(font());
     const int textWidth = fm.horizontalAdvance(text());

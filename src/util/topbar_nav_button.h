@@ -2,8 +2,10 @@
 
 #include <QAbstractButton>
 
-// A top-bar menu label: semi-bold, brand red while highlighted or hovered,
-// near-black otherwise, optionally followed by a chevron; no hover or press tint.
+// A top-bar menu label: semi-bold, brand red while highlighted, near-black
+// otherwise, optionally followed by a chevron. Hover and press show a pale
+// pill behind the label; keyboard focus a brand red ring. Enter or Space
+// presses it.
 class TopbarNavButton : public QAbstractButton
 {
     Q_OBJECT
@@ -18,6 +20,7 @@ public:
     Chevron chevron() const { return m_chevron; }
     // The colour the label is drawn in right now.
     QColor labelColor() const;
+    bool isHovered() const;
 
     QSize sizeHint() const override;
 

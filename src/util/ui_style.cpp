@@ -89,4 +89,14 @@ QPixmap brandPixmap(QSize box, qreal dpr)
     return pm;
 }
 
+void paintFocusRing(QPainter &painter, const QRectF &rect, qreal radius)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(0xFFED1B24), 2));
+    painter.drawRoundedRect(rect.adjusted(1, 1, -1, -1), radius, radius);
+    painter.restore();
+}
+
 } // namespace UiStyle

@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QString>
 
+class QPainter;
+class QRectF;
 class QWidget;
 
 // Small drawing helpers shared by the site shell's views.
@@ -29,5 +31,9 @@ QPixmap assetOrPlaceholder(const QString &assetPath, QSize box, qreal dpr,
 // The brand logo fitted in `box`; while its artwork is missing, a word mark
 // (red badge with a document symbol and the name) drawn to the same box.
 QPixmap brandPixmap(QSize box, qreal dpr);
+
+// The shell's keyboard focus mark: a 2 px brand red outline just inside
+// `rect`, rounded like the control it surrounds.
+void paintFocusRing(QPainter &painter, const QRectF &rect, qreal radius);
 
 } // namespace UiStyle

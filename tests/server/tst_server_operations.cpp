@@ -30,7 +30,6 @@ private slots:
     void pdfToTextReturnsTheTextLayer();
     void documentToImagesGivesOnePartPerPage_data();
     void documentToImagesGivesOnePartPerPage();
-    void contactAppendsToTheOutbox();
     void contactValidates_data();
     void contactValidates();
     void contactWithoutOutboxIsUnavailable();
@@ -254,29 +253,6 @@ void TstServerOperations::documentToImagesGivesOnePartPerPage()
 static httplib::Result postContact(const TestServer &server, const nlohmann::json &body)
 {
     return server.client()->Post("/api/contact", body.dump(), "application/json; charset=utf-8");
-}
-
-void TstServerOperations::contactAppendsToTheOutbox()
-{
-    const auto first =
-        postContact(*m_server, {{"name", "  Ada  "}, {"email", "ada@example.org"}, {"message", "Hello\nthere"}});
-    const auto second =
-        postContact(*m_server, {{"name", "Newsletter Subscriber"}, {"email", "b@c.de"}, {"message", "Subscribe"}});
-    QVERIFY(first && second);
-    QCOMPARE(first->status, 200);
-    QCOMPARE(second->status, 200);
-
-    QFile outbox(QDir(m_dataDir.path()).filePath(QStringLiteral("outbox.jsonl")));
-    QVERIFY(outbox.open(QIODevice::ReadOnly));
-    const QList<QByteArray> lines = outbox.readAll().split('\n');
-    QCOMPARE(lines.size(), 3); // two records and the final newline
-    const QJsonObject record = QJsonDocument::fromJson(lines[0]).object();
-    QCOMPARE(record.value(QStringLiteral("name")).toString(), QStringLiteral("Ada"));
-    QCOMPARE(record.value(QStringLiteral("email")).toString(), QStringLiteral("ada@example.org"));
-    QCOMPARE(record.value(QStringLiteral("message")).toString(), QStringLiteral("Hello\nthere"));
-    QVERIFY(!record.value(QStringLiteral("received_at")).toString().isEmpty());
-    QCOMPARE(QJsonDocument::fromJson(lines[1]).object().value(QStringLiteral("email")).toString(),
-             QStringLiteral("b@c.de"));
 }
 
 void TstServerOperations::contactValidates_data()

@@ -2,8 +2,14 @@
 #include "router/app_router.h"
 #include "services/pdf_editor/pdf_editor_session.h"
 
+#include "support/keyboard_walk.h"
+
+#include <QAbstractButton>
 #include <QApplication>
+#include <QShortcut>
 #include <QtTest>
+
+#include <memory>
 
 // The app's page table as the running app uses it.
 class TestAppPages : public QObject
@@ -43,6 +49,42 @@ private slots:
             QCOMPARE(router.currentLocation(), route.path);
             QVERIFY(router.currentPage()->objectName() != QLatin1String("notFoundPage"));
         }
+    }
+
+    // In the app's window the keyboard reaches the top bar first, on every
+    // kind of shell page.
+    void tabStartsAtTheTopBar_data()
+    {
+        QTest::addColumn<QString>("route");
+        for (const char *route : {"home", "contact-us", "pricing", "explore-all-tools", "pdf-to-word"})
+            QTest::newRow(route) << QString::fromLatin1(route);
+    }
+    void tabStartsAtTheTopBar()
+    {
+        QFETCH(QString, route);
+        AppRouter router;
+        PaperlaneApp::registerPages(router);
+        std::unique_ptr<QWidget> window(PaperlaneApp::createMainWindow(router));
+        window->resize(1440, 900);
+        router.goNamed(route);
+        window->show();
+        if (!activateForKeyboard(window.get()))
+            QSKIP("the platform cannot activate windows");
+        const QStringList seen =
+            tabThrough(window.get(), 3, [](QWidget *w) { return w ? w->objectName() : QStringLiteral("-"); });
+        QCOMPARE(seen, (QStringList{"brandIcon", "navButton0", "navButton1"}));
+        // Back to "Home", which Enter presses.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        auto *home = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
+        QVERIFY(home);
+        QCOMPARE(home->objectName(), QStringLiteral("navButton0"));
+        QSignalSpy pressed(home, &QAbstractButton::clicked);
+        QTest::keyClick(home, Qt::Key_Return);
+        QCOMPARE(pressed.size(), 1);
+
+        auto *quit = window->findChild<QShortcut *>(QStringLiteral("quitShortcut"));
+        QVERIFY(quit);
+        QCOMPARE(quit->key(), QKeySequence(QKeySequence::Quit));
     }
 };
 

@@ -9,6 +9,7 @@
 #include <QNetworkAccessManager>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QUrlQuery>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -87,6 +88,9 @@ private slots:
                                      << QByteArray(R"({"detail":[{"msg":"Mailbox rejected"}]})") << "Mailbox rejected";
         QTest::newRow("503 not json") << "ann@example.com" << 503 << QByteArray("down")
                                       << "Email service is temporarily unavailable. Please try again later.";
+        QTest::newRow("delivery not configured")
+            << "ann@example.com" << 503 << QByteArray(R"({"detail":"Email delivery is not configured."})")
+            << "Email delivery is not configured.";
         QTest::newRow("no connection") << "ann@example.com" << -1 << QByteArray()
                                        << "Could not subscribe. Please try again.";
     }
@@ -164,6 +168,73 @@ private slots:
         QCOMPARE(name->text(), QString());
         QCOMPARE(message->toPlainText(), QString());
         QVERIFY(card.sendButton()->isEnabled());
+    }
+
+    // A service that cannot deliver mail must not be reported as a success:
+    // the form keeps the message and offers the user's own mail program.
+    void contactFormOffersTheMailProgramWhenDeliveryIsUnavailable()
+    {
+        MessageLog log;
+        ContactFormCard card;
+        card.setContactService(ContactService(&m_manager, m_server.baseUrl()));
+        QList<QUrl> opened;
+        card.setUrlOpener([&opened](const QUrl &url) {
+            opened.append(url);
+            return true;
+        });
+        card.resize(700, 700);
+        card.show();
+        static_cast<QLineEdit *>(card.nameField()->input())->setText(QStringLiteral("Ann Lee"));
+        static_cast<QLineEdit *>(card.emailField()->input())->setText(QStringLiteral("ann@example.com"));
+        static_cast<QPlainTextEdit *>(card.messageField()->input())->setPlainText(QStringLiteral("Hello & thanks"));
+        TestHttpResponse refusal = TestHttpResponse::json(503, R"({"detail":"Email delivery is not configured."})");
+        m_server.enqueue(refusal);
+        QVERIFY(!card.mailFallback()->isVisible());
+        QTest::mouseClick(card.sendButton(), Qt::LeftButton);
+        QTRY_VERIFY(!card.isSending());
+        QVERIFY(card.mailFallback()->isVisible());
+        for (const Message &m : log.messages)
+            QVERIFY2(m.second != AppMessages::Kind::info, qPrintable(m.first)); // no success claimed
+        QCOMPARE(card.messageField()->text(), QStringLiteral("Hello & thanks"));
+
+        const QUrl mailto = card.mailtoUrl();
+        QCOMPARE(mailto.scheme(), QStringLiteral("mailto"));
+        QVERIFY(mailto.path().contains(QLatin1Char('@')));
+        const QUrlQuery query(mailto);
+        QVERIFY(query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded).contains("Hello & thanks"));
+        QVERIFY(query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded).contains("ann@example.com"));
+        QVERIFY(query.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded).contains("Ann Lee"));
+        QTest::mouseClick(card.openMailButton(), Qt::LeftButton);
+        QCOMPARE(opened, QList<QUrl>{mailto});
+        QVERIFY(!card.mailFallback()->isVisible());
+
+        // A later success hides nothing it should not and shows the thanks.
+        m_server.enqueue(TestHttpResponse::json(200, "{}"));
+        QTest::mouseClick(card.sendButton(), Qt::LeftButton);
+        QTRY_VERIFY(!card.isSending());
+        QVERIFY(!card.mailFallback()->isVisible());
+        QCOMPARE(log.messages.last().second, AppMessages::Kind::info);
+    }
+
+    void contactFormTabOrder()
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *card = new ContactFormCard;
+        layout->addWidget(card);
+        window.resize(800, 700);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        if (!QTest::qWaitForWindowActive(&window))
+            QSKIP("the platform cannot activate windows");
+        card->nameField()->input()->setFocus(Qt::TabFocusReason);
+        QStringList names{QApplication::focusWidget()->accessibleName()};
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            names << QApplication::focusWidget()->accessibleName();
+        }
+        QCOMPARE(names, (QStringList{"Your Name", "Your Email", "Your Message", "Send Message"}));
+        QCOMPARE(QApplication::focusWidget(), card->sendButton());
     }
 
     void contactLayoutsByWidth_data()

@@ -8,10 +8,12 @@
 #include "components/sticky_topbar_scroll_view.h"
 #include "core/api_config.h"
 #include "router/app_router.h"
+#include "support/keyboard_walk.h"
 #include "util/topbar.h"
 
 #include <QDesktopServices>
 #include <QGraphicsView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -68,14 +70,17 @@ private slots:
         QScrollBar *bar = page->scrollArea()->verticalScrollBar();
         QVERIFY(!page->showScrollToTop());
         QVERIFY(page->scrollToTopButton()->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QCOMPARE(page->scrollToTopButton()->focusPolicy(), Qt::NoFocus); // hidden: Tab passes it by
         bar->setValue(200);
         QVERIFY(!page->showScrollToTop());
         bar->setValue(201);
         QVERIFY(page->showScrollToTop());
         QVERIFY(!page->scrollToTopButton()->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QCOMPARE(page->scrollToTopButton()->focusPolicy(), Qt::TabFocus);
         QTRY_COMPARE(page->scrollToTopButton()->reveal(), 1.0);
         bar->setValue(200);
         QVERIFY(!page->showScrollToTop());
+        QCOMPARE(page->scrollToTopButton()->focusPolicy(), Qt::NoFocus);
     }
 
     void buttonScrollsSmoothlyToTop()
@@ -115,10 +120,18 @@ private slots:
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("designWidth");
         QTest::addColumn<qreal>("scale");
-        QTest::newRow("1300 window") << 1300 << 1500 << 0.8;
-        QTest::newRow("1920 window") << 1920 << 1820 << 1.0;
-        QTest::newRow("narrow") << 700 << 1500 << 0.4;
+        // Below 1200 px inside the margins the row would scale under 0.8 and
+        // its 14 px text under 11 px: it wraps at full size instead, with the
+        // margins of the page sections below 980 px.
+        QTest::newRow("360 wraps") << 360 << 324 << 1.0;
+        QTest::newRow("800 wraps") << 800 << 764 << 1.0;
+        QTest::newRow("1280 wraps") << 1280 << 1180 << 1.0;
+        QTest::newRow("1300 scales") << 1300 << 1500 << 0.8;
+        QTest::newRow("1700") << 1700 << 1600 << 1.0;
+        QTest::newRow("1920") << 1920 << 1820 << 1.0;
+        QTest::newRow("3840") << 3840 << 3740 << 1.0;
     }
+    // Every block whole and inside the window, and no text below 11 px.
     void footerScale()
     {
         QFETCH(int, width);
@@ -129,10 +142,43 @@ private slots:
         FooterScaledRow *row = footer->scaledRow();
         QCOMPARE(row->designWidth(), designWidth);
         QCOMPARE(row->scale(), scale);
+        QCOMPARE(row->isWrapped(), designWidth < FooterScaledRow::minimumDesignWidth);
         QCOMPARE(row->row()->width(), designWidth);
-        // The row keeps one line: the last block ends at the design width.
-        auto *newsletter = row->row()->findChild<QWidget *>(QStringLiteral("footerNewsletter"));
-        QCOMPARE(newsletter->mapTo(row->row(), QPoint(newsletter->width(), 0)).x(), designWidth);
+        QCOMPARE(footer->width(), width);
+        QCOMPARE(footer->blocks().size(), 6);
+        const QRect windowRect = footer->rect();
+        for (QWidget *block : footer->blocks()) {
+            const QRect shown = row->visibleRect(block);
+            const QString what = QStringLiteral("%1 shows %2,%3 %4x%5 of %6x%7")
+                                     .arg(block->objectName())
+                                     .arg(shown.x())
+                                     .arg(shown.y())
+                                     .arg(shown.width())
+                                     .arg(shown.height())
+                                     .arg(block->width())
+                                     .arg(block->height());
+            QVERIFY2(qAbs(shown.width() - block->width() * scale) <= 2, qPrintable(what));
+            QVERIFY2(qAbs(shown.height() - block->height() * scale) <= 2, qPrintable(what));
+            QVERIFY2(windowRect.contains(row->mapTo(footer, shown.topLeft())), qPrintable(what));
+            QVERIFY2(windowRect.contains(row->mapTo(footer, shown.bottomRight())), qPrintable(what));
+        }
+        // The row ends where its design width ends: nothing hangs past it.
+        int right = 0;
+        for (QWidget *block : footer->blocks())
+            right = std::max(right, block->geometry().right() + 1);
+        QVERIFY(right <= designWidth);
+        if (!row->isWrapped())
+            QCOMPARE(right, designWidth);
+        for (QWidget *w : row->row()->findChildren<QWidget *>()) {
+            if (!w->isVisibleTo(row->row()) || (!qobject_cast<QLabel *>(w) && !qobject_cast<QAbstractButton *>(w)))
+                continue;
+            if (qobject_cast<StoreBadge *>(w))
+                continue; // a picture
+            if (auto *label = qobject_cast<QLabel *>(w); label && label->text().isEmpty())
+                continue;
+            QVERIFY2(w->font().pixelSize() * scale >= 11.0,
+                     qPrintable(QStringLiteral("%1 at %2 px").arg(w->objectName()).arg(w->font().pixelSize() * scale)));
+        }
         QCOMPARE(footer->scaledRow()->height(), 48 + qCeil(row->row()->height() * scale));
     }
 
@@ -149,6 +195,39 @@ private slots:
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->mapFromScene(inRow));
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ann@example.com"));
         QCOMPARE(field->text(), QStringLiteral("ann@example.com"));
+    }
+
+    // The scaled row is a scene inside a view; the keyboard still walks
+    // through its controls in reading order.
+    void tabWalksTheFooter()
+    {
+        auto *footer = new Footer;
+        auto window = windowWith(footer, 1920, 800, true);
+        auto *after = new QLineEdit(window.get());
+        after->setAccessibleName(QStringLiteral("after"));
+        window->layout()->addWidget(after);
+        after->show();
+        if (!activateForKeyboard(window.get()))
+            QSKIP("the platform cannot activate windows");
+        // Inside the scene the view keeps the focus; the row knows which of its widgets has it.
+        const QStringList seen = tabThrough(window.get(), 24, [footer](QWidget *w) {
+            QWidget *inRow = footer->scaledRow()->row()->focusWidget();
+            if (inRow && inRow->hasFocus())
+                return inRow->accessibleName();
+            return w ? w->accessibleName() : QStringLiteral("-");
+        });
+        QStringList expected;
+        for (const StoreBadgeInfo &badge : storeBadges())
+            expected << badge.label;
+        expected << QStringList{"Edit & Sign", "Other Convert", "Convert To PDF", "Convert From PDF"}
+                 << QStringList{"Home", "Blog", "FAQ", "Contact"}
+                 << QStringList{"About Us", "Contact Us", "Privacy Policy", "Terms & Conditions"}
+                 << QStringList{"X", "LinkedIn", "YouTube", "Facebook"}
+                 << QStringList{"Newsletter email", "Subscribe", "after"} << storeBadges().first().label;
+        QCOMPARE(seen, expected); // and out of the scene, and back in
+        // Shift+Tab leaves it backwards just as well.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), after);
     }
 
     void footerLinks_data()

@@ -9,6 +9,7 @@
 #include "support/snapshot.h"
 #include "util/card_frame.h"
 #include "util/topbar.h"
+#include "util/topbar_compact_menu.h"
 #include "util/topbar_nav_button.h"
 
 #include <QApplication>
@@ -102,9 +103,16 @@ private slots:
         save(w.window.get(), QStringLiteral("topbar_converter_%1").arg(width));
     }
 
+    void searchResults_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("1280") << 1280;
+        QTest::newRow("1440") << 1440;
+    }
     void searchResults()
     {
-        Window w = open(1280);
+        QFETCH(int, width);
+        Window w = open(width);
         TopbarSearchbox *box = w.page->topbar()->searchbox();
         QTest::mouseClick(box->collapsedButton(), Qt::LeftButton);
         QVERIFY(box->field());
@@ -118,12 +126,26 @@ private slots:
         QTRY_COMPARE(fade->opacity(), 1.0);
         const QRect slot(box->mapTo(w.window.get(), QPoint(0, 0)), box->size());
         QCOMPARE(field->geometry().right(), slot.right());
-        QCOMPARE(field->width(), 320);
+        // The field fills its widened slot: as wide as the room beside the menus allows.
+        QCOMPARE(field->width(), box->expandedWidth());
+        QCOMPARE(slot.width(), box->expandedWidth());
         QCOMPARE(field->geometry().center().y(), slot.center().y());
         const auto *panel = static_cast<CardFrame *>(box->resultsPanel());
         const QRect card = panel->cardRect().translated(panel->pos());
         QCOMPARE(card.topRight(), slot.bottomRight() + QPoint(0, 7));
-        save(w.window.get(), QStringLiteral("search_word_1280"));
+        save(w.window.get(), QStringLiteral("search_word_%1").arg(width));
+    }
+
+    void compactMenu()
+    {
+        Window w = open(800);
+        Topbar *bar = w.page->topbar();
+        QTest::mouseClick(bar->compactMenuButton(), Qt::LeftButton);
+        QTRY_VERIFY(bar->compactMenu()->isVisible());
+        const QRect panel = bar->compactMenu()->cardRect().translated(bar->compactMenu()->pos());
+        QVERIFY(w.window->rect().contains(panel));
+        QVERIFY(settle(w.window.get()));
+        save(w.window.get(), QStringLiteral("topbar_compact_800"));
     }
 
     void editorSidebar()
@@ -152,9 +174,8 @@ private slots:
     void footerAndContact_data()
     {
         QTest::addColumn<int>("width");
-        QTest::newRow("1280") << 1280;
-        QTest::newRow("800") << 800;
-        QTest::newRow("600") << 600;
+        for (int width : {360, 600, 800, 1280, 1440, 1600, 1700, 1920})
+            QTest::newRow(qPrintable(QString::number(width))) << width;
     }
     void footerAndContact()
     {

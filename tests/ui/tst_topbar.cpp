@@ -1,11 +1,14 @@
 #include "components/topbar_searchbox.h"
 #include "data/content.h"
 #include "router/app_router.h"
+#include "support/keyboard_walk.h"
 #include "util/card_frame.h"
 #include "util/topbar.h"
+#include "util/topbar_compact_menu.h"
 #include "util/topbar_menu_panels.h"
 #include "util/topbar_nav_button.h"
 
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -159,6 +162,182 @@ private slots:
         appRouter().go(QStringLiteral("/blog"));
         QTest::mouseClick(w.bar->brandIcon(), Qt::LeftButton);
         QCOMPARE(appRouter().currentLocation(), QStringLiteral("/"));
+    }
+
+    void tabWalksTheBarInVisualOrder_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("wide") << 1440 << QStringList{"brandIcon",  "navButton0", "navButton1",
+                                                     "navButton2", "navButton3", "searchButton"};
+        QTest::newRow("narrow") << 800 << QStringList{"brandIcon", "compactMenuButton"};
+    }
+    void tabWalksTheBarInVisualOrder()
+    {
+        QFETCH(int, width);
+        QFETCH(QStringList, expected);
+        BarWindow w(0, width);
+        if (!activateForKeyboard(w.window.get()))
+            QSKIP("the platform cannot activate windows");
+        QList<QWidget *> reached;
+        const QStringList seen = tabThrough(w.window.get(), int(expected.size()), [&reached](QWidget *focus) {
+            reached << focus;
+            return focus ? focus->objectName() : QStringLiteral("-");
+        });
+        int lastX = -1;
+        for (QWidget *focus : reached) {
+            QVERIFY(focus);
+            const int x = focus->mapTo(w.window.get(), QPoint(0, 0)).x();
+            QVERIFY2(x > lastX, qPrintable(seen.join(", "))); // left to right
+            lastX = x;
+            QVERIFY2(!focus->accessibleName().isEmpty(), qPrintable(focus->objectName()));
+        }
+        QCOMPARE(seen, expected);
+    }
+
+    // Enter opens a menu at its first entry, arrows move, Enter picks,
+    // Escape closes and gives the focus back to the menu's button.
+    void keyboardDrivesAMenu()
+    {
+        BarWindow w(0, 1440);
+        QApplication::setActiveWindow(w.window.get());
+        if (!QTest::qWaitForWindowActive(w.window.get()))
+            QSKIP("the platform cannot activate windows");
+        QAbstractButton *converter = w.bar->menuButton(NavMenu::converter);
+        converter->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(converter, Qt::Key_Return);
+        QCOMPARE(w.bar->openMenu(), NavMenu::converter);
+        const QList<TopbarMenuEntry *> entries =
+            w.bar->menuPanel(NavMenu::converter)->findChildren<TopbarMenuEntry *>();
+        QCOMPARE(QApplication::focusWidget(), entries.at(0));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), entries.at(2));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), entries.at(1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(w.bar->openMenu(), std::nullopt);
+        QVERIFY(!w.bar->isPanelShown(NavMenu::converter));
+        QCOMPARE(QApplication::focusWidget(), converter);
+
+        // Space opens too; Enter on an entry opens its page.
+        appRouter().go(QStringLiteral("/pricing"));
+        QTest::keyClick(converter, Qt::Key_Space);
+        QCOMPARE(w.bar->openMenu(), NavMenu::converter);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(w.bar->openMenu(), std::nullopt);
+        QCOMPARE(entries.at(0)->toolId(), QStringLiteral("img_to_pdf"));
+        QCOMPARE(appRouter().currentLocation(), QStringLiteral("/image-to-pdf"));
+    }
+
+    void escapeClosesAMenuOpenedWithThePointer()
+    {
+        BarWindow w(0, 1440);
+        QTest::mouseClick(w.bar->menuButton(NavMenu::allPdfTools), Qt::LeftButton);
+        QVERIFY(w.bar->isPanelShown(NavMenu::allPdfTools));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w.window.get(), Qt::Key_Escape);
+        QCOMPARE(w.bar->openMenu(), std::nullopt);
+        QVERIFY(!w.bar->isPanelShown(NavMenu::allPdfTools));
+    }
+
+    // Below 980 px the menu button holds every menu and the search.
+    void compactMenuOpensNavigatesAndCloses()
+    {
+        BarWindow w(0, 800);
+        QAbstractButton *button = w.bar->compactMenuButton();
+        QVERIFY(button->isVisible());
+        QCOMPARE(button->mapTo(w.window.get(), QPoint(button->width(), 0)).x(), 800 - 18);
+        TopbarCompactMenu *panel = w.bar->compactMenu();
+
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(w.bar->openMenu(), NavMenu::compact);
+        QVERIFY(panel->isVisible());
+        QVERIFY(w.window->rect().contains(
+            panel->geometry().adjusted(TopbarMenuPanels::shadowMargin, 0, -TopbarMenuPanels::shadowMargin, 0)));
+        // Every tool of the three menus is there.
+        for (const ToolCategory &group : Content::converterCategories())
+            for (const ToolEntry &entry : group.entries)
+                QVERIFY(panel->findChild<TopbarMenuEntry *>(QStringLiteral("menuEntry_") + entry.id()));
+        for (const ToolEntry &entry : Content::editSignTools())
+            QVERIFY(panel->findChild<TopbarMenuEntry *>(QStringLiteral("menuEntry_") + entry.id()));
+
+        appRouter().go(QStringLiteral("/pricing"));
+        QTest::mouseClick(panel->findChild<TopbarMenuEntry *>(QStringLiteral("menuEntry_pdf_to_word")), Qt::LeftButton);
+        QCOMPARE(w.bar->openMenu(), std::nullopt);
+        QVERIFY(!panel->isVisible());
+        QCOMPARE(appRouter().currentLocation(), QStringLiteral("/pdf-to-word"));
+
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::mouseClick(w.body, Qt::LeftButton); // outside
+        QCOMPARE(w.bar->openMenu(), std::nullopt);
+
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::keyClick(panel->searchField(), Qt::Key_Escape);
+        QCOMPARE(w.bar->openMenu(), std::nullopt);
+
+        // From the keyboard: the field first, then Arrow Down walks the entries.
+        if (activateForKeyboard(w.window.get())) {
+            button->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(button, Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), panel->searchField());
+            QTest::keyClick(panel->searchField(), Qt::Key_Down);
+            QCOMPARE(QApplication::focusWidget(), panel->homeButton());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QVERIFY(qobject_cast<TopbarMenuEntry *>(QApplication::focusWidget()));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QCOMPARE(w.bar->openMenu(), std::nullopt);
+            QCOMPARE(QApplication::focusWidget(), button);
+        }
+
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::mouseClick(panel->homeButton(), Qt::LeftButton);
+        QCOMPARE(appRouter().currentLocation(), QStringLiteral("/"));
+        QCOMPARE(w.bar->openMenu(), std::nullopt);
+
+        // The search inside: Enter opens the best result.
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(panel->searchField()->text().isEmpty());
+        QTest::keyClicks(panel->searchField(), QStringLiteral("sign"));
+        QTest::keyClick(panel->searchField(), Qt::Key_Return);
+        QCOMPARE(appRouter().currentLocation(), QStringLiteral("/pdf-sign"));
+        QCOMPARE(w.bar->openMenu(), std::nullopt);
+
+        // Widening the window past 980 px puts the menus back and closes it.
+        QTest::mouseClick(button, Qt::LeftButton);
+        w.window->resize(1200, 800);
+        QCoreApplication::processEvents();
+        QCOMPARE(w.bar->openMenu(), std::nullopt);
+        QVERIFY(!button->isVisible());
+    }
+
+    void searchFieldNeverCoversAMenu_data()
+    {
+        QTest::addColumn<int>("width");
+        for (int width : {980, 1100, 1280, 1440, 1600, 1920})
+            QTest::newRow(qPrintable(QString::number(width))) << width;
+    }
+    void searchFieldNeverCoversAMenu()
+    {
+        QFETCH(int, width);
+        BarWindow w(0, width);
+        TopbarSearchbox *search = w.bar->searchbox();
+        search->expand();
+        QCoreApplication::processEvents();
+        QWidget *field = search->fieldOverlay();
+        QVERIFY(field && field->isVisible());
+        QVERIFY(field->width() >= TopbarSearchbox::slotWidth);
+        for (int i = 0; i < 4; ++i) {
+            QWidget *button = w.bar->navButton(i);
+            const QRect buttonRect(button->mapTo(w.window.get(), QPoint(0, 0)), button->size());
+            QVERIFY2(!buttonRect.intersects(field->geometry()),
+                     qPrintable(QStringLiteral("%1 under the field").arg(button->objectName())));
+            QVERIFY(w.window->rect().contains(buttonRect));
+        }
+        if (width >= 1440) // room enough: the full field
+            QCOMPARE(field->width(), TopbarSearchbox::fieldWidth);
+        search->collapse();
+        QTRY_VERIFY(!search->isExpanded());
+        QCOMPARE(search->width(), TopbarSearchbox::slotWidth);
     }
 
     void panelFollowsItsButton()

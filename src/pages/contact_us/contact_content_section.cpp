@@ -10,12 +10,14 @@
 #include "util/ui_style.h"
 
 #include <QBoxLayout>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QUrlQuery>
 
 namespace {
 
@@ -131,12 +133,18 @@ ContactField::ContactField(const QString &label, bool multiLine, bool emailKeybo
     v->addWidget(caption);
     const QString frame = QStringLiteral("background: white; border: 1px solid #D7D7D7; border-radius: 6px;"
                                          " color: #1B1B1B;");
+    // Focus shows as the shell's brand red ring; the padding shrinks by the
+    // extra border so the text does not move.
+    const QString focused = QStringLiteral("border: 2px solid #ED1B24;");
     if (multiLine) {
         m_multi = new QPlainTextEdit(this);
         m_multi->setPlaceholderText(label);
         m_multi->setFont(UiStyle::font(14));
         m_multi->setTabChangesFocus(true);
-        m_multi->setStyleSheet(QStringLiteral("QPlainTextEdit { %1 padding: 10px 10px; }").arg(frame));
+        m_multi->setAccessibleName(label);
+        m_multi->setStyleSheet(QStringLiteral("QPlainTextEdit { %1 padding: 10px 10px; }"
+                                              "QPlainTextEdit:focus { %2 padding: 9px 9px; }")
+                                   .arg(frame, focused));
         m_multi->document()->setDocumentMargin(4);
         const int lineHeight = QFontMetrics(m_multi->font()).lineSpacing();
         m_multi->setFixedHeight(6 * lineHeight + 2 * 14 + 2);
@@ -147,7 +155,10 @@ ContactField::ContactField(const QString &label, bool multiLine, bool emailKeybo
         m_line->setFont(UiStyle::font(14));
         if (emailKeyboard)
             m_line->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
-        m_line->setStyleSheet(QStringLiteral("QLineEdit { %1 padding: 12px 14px; }").arg(frame));
+        m_line->setAccessibleName(label);
+        m_line->setStyleSheet(
+            QStringLiteral("QLineEdit { %1 padding: 12px 14px; }QLineEdit:focus { %2 padding: 11px 13px; }")
+                .arg(frame, focused));
         v->addWidget(m_line);
     }
 }
@@ -194,15 +205,69 @@ ContactFormCard::ContactFormCard(QWidget *parent) : QWidget(parent)
     m_fieldsRow->addWidget(m_name, 1);
     m_fieldsRow->addWidget(m_email, 1);
     v->addLayout(m_fieldsRow);
-    m_message = new ContactField(QStringLiteral("Your Massage"), true, false, frame);
+    m_message = new ContactField(QStringLiteral("Your Message"), true, false, frame);
     v->addWidget(m_message);
     CustomButton::Config config;
-    config.label = QStringLiteral("Send Massage");
+    config.label = QStringLiteral("Send Message");
     config.fontSize = 15;
     m_send = new CustomButton(
         config, [this] { send(); }, frame);
-    m_send->setObjectName(QStringLiteral("sendMassageButton"));
+    m_send->setObjectName(QStringLiteral("sendMessageButton"));
     v->addWidget(m_send, 0, Qt::AlignLeft);
+
+    m_fallback = new QWidget(frame);
+    m_fallback->setObjectName(QStringLiteral("mailFallback"));
+    auto *fallback = new QVBoxLayout(m_fallback);
+    fallback->setContentsMargins(0, 0, 0, 0);
+    fallback->setSpacing(10);
+    m_fallbackText = new QLabel(m_fallback);
+    m_fallbackText->setWordWrap(true);
+    m_fallbackText->setFont(UiStyle::font(14));
+    m_fallbackText->setStyleSheet(QStringLiteral("color: #1B1B1B;"));
+    fallback->addWidget(m_fallbackText);
+    CustomButton::Config mailConfig;
+    mailConfig.label = QStringLiteral("Open Mail Program");
+    mailConfig.fontSize = 15;
+    mailConfig.variant = CustomButtonVariant::outlined;
+    m_openMail = new CustomButton(
+        mailConfig, [this] { openMailProgram(); }, m_fallback);
+    m_openMail->setObjectName(QStringLiteral("openMailButton"));
+    fallback->addWidget(m_openMail, 0, Qt::AlignLeft);
+    m_fallback->hide();
+    v->addWidget(m_fallback);
+    m_openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+}
+
+QUrl ContactFormCard::mailtoUrl() const
+{
+    QUrl url(QStringLiteral("mailto:") + supportEmail);
+    QUrlQuery query;
+    const QString subject = QStringLiteral("Message from %1").arg(m_pendingMail.name);
+    const QString body =
+        m_pendingMail.message + QStringLiteral("\n\n— %1 <%2>").arg(m_pendingMail.name, m_pendingMail.email);
+    query.addQueryItem(QStringLiteral("subject"), QString::fromLatin1(QUrl::toPercentEncoding(subject)));
+    query.addQueryItem(QStringLiteral("body"), QString::fromLatin1(QUrl::toPercentEncoding(body)));
+    url.setQuery(query);
+    return url;
+}
+
+void ContactFormCard::openMailProgram()
+{
+    if (!m_fallback->isVisible())
+        return;
+    if (m_openUrl && m_openUrl(mailtoUrl()))
+        m_fallback->hide();
+    else
+        AppMessages::showError(
+            QStringLiteral("No mail program could be opened. Please write to %1.").arg(supportEmail));
+}
+
+void ContactFormCard::offerMailProgram(const QString &reason)
+{
+    m_fallbackText->setText(
+        QStringLiteral("%1 Your message has not been sent. You can send it from your own mail program to %2.")
+            .arg(reason, supportEmail));
+    m_fallback->show();
 }
 
 bool ContactFormCard::fieldsSideBySide() const
@@ -231,10 +296,13 @@ QCoro::Task<void> ContactFormCard::send()
     const QString message = m_message->text();
     const ContactService service = m_service; // the frame keeps its own copy
     QString error;
+    bool undeliverable = false;
+    m_fallback->hide();
     try {
         co_await service.submitContact(name, email, message);
     } catch (const ContactException &e) {
         error = e.message();
+        undeliverable = e.deliveryUnavailable();
     } catch (const std::exception &) {
         error = QStringLiteral("Could not send your message. Please try again.");
     }
@@ -245,6 +313,11 @@ QCoro::Task<void> ContactFormCard::send()
         m_email->clear();
         m_message->clear();
         AppMessages::show(QStringLiteral("Thanks for reaching out! We will get back to you soon."));
+    } else if (undeliverable) {
+        // Never claim a success the service cannot deliver: the fields are
+        // kept and the user's own mail program is offered instead.
+        m_pendingMail = {name.trimmed(), email.trimmed(), message.trimmed()};
+        offerMailProgram(error);
     } else {
         AppMessages::showError(error);
     }
@@ -298,8 +371,11 @@ ContactContentSection::ContactContentSection(QWidget *parent) : QWidget(parent)
     questions->setStyleSheet(
         QStringLiteral("QPushButton { background: white; color: #1B1B1B; border: 1px solid #000000; border-radius: 8px;"
                        " padding: 12px 22px; }"
-                       "QPushButton:hover { background: #FAFAFA; }"
-                       "QPushButton:pressed { background: #F0F0F0; }"));
+                       "QPushButton:hover { background: #FFF5F5; border-color: #ED1B24; color: #ED1B24; }"
+                       "QPushButton:pressed { background: #FDE3E4; }"
+                       "QPushButton:focus { border: 2px solid #ED1B24; padding: 11px 21px; outline: none; }"));
+    questions->setFocusPolicy(Qt::TabFocus);
+    questions->setAutoDefault(false);
     connect(questions, &QPushButton::clicked, this, [] { appRouter().goNamed(QStringLiteral("home")); });
     texts->addWidget(questions, 0, Qt::AlignLeft);
     texts->addStretch();

@@ -2,7 +2,10 @@
 
 #include "services/contact/contact_service.h"
 
+#include <QUrl>
 #include <QWidget>
+
+#include <functional>
 
 #include <qcoro/qcorotask.h>
 
@@ -27,7 +30,9 @@ private:
     QPlainTextEdit *m_multi = nullptr;
 };
 
-// The white card with the contact form; "Send Massage" posts the three texts.
+// The white card with the contact form; "Send Message" posts the three texts.
+// When the service cannot deliver mail (503) the card says so and offers to
+// open the user's mail program with the message filled in.
 class ContactFormCard : public QWidget
 {
     Q_OBJECT
@@ -48,10 +53,25 @@ public:
 
     QCoro::Task<void> send();
 
+    // The offer shown after a 503, and what its button opens.
+    QWidget *mailFallback() const { return m_fallback; }
+    CustomButton *openMailButton() const { return m_openMail; }
+    QUrl mailtoUrl() const;
+    // Tests replace the system's URL handler; returns whether it opened.
+    void setUrlOpener(std::function<bool(const QUrl &)> opener) { m_openUrl = std::move(opener); }
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    struct PendingMail {
+        QString name;
+        QString email;
+        QString message;
+    };
+    void offerMailProgram(const QString &reason);
+    void openMailProgram();
+
     ContactField *m_name;
     ContactField *m_email;
     ContactField *m_message;
@@ -59,6 +79,11 @@ private:
     QBoxLayout *m_fieldsRow;
     ContactService m_service;
     bool m_sending = false;
+    QWidget *m_fallback;
+    QLabel *m_fallbackText;
+    CustomButton *m_openMail;
+    PendingMail m_pendingMail;
+    std::function<bool(const QUrl &)> m_openUrl;
 };
 
 // The contact page's body: title, the questions card, and the contact details

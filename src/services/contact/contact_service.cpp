@@ -105,5 +105,5 @@ QCoro::Task<void> ContactService::submitContact(QString name, QString email, QSt
     const int code = status.toInt();
     if (code >= 200 && code <= 299)
         co_return;
-    throw ContactException(errorMessage(code, reply->readAll()));
+    throw ContactException(errorMessage(code, reply->readAll()), code);
 }

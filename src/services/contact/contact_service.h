@@ -15,13 +15,21 @@ class QNetworkAccessManager;
 class ContactException : public std::exception
 {
 public:
-    explicit ContactException(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
+    // `status` is the service's HTTP status for a refusal, 0 for local validation.
+    explicit ContactException(QString message, int status = 0)
+        : m_message(std::move(message)), m_utf8(m_message.toUtf8()), m_status(status)
+    {}
     const QString &message() const { return m_message; }
+    int status() const { return m_status; }
+    // The service cannot deliver mail at all (503): the message has to go
+    // another way.
+    bool deliveryUnavailable() const { return m_status == 503; }
     const char *what() const noexcept override { return m_utf8.constData(); }
 
 private:
     QString m_message;
     QByteArray m_utf8;
+    int m_status;
 };
 
 // The request could not be made at all (no connection, refused, aborted).
