@@ -12,6 +12,7 @@
 #include "pages/home/hero_section.h"
 #include "pages/home/smart_pdf_banner_section.h"
 #include "router/app_router.h"
+#include "support/widget_events.h"
 
 #include <QApplication>
 #include <QFile>
@@ -25,17 +26,6 @@
 #include <memory>
 
 namespace {
-
-void sendDrop(QWidget *target, const QList<QUrl> &urls)
-{
-    QMimeData mime;
-    mime.setUrls(urls);
-    const QPointF at(target->width() / 2.0, target->height() / 2.0);
-    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, {});
-    QApplication::sendEvent(target, &enter);
-    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
-    QApplication::sendEvent(target, &drop);
-}
 
 template <typename T> T *find(QWidget *page)
 {
