@@ -104,9 +104,9 @@ void settle()
 {
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 10000 &&
-           (AsyncPictures::pendingCount() > 0 || QThreadPool::globalInstance()->activeThreadCount() > 0 ||
-            clock.elapsed() < 1500)) {
+    while (clock.elapsed() < 10000
+           && (AsyncPictures::pendingCount() > 0 || QThreadPool::globalInstance()->activeThreadCount() > 0
+               || clock.elapsed() < 1500)) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThreadPool::globalInstance()->waitForDone(20);
     }
@@ -212,8 +212,8 @@ int main(int argc, char **argv)
         }
         std::printf("scroll pass %d (%s): %d frames of %d px, worst frame %.2f ms CPU at offset %d "
                     "(%d over 16 ms); worst wall time %.2f ms\n",
-                    pass, pass == 1 ? "first paint of every section" : "again", frames, step, worstCpu / 1e6,
-                    worstAt, over16, worstWall / 1e6);
+                    pass, pass == 1 ? "first paint of every section" : "again", frames, step, worstCpu / 1e6, worstAt,
+                    over16, worstWall / 1e6);
     }
 
     if (args.contains(QStringLiteral("--census"))) {

@@ -94,7 +94,10 @@ void settle()
 // The whole page: the pinned top bar above the full scrolling column.
 QImage renderPage(QWidget *window, QWidget *page)
 {
+    // Conversion pages hold their frame inside a page widget of their own.
     auto *frame = qobject_cast<StickyTopbarScrollView *>(page);
+    if (!frame)
+        frame = page->findChild<StickyTopbarScrollView *>();
     if (!frame)
         return window->grab().toImage();
     QWidget *content = frame->content();
