@@ -98,6 +98,20 @@ bool refuseEarly(const httplib::Request &request, httplib::Response &response, c
     return false;
 }
 
+// The state, and per operation the kinds of upload it takes. Clients that
+// only look at "status" keep working.
+std::string healthReply()
+{
+    nlohmann::json accepts = nlohmann::json::object();
+    for (const Operation &operation : operations()) {
+        nlohmann::json kinds = nlohmann::json::array();
+        for (const QString &kind : operation.accepts)
+            kinds.push_back(kind.toStdString());
+        accepts[operationName(operation).toStdString()] = std::move(kinds);
+    }
+    return nlohmann::json{{"status", "ok"}, {"accepts", std::move(accepts)}}.dump();
+}
+
 } // namespace
 
 ConversionServer::ConversionServer(ServerOptions options) : m_options(std::move(options)), m_outbox(m_options.dataDir)
@@ -210,7 +224,7 @@ void ConversionServer::registerRoutes()
                      handleContact(request, response, reader);
                  }));
     m_http->Get("/health", [](const httplib::Request &, httplib::Response &response) {
-        response.set_content(R"({"status":"ok"})", "application/json");
+        response.set_content(healthReply(), "application/json");
     });
 
     m_http->set_pre_routing_handler([this](const httplib::Request &request, httplib::Response &response) {

@@ -310,16 +310,28 @@ QCoro::Task<> ConversionHeroSection::onFileSelected(PickedFile file)
 {
     if (m_isConverting)
         co_return;
-    if (!m_config.isAvailable) {
-        m_result.reset();
-        m_errorMessage = unavailableMessage;
-        refresh();
-        co_return;
-    }
     QPointer<ConversionHeroSection> self(this);
     m_isConverting = true;
     m_errorMessage.reset();
     m_result.reset();
+    if (!m_config.isAvailable) {
+        bool available = false;
+        if (m_config.availabilityCheck) {
+            // The first question may wait for the service to start: the
+            // panel shows it is busy meanwhile and takes no other file.
+            refresh();
+            QCoro::Task<bool> check = m_config.availabilityCheck();
+            available = co_await std::move(check);
+            if (!self)
+                co_return;
+        }
+        if (!available) {
+            m_isConverting = false;
+            m_errorMessage = unavailableMessage;
+            refresh();
+            co_return;
+        }
+    }
     const qint64 size = file.bytes ? file.bytes->size() : file.size;
     // A large upload must not look further along than it is.
     m_progressLimit = size >= largeUploadBytes ? std::optional<qreal>(0.0) : std::nullopt;

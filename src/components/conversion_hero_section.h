@@ -13,6 +13,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <optional>
 
 class ConversionToolsSidebar;
@@ -34,6 +35,9 @@ struct ConversionHeroConfig {
     ConversionToolType toolType = ConversionToolType::docxToPdf;
     std::optional<QStringList> allowedExtensions;
     bool isAvailable = true; // false: every offered file is refused with a message
+    // When set, a page that is not available by itself asks this, once per
+    // offered file, and converts when it answers true.
+    std::function<QCoro::Task<bool>()> availabilityCheck;
     QString downloadLabel = QStringLiteral("Download File");
     QString toolId; // marks the page's own tool in the sidebar
     double panelWidth = 620;

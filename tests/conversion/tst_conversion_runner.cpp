@@ -4,12 +4,11 @@
 #include "support/redirecting_manager.h"
 #include "support/task_outcome.h"
 #include "support/test_http_server.h"
+#include "support/zip_entries.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QtTest>
-
-#include <zip.h>
 
 #include <sys/stat.h>
 
@@ -34,44 +33,6 @@ TestHttpResponse imagesReply(const QList<std::pair<QByteArray, QByteArray>> &par
     }
     response.body += "--page-boundary--\r\n";
     return response;
-}
-
-struct ZipEntry {
-    QString name;
-    QByteArray bytes;
-    quint32 mode = 0;
-    quint8 system = 0;
-};
-
-QList<ZipEntry> readZip(const QByteArray &archive)
-{
-    QList<ZipEntry> entries;
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t *source = zip_source_buffer_create(archive.constData(), zip_uint64_t(archive.size()), 0, &error);
-    zip_t *zip = source ? zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error) : nullptr;
-    if (!zip) {
-        zip_source_free(source);
-        return entries;
-    }
-    for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
-        ZipEntry entry;
-        entry.name = QString::fromUtf8(zip_get_name(zip, zip_uint64_t(i), ZIP_FL_ENC_GUESS));
-        zip_stat_t stat;
-        zip_stat_index(zip, zip_uint64_t(i), 0, &stat);
-        entry.bytes.resize(qsizetype(stat.size));
-        zip_file_t *file = zip_fopen_index(zip, zip_uint64_t(i), 0);
-        zip_fread(file, entry.bytes.data(), stat.size);
-        zip_fclose(file);
-        zip_uint8_t system = 0;
-        zip_uint32_t attributes = 0;
-        zip_file_get_external_attributes(zip, zip_uint64_t(i), 0, &system, &attributes);
-        entry.system = system;
-        entry.mode = attributes >> 16;
-        entries.append(entry);
-    }
-    zip_discard(zip);
-    return entries;
 }
 
 } // namespace
@@ -276,7 +237,7 @@ void TestConversionRunner::zipsSeveralImages()
     QVERIFY2(outcome.value, outcome.errorText().c_str());
     QCOMPARE(outcome.value->fileName, QStringLiteral("converted_pages.zip"));
 
-    const QList<ZipEntry> entries = readZip(outcome.value->bytes);
+    const QList<ZipEntry> entries = zipEntries(outcome.value->bytes);
     QCOMPARE(entries.size(), 4);
     // Names repeat only in letter case here; unpacked on a case-blind system
     // they would overwrite each other, so the later one is numbered.

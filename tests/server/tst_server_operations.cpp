@@ -2,13 +2,16 @@
 
 #include "server_fixture.h"
 
+#include "services/conversion/conversion_operations.h"
 #include "services/conversion/multipart_mixed_parser.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPdfDocument>
 #include <QProcess>
+#include <QSet>
 #include <QTest>
 
 using namespace fixture;
@@ -19,6 +22,7 @@ class TstServerOperations : public QObject
 
 private slots:
     void initTestCase();
+    void healthListsWhatEachOperationTakes();
     void imageToPdfKeepsOrderSizesAndJpegBytes();
     void imageToPdfTurnsRotatedJpegUpright();
     void imageToPdfNamesTheResult_data();
@@ -59,6 +63,28 @@ static QPdfDocument *loadPdf(const QByteArray &bytes, QObject *parent)
     auto *document = new QPdfDocument(parent);
     document->load(buffer);
     return document;
+}
+
+void TstServerOperations::healthListsWhatEachOperationTakes()
+{
+    const auto result = m_server->client()->Get("/health");
+    QVERIFY(result);
+    QCOMPARE(result->status, 200);
+    const QJsonObject reply = QJsonDocument::fromJson(bytes(result->body)).object();
+    QCOMPARE(reply.value(QStringLiteral("status")).toString(), QStringLiteral("ok"));
+    const QJsonObject accepts = reply.value(QStringLiteral("accepts")).toObject();
+    // Every path the service answers is listed, and only those.
+    QSet<QString> names;
+    for (const ConversionOperation &row : conversionOperations)
+        names.insert(row.endpoint().section(u'/', -1));
+    const QStringList listed = accepts.keys();
+    QCOMPARE(QSet<QString>(listed.begin(), listed.end()), names);
+    for (const QString &name : names)
+        QVERIFY2(!accepts.value(name).toArray().isEmpty(), qPrintable(name));
+    const QJsonArray documents = accepts.value(QStringLiteral("docx-to-pdf")).toArray();
+    QVERIFY(documents.contains(QStringLiteral("txt")));
+    QVERIFY(documents.contains(QStringLiteral("docx")));
+    QCOMPARE(accepts.value(QStringLiteral("pdf-to-word")).toArray(), QJsonArray{QStringLiteral("pdf")});
 }
 
 void TstServerOperations::imageToPdfKeepsOrderSizesAndJpegBytes()

@@ -6,13 +6,20 @@
 
 #include <zip.h>
 
-#include <utility>
+struct ZipEntry {
+    QString name;
+    QByteArray bytes;
+    // The host system that wrote the entry and its Unix mode bits, which
+    // decide how the file comes out when unpacked.
+    quint8 system = 0;
+    quint32 mode = 0;
+};
 
 // The entries of a ZIP archive in archive order, with their contents; empty
 // when the archive cannot be read.
-inline QList<std::pair<QString, QByteArray>> zipEntries(const QByteArray &archive)
+inline QList<ZipEntry> zipEntries(const QByteArray &archive)
 {
-    QList<std::pair<QString, QByteArray>> entries;
+    QList<ZipEntry> entries;
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t *source = zip_source_buffer_create(archive.constData(), zip_uint64_t(archive.size()), 0, &error);
@@ -28,7 +35,10 @@ inline QList<std::pair<QString, QByteArray>> zipEntries(const QByteArray &archiv
         zip_file_t *file = zip_fopen_index(zip, zip_uint64_t(i), 0);
         zip_fread(file, bytes.data(), stat.size);
         zip_fclose(file);
-        entries.append({QString::fromUtf8(stat.name), bytes});
+        zip_uint8_t system = 0;
+        zip_uint32_t attributes = 0;
+        zip_file_get_external_attributes(zip, zip_uint64_t(i), 0, &system, &attributes);
+        entries.append({QString::fromUtf8(stat.name), bytes, system, attributes >> 16});
     }
     zip_discard(zip);
     return entries;
@@ -37,7 +47,7 @@ inline QList<std::pair<QString, QByteArray>> zipEntries(const QByteArray &archiv
 inline QStringList zipEntryNames(const QByteArray &archive)
 {
     QStringList names;
-    for (const auto &[name, bytes] : zipEntries(archive))
-        names.append(name);
+    for (const ZipEntry &entry : zipEntries(archive))
+        names.append(entry.name);
     return names;
 }

@@ -81,9 +81,11 @@ private slots:
         QFETCH(int, width);
         QFETCH(QString, state);
         const bool unavailable = state == QLatin1String("unavailable");
-        const ConversionPageRow *row =
-            conversionPageRowForRoute(unavailable ? QStringLiteral("text-to-pdf") : QStringLiteral("pdf-to-word"));
-        ConversionPage page(*row);
+        ConversionPageRow row =
+            *conversionPageRowForRoute(unavailable ? QStringLiteral("text-to-pdf") : QStringLiteral("pdf-to-word"));
+        if (unavailable)
+            row.availability = ConversionAvailability::unavailable; // as a page the service cannot serve shows it
+        ConversionPage page(row);
         page.resize(width, 900);
         page.show();
         ConversionHeroSection *hero = page.hero();

@@ -20,6 +20,7 @@
 #include "pages/global_section/section_heading.h"
 #include "pages/global_section/text_block.h"
 #include "router/app_router.h"
+#include "services/conversion/service_capabilities.h"
 #include "services/ui/conversion_download.h"
 #include "support/drop_file.h"
 #include "support/scripted_conversion_service.h"
@@ -67,6 +68,13 @@ bool showsSuccess(ConversionHeroSection *hero)
     return qobject_cast<ConversionSuccessContent *>(hero->faces()->current()) != nullptr;
 }
 
+TestHttpResponse pdfReply(const QByteArray &body)
+{
+    TestHttpResponse reply;
+    reply.body = body;
+    return reply.withHeader("Content-Type", "application/pdf");
+}
+
 } // namespace
 
 class TestConversionPages : public QObject
@@ -98,6 +106,8 @@ private slots:
     {
         m_service = std::make_unique<ScriptedConversionService>();
         QVERIFY(m_service->start());
+        // Each case meets a service of its own: nothing it said is kept.
+        conversionServiceCapabilities().forget();
         m_server = &m_service->server;
     }
 
@@ -496,15 +506,40 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!hero->isConverting(), 10000);
     }
 
-    void textPageIsUnavailable()
+    // The text page converts only when the service lists "txt" for its
+    // operation; any other answer, or none, keeps the unavailable state.
+    void textPageIsUnavailableUnlessTheServiceListsText_data()
     {
-        auto page = openPage(QStringLiteral("text-to-pdf"));
-        ConversionHeroSection *hero = page->hero();
+        QTest::addColumn<bool>("configuredUnavailable");
+        QTest::addColumn<TestHttpResponse>("health");
+        const QByteArray listed = R"({"status":"ok","accepts":{"docx-to-pdf":["docx","txt"]}})";
+        QTest::newRow("configured unavailable") << true << TestHttpResponse::json(200, listed);
+        QTest::newRow("text not listed") << false
+                                         << TestHttpResponse::json(
+                                                200, R"({"status":"ok","accepts":{"docx-to-pdf":["docx"]}})");
+        QTest::newRow("listed for another operation")
+            << false << TestHttpResponse::json(200, R"({"status":"ok","accepts":{"pdf-to-text":["txt"]}})");
+        QTest::newRow("no list") << false << TestHttpResponse::json(200, R"({"status":"ok"})");
+        QTest::newRow("health fails") << false << TestHttpResponse::json(500, R"({"detail":"down"})");
+        QTest::newRow("not JSON") << false << TestHttpResponse::text(200, "ok");
+    }
+    void textPageIsUnavailableUnlessTheServiceListsText()
+    {
+        QFETCH(bool, configuredUnavailable);
+        QFETCH(TestHttpResponse, health);
+        m_server->enqueue(health);
+        ConversionPageRow row = *conversionPageRowForRoute(QStringLiteral("text-to-pdf"));
+        if (configuredUnavailable)
+            row.availability = ConversionAvailability::unavailable;
+        ConversionPage page(row);
+        page.resize(1280, 900);
+        page.show();
+        ConversionHeroSection *hero = page.hero();
+        const QString unavailable = QStringLiteral("This conversion is not available yet. Please try another tool.");
         drop(hero, QStringLiteral("notes.txt"), "some words");
         QTRY_VERIFY(hero->errorMessage().has_value());
-        QCOMPARE(*hero->errorMessage(),
-                 QStringLiteral("This conversion is not available yet. Please try another tool."));
-        QCOMPARE(bannerText(hero->errorBanner()), *hero->errorMessage());
+        QCOMPARE(*hero->errorMessage(), unavailable);
+        QCOMPARE(bannerText(hero->errorBanner()), unavailable);
         QVERIFY(!hero->isConverting());
         QCOMPARE(hero->button()->labelText(), QStringLiteral("Select Text File"));
 
@@ -513,10 +548,46 @@ private slots:
         const QString warning =
             QStringLiteral("Invalid file type (.pdf). Please select a text file (.txt, .rtf, .md).");
         QTRY_COMPARE(hero->button()->shownWarning(), std::optional<QString>(warning));
-        QCOMPARE(*hero->errorMessage(),
-                 QStringLiteral("This conversion is not available yet. Please try another tool."));
+        QCOMPARE(*hero->errorMessage(), unavailable);
+
+        // Another text file: the answer is kept, nothing more is asked or sent.
+        drop(hero, QStringLiteral("more.txt"), "more words");
+        QTRY_VERIFY(hero->errorMessage().has_value());
         QVERIFY(!hero->isConverting());
-        QCOMPARE(m_server->requests().size(), 0);
+        for (const TestHttpRequest &request : m_server->requests())
+            QCOMPARE(request.path, QByteArray("/health"));
+        QCOMPARE(m_server->requests().size(), configuredUnavailable ? 0 : 1);
+    }
+
+    void textPageConvertsWhenTheServiceListsText()
+    {
+        m_server->enqueue(
+            TestHttpResponse::json(200, R"({"status":"ok","accepts":{"docx-to-pdf":["doc","docx","txt"]}})"));
+        m_server->enqueue(pdfReply("%PDF-1.7 converted"));
+        auto page = openPage(QStringLiteral("text-to-pdf"));
+        ConversionHeroSection *hero = page->hero();
+        drop(hero, QStringLiteral("notes.txt"), "some words");
+        QTRY_VERIFY_WITH_TIMEOUT(hero->result().has_value(), 10000);
+        QVERIFY(!hero->errorMessage());
+        QCOMPARE(m_server->requests().size(), 2);
+        QCOMPARE(m_server->requests().at(0).method, QByteArray("GET"));
+        QCOMPARE(m_server->requests().at(0).path, QByteArray("/health"));
+        const TestHttpRequest &upload = m_server->requests().at(1);
+        QCOMPARE(upload.path, QByteArray("/convert/docx-to-pdf"));
+        QCOMPARE(upload.formParts().first().body, QByteArray("some words"));
+        QCOMPARE(hero->result()->fileName, QStringLiteral("converted.pdf"));
+
+        const QString target = m_dir.filePath(QStringLiteral("notes.pdf"));
+        setSaveLocationChooser([&](QString) -> QCoro::Task<std::optional<QString>> { co_return target; });
+        hero->button()->onButtonTap();
+        QTRY_COMPARE(readAll(target), QByteArray("%PDF-1.7 converted"));
+
+        // The next file goes straight to the conversion: the answer is kept.
+        m_server->enqueue(pdfReply("%PDF-1.7 again"));
+        drop(hero, QStringLiteral("later.txt"), "later words");
+        QTRY_COMPARE(m_server->requests().size(), 3);
+        QCOMPARE(m_server->requests().at(2).path, QByteArray("/convert/docx-to-pdf"));
+        QCOMPARE(conversionServiceCapabilities().requests(), 1);
     }
 
     void dropWhileConvertingIsIgnored()

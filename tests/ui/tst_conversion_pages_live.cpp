@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -26,6 +27,31 @@
 #include <memory>
 
 namespace {
+
+// Plain text with accents and CJK, as a user's notes may hold it.
+const QStringList noteWords{QStringLiteral("Grüße"),      QStringLiteral("aus"),          QStringLiteral("Köln"),
+                            QStringLiteral("café"),       QStringLiteral("naïve"),        QStringLiteral("señor"),
+                            QStringLiteral("Ærøskøbing"), QStringLiteral("日本語の文章"), QStringLiteral("中文笔记"),
+                            QStringLiteral("한국어")};
+
+QString withoutSpaces(QString text)
+{
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    return text;
+}
+
+QString pdfText(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QPdfDocument document;
+    document.load(&buffer);
+    QString text;
+    for (int page = 0; page < document.pageCount(); ++page)
+        text += document.getAllText(page).text() + u'\n';
+    return text;
+}
 
 const QList<QColor> pageColours{QColor(220, 30, 30), QColor(30, 170, 60), QColor(40, 60, 220)};
 
@@ -115,6 +141,10 @@ class TestConversionPagesLive : public QObject
             return pdfOf({QColor()}, QStringLiteral("Paperlane quarterly report"));
         if (kind == QLatin1String("pages"))
             return pdfOf(pageColours, QStringLiteral("A page of colour"));
+        if (kind == QLatin1String("txt"))
+            return (noteWords.mid(0, 3).join(u' ') + u'\n' + noteWords.mid(3, 4).join(u' ') + QStringLiteral("\n\n")
+                    + noteWords.mid(7).join(u' ') + u'\n')
+                .toUtf8();
         if (kind == QLatin1String("png") || kind == QLatin1String("jpg"))
             return encoded(scan(), kind == QLatin1String("png") ? "PNG" : "JPG");
         return m_made.value(kind);
@@ -181,6 +211,10 @@ private slots:
         QTest::newRow("word-to-png") << "docx"
                                      << "report.docx"
                                      << "images";
+        // The bundled service lists plain text for the document conversion.
+        QTest::newRow("text-to-pdf") << "txt"
+                                     << "notes.txt"
+                                     << "pdf-words";
         QTest::newRow("excel-to-pdf") << "xlsx"
                                       << "report.xlsx"
                                       << "pdf";
@@ -240,6 +274,11 @@ private slots:
 
         if (expect == QLatin1String("pdf")) {
             QVERIFY(pdfPageCount(saved) >= 1);
+        } else if (expect == QLatin1String("pdf-words")) {
+            // Every word in the text layer (glyph runs may be split by spaces).
+            const QString text = withoutSpaces(pdfText(saved));
+            for (const QString &word : noteWords)
+                QVERIFY2(text.contains(word), qPrintable(word + QStringLiteral(" missing from: ") + text));
         } else if (expect == QLatin1String("docx") || expect == QLatin1String("xlsx")
                    || expect == QLatin1String("pptx")) {
             static const QHash<QString, QString> mainPart{
@@ -247,8 +286,8 @@ private slots:
                 {QStringLiteral("xlsx"), QStringLiteral("xl/workbook.xml")},
                 {QStringLiteral("pptx"), QStringLiteral("ppt/presentation.xml")}};
             bool found = false;
-            for (const auto &[entry, content] : zipEntries(saved))
-                found |= entry == mainPart.value(expect) && !content.isEmpty();
+            for (const ZipEntry &entry : zipEntries(saved))
+                found |= entry.name == mainPart.value(expect) && !entry.bytes.isEmpty();
             QVERIFY2(found, qPrintable(expect));
             QVERIFY(hero->result()->fileName.endsWith(u'.' + expect));
             if (input == QLatin1String("pdf"))
@@ -263,8 +302,8 @@ private slots:
             const auto entries = zipEntries(saved);
             QCOMPARE(entries.size(), pageColours.size());
             for (qsizetype i = 0; i < entries.size(); ++i) {
-                QVERIFY2(entries[i].first.contains(QString::number(i + 1)), qPrintable(entries[i].first));
-                const QImage image = QImage::fromData(entries[i].second);
+                QVERIFY2(entries[i].name.contains(QString::number(i + 1)), qPrintable(entries[i].name));
+                const QImage image = QImage::fromData(entries[i].bytes);
                 QVERIFY(!image.isNull());
                 const QColor top = image.pixelColor(image.width() / 2, image.height() / 5);
                 const QColor want = pageColours[i];
@@ -277,8 +316,8 @@ private slots:
             // A one-page document gives one image; more pages, a ZIP of images.
             QList<QByteArray> images;
             if (hero->result()->fileName.endsWith(QLatin1String(".zip"))) {
-                for (const auto &[entry, content] : zipEntries(saved))
-                    images.append(content);
+                for (const ZipEntry &entry : zipEntries(saved))
+                    images.append(entry.bytes);
             } else {
                 images.append(saved);
             }

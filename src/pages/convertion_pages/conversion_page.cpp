@@ -10,6 +10,8 @@
 #include "pages/global_section/faq_section.h"
 #include "pages/global_section/feedback_section.h"
 #include "pages/global_section/tools_section.h"
+#include "services/conversion/conversion_operations.h"
+#include "services/conversion/service_capabilities.h"
 
 #include <QVBoxLayout>
 
@@ -28,6 +30,13 @@ ConversionHeroConfig heroConfig(const ConversionPageRow &row)
     config.toolType = row.toolType;
     config.allowedExtensions = row.allowedExtensions;
     config.isAvailable = row.isAvailable();
+    if (row.availability == ConversionAvailability::whenServiceAccepts) {
+        const QString operation = conversionOperation(row.toolType).endpoint().section(u'/', -1);
+        const QString kind = PickableFileTypeX::extensions(row.fileType).value(0);
+        config.availabilityCheck = [operation, kind] {
+            return conversionServiceCapabilities().accepts(operation, kind);
+        };
+    }
     config.downloadLabel = row.downloadLabel;
     config.toolId = row.toolId;
     return config;

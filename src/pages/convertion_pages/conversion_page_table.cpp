@@ -128,7 +128,7 @@ QList<ConversionPageRow> buildRows()
         {QStringLiteral("TextToPdf"), QStringLiteral("text-to-pdf"), QStringLiteral("text_to_pdf"),
          QStringLiteral("Text To PDF"), QStringLiteral("assets/icons/txttopdf_icon.png"),
          QStringLiteral("Convert Text to PDF instantly. Customize orientation and margins with ease"),
-         QStringLiteral("Select Text File"), T::text, any, C::docxToPdf, ConversionAvailability::unavailable,
+         QStringLiteral("Select Text File"), T::text, any, C::docxToPdf, ConversionAvailability::whenServiceAccepts,
          downloadFile, QStringLiteral("assets/images/text_to_pdf_banner.png"),
          toPdfSteps(QStringLiteral("Text"), QStringLiteral("text file"))},
         {QStringLiteral("WordToPdf"), QStringLiteral("word-to-pdf"), QStringLiteral("word_to_pdf"),

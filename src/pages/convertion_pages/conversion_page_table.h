@@ -10,10 +10,10 @@
 
 #include <optional>
 
-// Whether a page may run its conversion. A row states it; the page asks
-// `isAvailable` when a file is offered, so a row may later be decided by what
-// the service says it can do.
-enum class ConversionAvailability { available, unavailable };
+// Whether a page may run its conversion. `whenServiceAccepts`: only when the
+// service lists the first extension of the page's family (for text, "txt")
+// among what the tool's operation takes; the page asks when a file is offered.
+enum class ConversionAvailability { available, unavailable, whenServiceAccepts };
 
 // Everything one conversion page shows and does; the twenty pages differ
 // only in these values.

@@ -23,10 +23,6 @@
 
 namespace {
 
-struct ReplyDeleter {
-    void operator()(QNetworkReply *reply) const { reply->deleteLater(); }
-};
-
 // (A braced list inside a coroutine trips GCC 12, hence this helper.)
 QList<PickedFile> single(PickedFile file)
 {
@@ -271,6 +267,12 @@ QCoro::Task<ConversionHttpReply> ConversionApiClient::send(QString endpoint, Con
     form.release()->setParent(reply.get());
     if (onUpload)
         QObject::connect(reply.get(), &QNetworkReply::uploadProgress, reply.get(), onUpload);
+    co_return co_await receive(std::move(reply), std::move(endpoint));
+}
+
+QCoro::Task<ConversionHttpReply> ConversionApiClient::receive(std::unique_ptr<QNetworkReply, ReplyDeleter> reply,
+                                                              QString endpoint)
+{
     co_await reply.get();
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -290,6 +292,17 @@ QCoro::Task<ConversionHttpReply> ConversionApiClient::send(QString endpoint, Con
     if (result.statusCode < 200 || result.statusCode > 299)
         throw ConversionException(result.statusCode, errorMessage(result), endpoint);
     co_return result;
+}
+
+QCoro::Task<QJsonObject> ConversionApiClient::getJson(QString path) const
+{
+    QNetworkRequest request(uri(path));
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    if (m_baseUrl == ApiConfig::baseUrl())
+        co_await ensureLocalServiceReady();
+    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(manager()->get(request));
+    const ConversionHttpReply result = co_await receive(std::move(reply), std::move(path));
+    co_return parseJsonObject(decodeBody(result));
 }
 
 QCoro::Task<ConversionFileResult> ConversionApiClient::postSingleFile(QString endpoint, PickedFile file,

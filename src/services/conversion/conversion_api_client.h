@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QJsonObject>
 #include <QList>
 #include <QMap>
 #include <QNetworkReply>
@@ -17,6 +18,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -103,6 +105,11 @@ public:
     QCoro::Task<QList<ConversionImagePart>> postSingleFileImages(QString endpoint, PickedFile file,
                                                                  ConversionQuery query) const;
 
+    // A GET of `path` whose reply is a JSON object (for what the service says
+    // about itself); fails like the conversions do, and with
+    // std::runtime_error for a reply that is not a JSON object.
+    QCoro::Task<QJsonObject> getJson(QString path) const;
+
     // baseUrl with `path` as its path ("/" prepended when missing) and the query
     // only when it has entries.
     QUrl uri(const QString &path, const ConversionQuery &query = {}) const;
@@ -119,7 +126,15 @@ public:
     static QString decodeBody(const ConversionHttpReply &reply);
 
 private:
+    struct ReplyDeleter {
+        void operator()(QNetworkReply *reply) const { reply->deleteLater(); }
+    };
+
     QCoro::Task<ConversionHttpReply> send(QString endpoint, ConversionQuery query, QList<PickedFile> files) const;
+    // The status, headers and whole body of a finished reply; throws for a
+    // transport failure, a cut-short body or a status outside 2xx.
+    static QCoro::Task<ConversionHttpReply> receive(std::unique_ptr<QNetworkReply, ReplyDeleter> reply,
+                                                    QString endpoint);
     QNetworkAccessManager *manager() const;
 
     QPointer<QNetworkAccessManager> m_manager;
