@@ -97,6 +97,9 @@ QImage renderPage(QWidget *window, QWidget *page)
 {
     // Conversion pages hold their frame inside a page widget of their own.
     auto *frame = qobject_cast<StickyTopbarScrollView *>(page);
+    // Pages that keep their frame as their only child (conversion and tool pages).
+    if (!frame && page)
+        frame = page->findChild<StickyTopbarScrollView *>(QString(), Qt::FindDirectChildrenOnly);
     if (!frame)
         frame = page->findChild<StickyTopbarScrollView *>();
     if (!frame)

@@ -7,13 +7,16 @@
 #include "pages/convertion_pages/conversion_pages.h"
 #include "pages/edit_page/edit_page.h"
 #include "pages/interim/interim_page.h"
+#include "pages/pdf_tools/pdf_tool_pages.h"
 #include "pages/site_pages.h"
 #include "router/app_router.h"
 #include "services/pdf_editor/pdf_editor_session.h"
 #include "services/ui/native_file_picker.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLocale>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -42,6 +45,7 @@ void PaperlaneApp::registerPages(AppRouter &router)
         });
     }
     registerConversionPages(router);
+    registerPdfToolPages(router);
     registerContentPages(router);
     router.setPageBuilder(QStringLiteral("contact-us"), [](const NavigationState &) { return makeContactUsPage(); });
     router.setPageBuilder(QStringLiteral("edit"), [](const NavigationState &state) {
@@ -54,7 +58,13 @@ QWidget *PaperlaneApp::createMainWindow(AppRouter &router)
     auto *window = new QWidget;
     window->setObjectName(QStringLiteral("mainWindow"));
     window->setWindowTitle(QString::fromLatin1(windowTitle));
-    window->resize(1440, 900);
+    window->setWindowIcon(QIcon(QStringLiteral(":/assets/icons/app_icon.svg")));
+    // The designed size, shrunk to what the screen offers so that no part of
+    // the page starts off-screen.
+    QSize size(1440, 900);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size());
+    window->resize(size);
     window->setMinimumSize(360, 480);
     auto *layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,11 +1,11 @@
 #include "components/conversion_hero_section.h"
 
-#include "assets/asset_images.h"
 #include "components/conversion_success_content.h"
 #include "components/conversion_tools_sidebar.h"
 #include "components/cross_fade_switcher.h"
 #include "components/dotted_border_container.h"
 #include "components/file_type_warning_banner.h"
+#include "components/hero_background.h"
 #include "components/hero_section_header.h"
 #include "components/hero_section_subtitle.h"
 #include "components/select_file_button.h"
@@ -32,7 +32,6 @@ const QString ConversionHeroSection::failureMessage = QStringLiteral("Conversion
 
 namespace {
 
-const QString backgroundAsset = QStringLiteral("assets/images/convert_hero_section_bg.png");
 constexpr int errorGap = 10;
 
 int verticalPadding(const ConversionHeroGeometry &g)
@@ -235,16 +234,7 @@ void ConversionHeroSection::showEvent(QShowEvent *event)
 void ConversionHeroSection::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const qreal dpr = devicePixelRatioF();
-    if (m_background.isNull() || m_background.deviceIndependentSize().toSize() != size()) {
-        const std::optional<QImage> image = Assets::image(backgroundAsset, size(), dpr);
-        m_background = image ? QPixmap::fromImage(*image) : QPixmap();
-        m_background.setDevicePixelRatio(dpr);
-    }
-    if (m_background.isNull())
-        painter.fillRect(rect(), QColor::fromRgba(AppColors::palePinkLight));
-    else
-        painter.drawPixmap(0, 0, m_background);
+    m_background.paint(painter, size(), devicePixelRatioF());
 }
 
 QWidget *ConversionHeroSection::makeFace() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "components/conversion_hero_metrics.h"
+#include "components/hero_background.h"
 #include "core/pickable_file_type.h"
 #include "models/conversion/conversion_download_data.h"
 #include "models/conversion/picked_file.h"
@@ -133,5 +134,5 @@ private:
     FileTypeWarningBanner *m_errorBanner = nullptr;
     bool m_faceIsSuccess = false;
     bool m_faceCompact = false;
-    QPixmap m_background;
+    HeroBackground m_background;
 };

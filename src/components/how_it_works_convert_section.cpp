@@ -28,7 +28,7 @@ QLabel *textLabel(const QString &text, int pixelSize, int weight, QRgb color, do
     label->setTextFormat(Qt::RichText);
     label->setText(QStringLiteral("<div style='line-height:%1%'>%2</div>")
                        .arg(qRound(lineHeight * 100))
-                       .arg(text.toHtmlEscaped()));
+                       .arg(text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"))));
     label->setFont(UiStyle::font(pixelSize, weight));
     label->setWordWrap(true);
     QPalette palette = label->palette();

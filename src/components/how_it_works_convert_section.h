@@ -6,7 +6,8 @@
 
 class QLabel;
 
-// One numbered step of a conversion page's how-it-works section.
+// One numbered step of a how-it-works section; "\n" in a description starts a
+// new line.
 struct HowItWorksStep {
     QString title;
     QString description;

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
@@ -127,12 +128,25 @@ QCoro::Task<void> LocalService::ensureReady()
     m_starting = false;
 }
 
+QString localServiceProgram(const QString &appDir)
+{
+    // Beside the app in a build tree; in the private program folder of an
+    // installed app (bin/ and libexec/ under one prefix).
+    const QDir dir(appDir);
+    const QStringList candidates{dir.filePath(QStringLiteral("paperlane-server")),
+                                 dir.filePath(QStringLiteral("../libexec/paperlane/paperlane-server"))};
+    for (const QString &candidate : candidates) {
+        if (QFileInfo(candidate).isExecutable())
+            return QDir::cleanPath(candidate);
+    }
+    return QDir::cleanPath(candidates.constFirst());
+}
+
 LocalService *appLocalService()
 {
     static QPointer<LocalService> service;
     if (!service) {
-        const QString program =
-            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("paperlane-server"));
+        const QString program = localServiceProgram(QCoreApplication::applicationDirPath());
         QStringList extra;
         const QString data = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
         if (!data.isEmpty())

@@ -41,7 +41,12 @@ private:
     int m_launches = 0;
 };
 
-// The app's service: `paperlane-server` beside the app executable, at
+// Where the app's service program is for an app in `appDir`: beside it (a
+// build tree) or in ../libexec/paperlane/ (an installed app); the first when
+// neither exists, so that the failure names a path.
+QString localServiceProgram(const QString &appDir);
+
+// The app's service: `paperlane-server` (see localServiceProgram), at
 // ApiConfig's origin, stopped when the application quits.
 LocalService *appLocalService();
 

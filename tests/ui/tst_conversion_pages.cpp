@@ -662,19 +662,17 @@ private slots:
 
     void largeUploadBoundsTheProgress()
     {
-        // Known to be unreliable: the "stalled" listener's sockets read into
-        // unbounded buffers and the service probe may wait on it, so whether the
-        // upload stalls depends on timing. Kept out until it is rebuilt on a
-        // listener that really stops reading.
-        QSKIP("the stalled-upload fixture does not stall reliably");
-        // A service that takes the connection but never reads: the upload
-        // stops once the socket buffers are full.
+        // A service that takes the connection, reads the first 2 MB and then
+        // nothing more: the upload stops part way, once the socket buffers
+        // are full too, and stays there.
         QTcpServer stalled;
         QVERIFY(stalled.listen(QHostAddress::LocalHost, 0));
         QList<QTcpSocket *> held;
         connect(&stalled, &QTcpServer::newConnection, this, [&] {
-            while (QTcpSocket *socket = stalled.nextPendingConnection())
+            while (QTcpSocket *socket = stalled.nextPendingConnection()) {
+                socket->setReadBufferSize(2 * 1024 * 1024);
                 held.append(socket);
+            }
         });
         AppServiceRedirect redirect(stalled.serverPort());
 

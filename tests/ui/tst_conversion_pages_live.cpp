@@ -11,13 +11,13 @@
 #include "pages/convertion_pages/conversion_page.h"
 #include "services/ui/conversion_download.h"
 #include "support/drop_file.h"
+#include "support/pdf_inspect.h"
 #include "support/scripted_conversion_service.h"
 #include "support/zip_entries.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QPainter>
-#include <QPdfDocument>
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -37,19 +37,6 @@ const QStringList noteWords{QStringLiteral("Grüße"),      QStringLiteral("aus"
 QString withoutSpaces(QString text)
 {
     text.remove(QRegularExpression(QStringLiteral("\\s")));
-    return text;
-}
-
-QString pdfText(const QByteArray &bytes)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QPdfDocument document;
-    document.load(&buffer);
-    QString text;
-    for (int page = 0; page < document.pageCount(); ++page)
-        text += document.getAllText(page).text() + u'\n';
     return text;
 }
 
@@ -105,16 +92,6 @@ QByteArray encoded(const QImage &image, const char *format)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, format, 90);
     return out;
-}
-
-int pdfPageCount(const QByteArray &bytes)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QPdfDocument document;
-    document.load(&buffer);
-    return document.status() == QPdfDocument::Status::Ready ? document.pageCount() : -1;
 }
 
 int freePort()
@@ -273,10 +250,10 @@ private slots:
         QCOMPARE(saved, hero->result()->bytes);
 
         if (expect == QLatin1String("pdf")) {
-            QVERIFY(pdfPageCount(saved) >= 1);
+            QVERIFY(PdfInspect::pageCount(saved) >= 1);
         } else if (expect == QLatin1String("pdf-words")) {
             // Every word in the text layer (glyph runs may be split by spaces).
-            const QString text = withoutSpaces(pdfText(saved));
+            const QString text = withoutSpaces(PdfInspect::text(saved));
             for (const QString &word : noteWords)
                 QVERIFY2(text.contains(word), qPrintable(word + QStringLiteral(" missing from: ") + text));
         } else if (expect == QLatin1String("docx") || expect == QLatin1String("xlsx")

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QPointer>
+#include <QWidget>
+
+class BusySpinner;
+class PdfEditorController;
+class QLabel;
+class QToolButton;
+class QualityCard;
+
+// The settings panel's "Save changes" button: brand red, a save symbol and the
+// label; while a save runs it is disabled, faded, and shows a spinner instead.
+class SaveChangesButton : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    explicit SaveChangesButton(QWidget *parent = nullptr);
+
+    bool isSaving() const { return m_saving; }
+    void setSaving(bool saving);
+    BusySpinner *spinner() const { return m_spinner; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    bool m_saving = false;
+    BusySpinner *m_spinner = nullptr;
+};
+
+// The editor's right-hand column, 280 px wide: the heading "Quality" and the
+// three quality cards, then at the bottom the output name with its rename
+// button ("Rename file") and "Save changes".
+//
+// It shows the controller's output settings and runs its commands: a card
+// chooses the export quality, the pencil runs the rename dialog, the button
+// saves. While a save runs, the cards and the rename button do nothing.
+class EditSettingsPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int panelWidth = 280;
+
+    explicit EditSettingsPanel(PdfEditorController *controller, QWidget *parent = nullptr);
+
+    const QList<QualityCard *> &qualityCards() const { return m_cards; }
+    QLabel *nameLabel() const { return m_name; }
+    QToolButton *renameButton() const { return m_renameButton; }
+    SaveChangesButton *saveButton() const { return m_save; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void refresh();
+    void refreshName();
+
+    QPointer<PdfEditorController> m_controller;
+    QList<QualityCard *> m_cards;
+    QLabel *m_name = nullptr;
+    QToolButton *m_renameButton = nullptr;
+    SaveChangesButton *m_save = nullptr;
+};

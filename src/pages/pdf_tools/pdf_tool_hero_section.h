@@ -1,0 +1,72 @@
+#pragma once
+
+#include "models/conversion/picked_file.h"
+#include "models/pdf_editor/pdf_editor_options.h"
+
+#include "components/hero_background.h"
+
+#include <QPixmap>
+#include <QSizeF>
+#include <QWidget>
+
+class DottedBorderContainer;
+class SelectFileButton;
+
+// Where the hero puts its card for a window width: narrow below 640 px; the
+// card is the window minus twice the side margin (16 narrow, 24 otherwise),
+// at most 700 wide, 450 : 700 high; 36 (narrow) or 56 px above and below.
+struct PdfToolHeroGeometry {
+    bool narrow;
+    double sideMargin;
+    double verticalMargin;
+    QSizeF card;
+
+    static PdfToolHeroGeometry compute(double windowWidth);
+};
+
+// The first block of a PDF tool page: the hero background with one centred
+// drop card holding the tool's title and icon, the subtitle and "Select PDF
+// File". A PDF picked or dropped there opens the editor in the page's tool
+// mode; other files get the drop zone's type warning and stay.
+class PdfToolHeroSection : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr double maxCardWidth = 700;
+    static constexpr double cardAspect = 450.0 / 700.0;
+
+    PdfToolHeroSection(QString title, QString subtitle, QString iconAsset, PdfEditorToolMode toolMode,
+                       QWidget *parent = nullptr);
+
+    const QString &title() const { return m_title; }
+    PdfEditorToolMode toolMode() const { return m_toolMode; }
+    DottedBorderContainer *card() const { return m_card; }
+    SelectFileButton *button() const { return m_button; }
+    PdfToolHeroGeometry geometryNow() const;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    double windowWidth() const;
+    QRect cardRect(int width) const;
+    void relayout();
+    void openEditor(const PickedFile &file);
+
+    QString m_title;
+    QString m_subtitle;
+    QString m_iconAsset;
+    PdfEditorToolMode m_toolMode;
+    bool m_narrowFace = false;
+    DottedBorderContainer *m_card = nullptr;
+    QWidget *m_column = nullptr;
+    SelectFileButton *m_button = nullptr;
+    HeroBackground m_background;
+};
