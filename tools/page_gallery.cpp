@@ -95,13 +95,10 @@ void settle()
 // The whole page: the pinned top bar above the full scrolling column.
 QImage renderPage(QWidget *window, QWidget *page)
 {
-    // Conversion pages hold their frame inside a page widget of their own.
     auto *frame = qobject_cast<StickyTopbarScrollView *>(page);
     // Pages that keep their frame as their only child (conversion and tool pages).
     if (!frame && page)
         frame = page->findChild<StickyTopbarScrollView *>(QString(), Qt::FindDirectChildrenOnly);
-    if (!frame)
-        frame = page->findChild<StickyTopbarScrollView *>();
     if (!frame)
         return window->grab().toImage();
     QWidget *content = frame->content();
