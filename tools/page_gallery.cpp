@@ -25,6 +25,7 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -103,15 +104,21 @@ QImage renderPage(QWidget *window, QWidget *page)
     QWidget *content = frame->content();
     const QImage bar = frame->topbar()->grab().toImage();
     const QImage column = content->grab().toImage();
-    const qreal dpr = bar.devicePixelRatio();
-    QImage out(QSize(std::max(bar.width(), column.width()), bar.height() + column.height()),
-               QImage::Format_ARGB32_Premultiplied);
+    // Both pictures are drawn at their logical size, so that a top bar grabbed
+    // at another pixel ratio than the column still lines up with it.
+    const qreal dpr = column.devicePixelRatio();
+    const QSizeF barSize = bar.deviceIndependentSize();
+    const QSizeF columnSize = column.deviceIndependentSize();
+    const QSize logical(int(std::ceil(std::max(barSize.width(), columnSize.width()))),
+                        int(std::ceil(barSize.height() + columnSize.height())));
+    QImage out(logical * dpr, QImage::Format_ARGB32_Premultiplied);
+    out.setDevicePixelRatio(dpr);
     out.fill(Qt::white);
     QPainter p(&out);
-    p.drawImage(QPoint(0, 0), bar);
-    p.drawImage(QPoint(0, bar.height()), column);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRectF(QPointF(0, 0), barSize), bar);
+    p.drawImage(QRectF(QPointF(0, barSize.height()), columnSize), column);
     p.end();
-    out.setDevicePixelRatio(dpr);
     return out;
 }
 

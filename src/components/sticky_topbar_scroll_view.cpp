@@ -96,9 +96,25 @@ void ScrollToTopButton::paintEvent(QPaintEvent *)
 {
     if (m_reveal <= 0.0)
         return;
+    // The button floats over the page, so it is repainted whenever anything under
+    // it changes (every frame of an animation there); it is drawn once and kept.
+    const qreal dpr = devicePixelRatioF();
+    QPixmap &face = isDown() ? m_pressedFace : m_face;
+    if (face.isNull() || !qFuzzyCompare(face.devicePixelRatio(), dpr)) {
+        face = QPixmap(size() * dpr);
+        face.setDevicePixelRatio(dpr);
+        face.fill(Qt::transparent);
+        QPainter painter(&face);
+        paintFace(painter);
+    }
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
     p.setOpacity(m_reveal);
+    p.drawPixmap(0, 0, face);
+}
+
+void ScrollToTopButton::paintFace(QPainter &p)
+{
+    p.setRenderHint(QPainter::Antialiasing);
     const QRectF circle(shadow, shadow, diameter, diameter);
     p.setPen(Qt::NoPen);
     for (int i = shadow; i >= 1; --i) {

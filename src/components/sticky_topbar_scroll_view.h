@@ -3,10 +3,12 @@
 #include "data/content.h"
 
 #include <QAbstractButton>
+#include <QPixmap>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
+class QPainter;
 class QPropertyAnimation;
 class QScrollArea;
 class QVBoxLayout;
@@ -38,7 +40,10 @@ protected:
 
 private:
     void place();
+    void paintFace(QPainter &painter);
 
+    QPixmap m_face;
+    QPixmap m_pressedFace;
     qreal m_reveal = 0.0;
     bool m_shown = false;
     QPoint m_rest;

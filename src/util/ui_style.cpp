@@ -4,6 +4,7 @@
 #include "assets/material_icons.h"
 #include "core/app_theme.h"
 
+#include <QCache>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
@@ -34,8 +35,15 @@ QPixmap assetPixmap(const QString &assetPath, QSize box, qreal dpr)
 
 QPixmap symbolPixmap(const QString &name, int pixelSize, QColor color, qreal dpr)
 {
+    // Views ask again on every paint; drawing the glyph each time would cost
+    // more than the rest of their painting.
+    static QCache<QString, QPixmap> cache(8 * 1024 * 1024);
+    const QString key = QStringLiteral("%1|%2|%3|%4").arg(name).arg(pixelSize).arg(color.rgba(), 0, 16).arg(dpr);
+    if (const QPixmap *hit = cache.object(key))
+        return *hit;
     QPixmap pm = QPixmap::fromImage(MaterialIcons::image(name, pixelSize, color, dpr));
     pm.setDevicePixelRatio(dpr);
+    cache.insert(key, new QPixmap(pm), std::max(1, int(pm.width() * pm.height() * 4)));
     return pm;
 }
 

@@ -1,6 +1,7 @@
 #include "app/paperlane_app.h"
 #include "components/dotted_border_container.h"
 #include "components/file_pick_warning_scope.h"
+#include "components/select_file_button.h"
 #include "components/sticky_topbar_scroll_view.h"
 #include "pages/blog/blog_page.h"
 #include "pages/explore_all_tools/all_tools_section.h"
@@ -9,9 +10,11 @@
 #include "pages/global_section/expert_advice_section.h"
 #include "pages/global_section/feature_grid.h"
 #include "pages/global_section/feedback_section.h"
+#include "pages/global_section/tappable.h"
 #include "pages/home/hero_section.h"
 #include "pages/home/smart_pdf_banner_section.h"
 #include "router/app_router.h"
+#include "support/widget_events.h"
 
 #include <QApplication>
 #include <QFile>
@@ -25,17 +28,6 @@
 #include <memory>
 
 namespace {
-
-void sendDrop(QWidget *target, const QList<QUrl> &urls)
-{
-    QMimeData mime;
-    mime.setUrls(urls);
-    const QPointF at(target->width() / 2.0, target->height() / 2.0);
-    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, {});
-    QApplication::sendEvent(target, &enter);
-    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
-    QApplication::sendEvent(target, &drop);
-}
 
 template <typename T> T *find(QWidget *page)
 {
@@ -102,6 +94,23 @@ private slots:
         StickyTopbarScrollView *page = go(path);
         QVERIFY(page);
         QTEST(page->objectName(), "page");
+
+        // Everything clickable on the page shows the hand, and the page's own
+        // controls can be reached from the keyboard.
+        const QList<QAbstractButton *> buttons = page->content()->findChildren<QAbstractButton *>();
+        QVERIFY(!buttons.isEmpty());
+        for (QAbstractButton *button : buttons) {
+            // A field's symbol is a decoration; the select button shows the
+            // hand over its drawn face only, not over its whole box.
+            if (!button->isEnabled() || !button->isVisibleTo(page) || qobject_cast<QLineEdit *>(button->parent())
+                || qobject_cast<SelectFileButton *>(button))
+                continue;
+            const QByteArray what = QByteArray(button->metaObject()->className()) + ' ' + button->text().toUtf8() + ' '
+                                    + button->accessibleName().toUtf8();
+            QVERIFY2(button->cursor().shape() == Qt::PointingHandCursor, what.constData());
+            if (qobject_cast<Tappable *>(button))
+                QVERIFY2(button->focusPolicy() & Qt::TabFocus, what.constData());
+        }
     }
 
     void droppedPdfOpensTheEditorAndOtherFilesWarn()

@@ -11,8 +11,14 @@
 #include "components/file_type_warning_banner.h"
 #include "components/how_it_works_convert_section.h"
 #include "components/select_file_button.h"
+#include "components/sticky_topbar_scroll_view.h"
 #include "core/app_messages.h"
+#include "data/content.h"
 #include "pages/convertion_pages/conversion_page.h"
+#include "pages/global_section/benefits_convert_section.h"
+#include "pages/global_section/convert_from_banner_section.h"
+#include "pages/global_section/section_heading.h"
+#include "pages/global_section/text_block.h"
 #include "router/app_router.h"
 #include "services/conversion/service_capabilities.h"
 #include "services/ui/conversion_download.h"
@@ -295,6 +301,23 @@ private slots:
         QCOMPARE(page->hero()->panel()->config().fileType, family);
         QCOMPARE(page->hero()->panel()->config().allowedExtensions, narrowing);
         QCOMPARE(page->hero()->button()->labelText(), label);
+
+        // Below the hero, the shared sections in their order, the two banners
+        // with this tool's texts.
+        QStringList order;
+        for (QWidget *block : page->frame()->content()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (!block->isHidden())
+                order << QString::fromLatin1(block->metaObject()->className());
+        }
+        const QStringList sections{
+            "ConversionHeroSection",  "ConvertFromBannerSection", "HowItWorksConvertSection", "ToolsSection",
+            "BenefitsConvertSection", "FeedbackSection",          "AppPromoSection",          "FaqSection",
+            "ExpertAdviceSection"};
+        QCOMPARE(order.mid(0, sections.size()), sections);
+        auto *from = page->findChild<ConvertFromBannerSection *>();
+        QCOMPARE(from->heading()->title()->text(), Content::convertFromBanner(toolId).title);
+        auto *benefits = page->findChild<BenefitsConvertSection *>();
+        QCOMPARE(benefits->heading()->title()->text(), Content::benefitsBanner(toolId).title);
     }
 
     void stepTexts_data()

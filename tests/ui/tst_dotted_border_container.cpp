@@ -3,6 +3,7 @@
 #include "components/file_pick_warning_scope.h"
 #include "components/file_type_warning_banner.h"
 #include "components/select_file_button.h"
+#include "support/widget_events.h"
 
 #include <QApplication>
 #include <QDir>
@@ -56,17 +57,6 @@ QList<QUrl> urlsOf(const QTemporaryDir &dir, const QStringList &names)
     for (const QString &name : names)
         urls.append(name.contains(QLatin1String("://")) ? QUrl(name) : QUrl::fromLocalFile(dir.filePath(name)));
     return urls;
-}
-
-void sendDrop(QWidget *target, const QList<QUrl> &urls)
-{
-    QMimeData mime;
-    mime.setUrls(urls);
-    const QPointF at(target->width() / 2.0, target->height() / 2.0);
-    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, {});
-    QApplication::sendEvent(target, &enter);
-    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
-    QApplication::sendEvent(target, &drop);
 }
 
 // Lets every file read that a drop started finish and report back: reads run

@@ -117,14 +117,10 @@ void SearchSidebar::setType(BlogTypeFilter type)
 void SearchSidebar::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(rect()).adjusted(cardShadow, cardShadow, -cardShadow, -cardShadow);
-    paintSoftShadow(p, card, 12, QColor(0, 0, 0, 22), QPointF(0, 3), 6, devicePixelRatioF());
-    QPainterPath shape;
-    shape.addRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-    p.fillPath(shape, Qt::white);
-    p.setPen(QPen(QColor(0xE6, 0xE6, 0xE6), 1));
-    p.drawPath(shape);
+    paintRaisedCard(p, card,
+                    RaisedCardStyle{12, QColor(0, 0, 0, 22), QPointF(0, 3), 6, Qt::white, QColor(0xE6, 0xE6, 0xE6)},
+                    devicePixelRatioF());
 }
 
 // ---------------------------------------------------------------------------

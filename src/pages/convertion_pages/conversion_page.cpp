@@ -3,6 +3,13 @@
 #include "components/conversion_hero_section.h"
 #include "components/how_it_works_convert_section.h"
 #include "components/sticky_topbar_scroll_view.h"
+#include "pages/global_section/app_promo_section.h"
+#include "pages/global_section/benefits_convert_section.h"
+#include "pages/global_section/convert_from_banner_section.h"
+#include "pages/global_section/expert_advice_section.h"
+#include "pages/global_section/faq_section.h"
+#include "pages/global_section/feedback_section.h"
+#include "pages/global_section/tools_section.h"
 #include "services/conversion/conversion_operations.h"
 #include "services/conversion/service_capabilities.h"
 
@@ -52,14 +59,13 @@ ConversionPage::ConversionPage(const ConversionPageRow &row, QWidget *parent) : 
 QList<QWidget *> conversionPageBlocks(const ConversionPageRow &row, ConversionHeroSection *hero,
                                       HowItWorksConvertSection *howItWorks)
 {
-    Q_UNUSED(row) // the shared sections below choose their texts by row.toolId
-    QList<QWidget *> blocks;
-    blocks.append(hero);
-    // The shared sections join here, in this order, once they exist:
-    //   ConvertFromBannerSection::fromToolId(row.toolId)
-    blocks.append(howItWorks);
-    //   the home page's ToolsSection
-    //   BenefitsConvertSection::fromToolId(row.toolId)
-    //   FeedbackSection, AppPromoSection, FaqSection, ExpertAdviceSection
-    return blocks;
+    return {hero,
+            ConvertFromBannerSection::fromToolId(row.toolId),
+            howItWorks,
+            new ToolsSection,
+            BenefitsConvertSection::fromToolId(row.toolId),
+            new FeedbackSection,
+            new AppPromoSection,
+            new FaqSection,
+            new ExpertAdviceSection};
 }

@@ -45,15 +45,11 @@ void EditSignCard::paintEvent(QPaintEvent *)
     p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
     const QRectF card = QRectF(rect()).adjusted(shadowMargin, shadowMargin, -shadowMargin, -shadowMargin);
     const bool hovered = isHovered() || isDown();
-    paintSoftShadow(p, card, cardRadius, hovered ? QColor(0xED, 0x1B, 0x24, 60) : QColor(0, 0, 0, 26),
-                    QPointF(0, hovered ? 4 : 2), 6, devicePixelRatioF());
-    QPainterPath shape;
-    shape.addRoundedRect(card, cardRadius, cardRadius);
-    p.fillPath(shape, Qt::white);
-    if (hovered) {
-        p.setPen(QPen(QColor(AppColors::brandRed), 1.2));
-        p.drawPath(shape);
-    }
+    paintRaisedCard(p, card,
+                    RaisedCardStyle{cardRadius, hovered ? QColor(0xED, 0x1B, 0x24, 60) : QColor(0, 0, 0, 26),
+                                    QPointF(0, hovered ? 4 : 2), 6, Qt::white,
+                                    hovered ? QColor(AppColors::brandRed) : QColor(Qt::transparent), 1.2},
+                    devicePixelRatioF());
     const TextBlock label(m_entry.label(), TextStyle{20, 500, QColor(AppColors::darkText), 1.25, Qt::AlignHCenter, 2});
     const int textWidth = int(card.width()) - 16;
     const int labelHeight = label.heightForWidth(textWidth);
@@ -64,11 +60,8 @@ void EditSignCard::paintEvent(QPaintEvent *)
         p.drawPixmap(box.center() - QPointF(24, 24),
                      UiStyle::symbolPixmap(QStringLiteral("picture_as_pdf"), 48, QColor(AppColors::brandRed),
                                            devicePixelRatioF()));
-    } else if (!m_picture->image().isNull()) {
-        QSizeF fitted = m_picture->image().deviceIndependentSize();
-        fitted.scale(box.size(), Qt::KeepAspectRatio);
-        p.drawImage(QRectF(box.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted),
-                    m_picture->image());
+    } else {
+        drawContainedImage(p, box, m_picture->image());
     }
     y += pictureBox + 12;
     label.paint(p, QRectF(card.left() + 8, y, textWidth, labelHeight));

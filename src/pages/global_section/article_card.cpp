@@ -81,10 +81,7 @@ void ArticleCard::paintEvent(QPaintEvent *)
     p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     const qreal dpr = devicePixelRatioF();
     const QRectF card = QRectF(rect()).adjusted(overhang, overhang, -overhang, -overhang);
-    paintSoftShadow(p, card, radius, QColor(0, 0, 0, 24), QPointF(0, 3), 8, dpr);
-    QPainterPath shape;
-    shape.addRoundedRect(card, radius, radius);
-    p.fillPath(shape, Qt::white);
+    paintRaisedCard(p, card, RaisedCardStyle{radius}, dpr);
 
     const QRectF tile(card.left() + inset, card.top() + inset, card.width() - 2 * inset, m_metrics.tileHeight);
     QPainterPath tileShape;

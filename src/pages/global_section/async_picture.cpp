@@ -198,7 +198,7 @@ void PictureView::paintEvent(QPaintEvent *)
     if (m_fit == PictureFit::cover)
         drawCoverImage(p, rect(), image);
     else
-        p.drawImage(pictureRect(), image);
+        drawContainedImage(p, pictureRect(), image);
 }
 
 QSize coverSize(QSize natural, QSize box)
@@ -224,4 +224,13 @@ void drawCoverImage(QPainter &painter, const QRectF &target, const QImage &image
     else
         painter.drawImage(drawn, image);
     painter.restore();
+}
+
+void drawContainedImage(QPainter &painter, const QRectF &box, const QImage &image)
+{
+    if (image.isNull() || box.isEmpty())
+        return;
+    QSizeF fitted = image.deviceIndependentSize();
+    fitted.scale(box.size(), Qt::KeepAspectRatio);
+    painter.drawImage(QRectF(box.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted), image);
 }

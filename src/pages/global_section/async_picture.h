@@ -107,6 +107,8 @@ private:
     QSize m_natural;
 };
 
+// Draws `image` fitted inside `box`, centred, keeping its proportions.
+void drawContainedImage(QPainter &painter, const QRectF &box, const QImage &image);
 // Draws `image` to cover `target`, centred and cut (the image may be of a
 // slightly different size while a new one is being rendered).
 void drawCoverImage(QPainter &painter, const QRectF &target, const QImage &image);

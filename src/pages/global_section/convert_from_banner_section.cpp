@@ -27,9 +27,7 @@ ConvertFromBannerSection::ConvertFromBannerSection(const QString &title, const Q
     setObjectName(QStringLiteral("convertFromBannerSection"));
     setBackgroundColor(Qt::white);
     setVerticalPaddings(32 + outerMargin, 40 + outerMargin, 48 + outerMargin);
-    auto *column = new QVBoxLayout(body());
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout *column = bodyColumn();
     m_heading = new SectionHeading(title, subtitle, headingStyle(), body());
     column->addWidget(m_heading);
     column->addSpacing(28);

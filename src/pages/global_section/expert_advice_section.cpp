@@ -66,9 +66,7 @@ ExpertAdviceSection::ExpertAdviceSection(QWidget *parent, const QList<ArticleCar
     setObjectName(QStringLiteral("expertAdviceSection"));
     setBackgroundColor(Qt::white);
     setVerticalPaddings(36, 48, 64);
-    auto *column = new QVBoxLayout(body());
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout *column = bodyColumn();
     m_heading = new SectionHeading(QStringLiteral("Expert Advice & Quick Tips"), QString(), headingStyle(), body());
     column->addWidget(m_heading);
     column->addSpacing(24);

@@ -14,6 +14,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QVariantAnimation>
 
 #include <cmath>
@@ -23,8 +24,9 @@ namespace {
 constexpr int padding = 24;
 constexpr int iconGap = 16;
 constexpr int titleGap = 10;
-// Below this interval the ring's movement is under a pixel per frame.
-constexpr int ringFrameMs = 33;
+// The ring's highlight is a soft glow a tenth of the ring long: moving it a
+// few pixels 25 times a second reads as smooth and keeps the page cheap.
+constexpr int ringFrameMs = 40;
 
 } // namespace
 
@@ -37,8 +39,12 @@ FeatureCard::FeatureCard(FeatureInfo feature, qreal phase, QWidget *parent)
     m_icon = new AsyncPicture(m_feature.iconAsset, this);
     connect(m_icon, &AsyncPicture::changed, this, [this] {
         m_body = QPixmap();
+        m_layer = QPixmap();
         update();
     });
+    m_prepare.setSingleShot(true);
+    m_prepare.setInterval(0);
+    connect(&m_prepare, &QTimer::timeout, this, [this] { restingLayer(); });
     m_hoverAnimation = new QVariantAnimation(this);
     m_hoverAnimation->setDuration(250);
     m_hoverAnimation->setEasingCurve(QEasingCurve::OutCubic);
@@ -59,6 +65,7 @@ void FeatureCard::setMetrics(const FeatureCardMetrics &metrics)
         TextStyle{metrics.descriptionSize, 400, QColor(AppColors::greyText), 1.5, Qt::AlignHCenter, 4});
     m_icon->setSize(QSize(metrics.iconSize, metrics.iconSize), devicePixelRatioF());
     m_body = QPixmap();
+    m_layer = QPixmap();
     update();
 }
 
@@ -98,6 +105,9 @@ void FeatureCard::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     m_body = QPixmap();
+    m_layer = QPixmap();
+    // Built while nothing else happens, not in the first frame that scrolls the card in.
+    m_prepare.start();
 }
 
 const QPixmap &FeatureCard::body()
@@ -125,11 +135,8 @@ const QPixmap &FeatureCard::body()
     if (m_icon->failed()) {
         p.drawPixmap(iconBox.topLeft(),
                      UiStyle::symbolPixmap(QStringLiteral("star_border"), iconSize, QColor(AppColors::brandRed), dpr));
-    } else if (!m_icon->image().isNull()) {
-        QSizeF fitted = m_icon->image().deviceIndependentSize();
-        fitted.scale(iconBox.size(), Qt::KeepAspectRatio);
-        p.drawImage(QRectF(iconBox.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted),
-                    m_icon->image());
+    } else {
+        drawContainedImage(p, iconBox, m_icon->image());
     }
     y += iconSize + iconGap;
     m_title->paint(p, QRectF(padding, y, textWidth, titleHeight));
@@ -138,26 +145,24 @@ const QPixmap &FeatureCard::body()
     return m_body;
 }
 
-void FeatureCard::paintEvent(QPaintEvent *event)
+const QPixmap &FeatureCard::restingLayer()
 {
-    QPainter p(this);
-    p.setClipRegion(event->region());
-    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    const QRectF card = cardRect();
     const qreal dpr = devicePixelRatioF();
-    const qreal lift = 0.06 * card.height() * m_hover;
-    const qreal scale = 1.0 + 0.04 * m_hover;
-    p.translate(card.center().x(), card.center().y() - lift);
-    p.scale(scale, scale);
-    p.translate(-card.center());
-
-    // Resting and raised shadows cross-fade, so neither is re-blurred while moving.
-    if (m_hover < 1)
-        paintSoftShadow(p, card, radius, QColor(0, 0, 0, int(22 * (1 - m_hover))), QPointF(0, 4), 10, dpr);
-    if (m_hover > 0)
-        paintSoftShadow(p, card, radius, QColor(0xED, 0x1B, 0x24, int(46 * m_hover)), QPointF(0, 8), 14, dpr);
+    if (!m_layer.isNull() || size().isEmpty())
+        return m_layer;
+    m_layer = QPixmap((QSizeF(size()) * dpr).toSize());
+    m_layer.setDevicePixelRatio(dpr);
+    m_layer.fill(Qt::transparent);
+    QPainter p(&m_layer);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF card = cardRect();
+    paintSoftShadow(p, card, radius, QColor(0, 0, 0, 22), QPointF(0, 4), 10, dpr);
     p.drawPixmap(card.topLeft(), body());
+    return m_layer;
+}
 
+void FeatureCard::paintRing(QPainter &p, const QRectF &card)
+{
     // Clockwise sweep: the conical gradient runs anticlockwise, so its stops are mirrored.
     QConicalGradient sweep(card.center(), -ringAngle());
     const QColor red(0xED, 0x1B, 0x24), bright(0xFE, 0x03, 0x02), grey(0xE5, 0xE5, 0xE5), pink(0xFF, 0xB4, 0xB4);
@@ -167,12 +172,46 @@ void FeatureCard::paintEvent(QPaintEvent *event)
     sweep.setColorAt(0.38, grey);
     sweep.setColorAt(0.18, pink);
     sweep.setColorAt(0.0, red);
-    QPainterPath ring;
-    const qreal half = ringWidth / 2;
-    ring.addRoundedRect(card.adjusted(half, half, -half, -half), radius - half, radius - half);
-    p.setPen(QPen(QBrush(sweep), ringWidth));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(ring);
+    // The ring's outline is the same every frame; only its colours turn.
+    if (m_ringOutline.isEmpty() || m_ringCard != card) {
+        QPainterPath ring;
+        const qreal half = ringWidth / 2;
+        ring.addRoundedRect(card.adjusted(half, half, -half, -half), radius - half, radius - half);
+        QPainterPathStroker stroker;
+        stroker.setWidth(ringWidth);
+        m_ringOutline = stroker.createStroke(ring);
+        m_ringCard = card;
+    }
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillPath(m_ringOutline, QBrush(sweep));
+}
+
+void FeatureCard::paintEvent(QPaintEvent *event)
+{
+    QPainter p(this);
+    const QRectF card = cardRect();
+    const qreal dpr = devicePixelRatioF();
+    if (m_hover <= 0) {
+        // At rest only the ring changes: copy the kept layer where asked, then draw the ring.
+        const QPixmap &layer = restingLayer();
+        for (const QRect &r : event->region())
+            p.drawPixmap(r, layer, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
+        p.setClipRegion(event->region());
+        paintRing(p, card);
+        return;
+    }
+    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    const qreal lift = 0.06 * card.height() * m_hover;
+    const qreal scale = 1.0 + 0.04 * m_hover;
+    p.translate(card.center().x(), card.center().y() - lift);
+    p.scale(scale, scale);
+    p.translate(-card.center());
+    // Resting and raised shadows cross-fade, so neither is re-blurred while moving.
+    if (m_hover < 1)
+        paintSoftShadow(p, card, radius, QColor(0, 0, 0, int(22 * (1 - m_hover))), QPointF(0, 4), 10, dpr);
+    paintSoftShadow(p, card, radius, QColor(0xED, 0x1B, 0x24, int(46 * m_hover)), QPointF(0, 8), 14, dpr);
+    p.drawPixmap(card.topLeft(), body());
+    paintRing(p, card);
 }
 
 void FeatureCard::mouseMoveEvent(QMouseEvent *event)
@@ -215,12 +254,8 @@ FeatureGrid::FeatureGrid(const QList<FeatureInfo> &features, QWidget *parent) : 
         m_cards.append(card);
         m_layout->addWidget(card);
     }
-    m_animation = new QVariantAnimation(this);
-    m_animation->setDuration(turnMs);
-    m_animation->setStartValue(0.0);
-    m_animation->setEndValue(1.0);
-    m_animation->setLoopCount(-1);
-    connect(m_animation, &QVariantAnimation::valueChanged, this, &FeatureGrid::tick);
+    m_frame.setInterval(ringFrameMs);
+    connect(&m_frame, &QTimer::timeout, this, &FeatureGrid::tick);
     m_watcher = new OnScreenWatcher(this);
     connect(m_watcher, &OnScreenWatcher::onScreenChanged, this, &FeatureGrid::onScreenChanged);
     setMetrics(FeatureCardMetrics{});
@@ -248,27 +283,30 @@ int FeatureGrid::columns() const
 
 bool FeatureGrid::isAnimating() const
 {
-    return m_animation->state() == QAbstractAnimation::Running;
+    return m_frame.isActive();
+}
+
+qreal FeatureGrid::animationValue() const
+{
+    const qint64 ms = m_shownMs + (m_frame.isActive() ? m_clock.elapsed() : 0);
+    return qreal(ms % turnMs) / turnMs;
 }
 
 void FeatureGrid::onScreenChanged(bool onScreen)
 {
-    if (onScreen) {
-        if (m_animation->state() == QAbstractAnimation::Paused)
-            m_animation->resume();
-        else if (m_animation->state() == QAbstractAnimation::Stopped)
-            m_animation->start();
-        m_sinceFrame.start();
-    } else if (m_animation->state() == QAbstractAnimation::Running) {
-        m_animation->pause();
+    // The turn pauses while the grid is out of sight and goes on from there.
+    if (onScreen && !m_frame.isActive()) {
+        m_clock.start();
+        m_frame.start();
+    } else if (!onScreen && m_frame.isActive()) {
+        m_shownMs += m_clock.elapsed();
+        m_frame.stop();
     }
 }
 
-void FeatureGrid::tick(const QVariant &value)
+void FeatureGrid::tick()
 {
-    if (m_sinceFrame.isValid() && m_sinceFrame.elapsed() < ringFrameMs)
-        return;
-    m_sinceFrame.restart();
+    const qreal value = animationValue();
     for (FeatureCard *card : std::as_const(m_cards))
-        card->setRingValue(value.toReal());
+        card->setRingValue(value);
 }

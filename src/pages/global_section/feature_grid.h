@@ -5,10 +5,13 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QList>
+#include <QPainterPath>
 #include <QPixmap>
+#include <QTimer>
 #include <QWidget>
 
 class AsyncPicture;
+class QPainter;
 class ColumnGridLayout;
 class OnScreenWatcher;
 class QVariantAnimation;
@@ -58,6 +61,8 @@ protected:
 private:
     void setHovered(bool hovered);
     const QPixmap &body();
+    const QPixmap &restingLayer();
+    void paintRing(QPainter &painter, const QRectF &card);
     QRegion ringRegion() const;
 
     FeatureInfo m_feature;
@@ -70,12 +75,16 @@ private:
     AsyncPicture *m_icon;
     std::unique_ptr<TextBlock> m_title;
     std::unique_ptr<TextBlock> m_description;
-    QPixmap m_body; // fill, icon and texts at the card's size
+    QPixmap m_body;  // fill, icon and texts at the card's size
+    QPixmap m_layer; // the resting card with its shadow, at the widget's size
+    QTimer m_prepare;
+    QPainterPath m_ringOutline;
+    QRectF m_ringCard;
 };
 
 // The grid of feature cards: 3, 2 or 1 columns from 1000 and 640 px. It owns
-// the one 20-second animation that turns every card's ring, each card a
-// further 1/n of a turn ahead, and runs it only while the grid can be seen.
+// the one 20-second turn of every card's ring, each card a further 1/n of a
+// turn ahead, and runs it only while the grid can be seen.
 class FeatureGrid : public QWidget
 {
     Q_OBJECT
@@ -91,16 +100,18 @@ public:
     void setSectionWidth(int width);
     int columns() const;
     bool isAnimating() const;
-    QVariantAnimation *animation() const { return m_animation; }
+    // Where the turn is, in [0, 1).
+    qreal animationValue() const;
 
 private:
     void onScreenChanged(bool onScreen);
-    void tick(const QVariant &value);
+    void tick();
 
     QList<FeatureCard *> m_cards;
     ColumnGridLayout *m_layout;
-    QVariantAnimation *m_animation;
+    QTimer m_frame;        // one frame of the turn while the grid is seen
+    QElapsedTimer m_clock; // since the grid was last shown
+    qint64 m_shownMs = 0;  // time shown before that
     OnScreenWatcher *m_watcher;
-    QElapsedTimer m_sinceFrame;
     int m_sectionWidth = 0;
 };

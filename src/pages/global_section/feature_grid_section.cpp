@@ -12,9 +12,7 @@ FeatureGridSection::FeatureGridSection(const QString &title, const QString &subt
     setBackgroundColor(QColor(0xFF, 0xFB, 0xFB));
     setBackgroundPicture(QStringLiteral("assets/images/choose_our_pdf_bg.png"));
     setVerticalPaddings(36, 48, 56);
-    auto *column = new QVBoxLayout(body());
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout *column = bodyColumn();
     m_heading = new SectionHeading(title, subtitle, std::move(headingStyle), body());
     column->addWidget(m_heading);
     column->addSpacing(20);

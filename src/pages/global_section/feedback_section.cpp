@@ -60,12 +60,9 @@ void FeedbackCard::paintEvent(QPaintEvent *)
     p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
     const qreal dpr = devicePixelRatioF();
     const QRectF card = QRectF(rect()).adjusted(overhang, overhang, -overhang, -overhang);
-    paintSoftShadow(p, card, cardRadius, QColor(0, 0, 0, 26), QPointF(0, 3), 8, dpr);
-    QPainterPath shape;
-    shape.addRoundedRect(card, cardRadius, cardRadius);
-    p.fillPath(shape, Qt::white);
-    p.setPen(QPen(QColor(0xF1, 0xE4, 0xE5), 1));
-    p.drawPath(shape);
+    paintRaisedCard(
+        p, card,
+        RaisedCardStyle{cardRadius, QColor(0, 0, 0, 26), QPointF(0, 3), 8, Qt::white, QColor(0xF1, 0xE4, 0xE5)}, dpr);
 
     const qreal left = card.left() + padding;
     const int text = int(card.width()) - 2 * padding;
@@ -275,9 +272,7 @@ FeedbackSection::FeedbackSection(QWidget *parent) : MarketingSection(parent)
     setObjectName(QStringLiteral("feedbackSection"));
     setBackgroundColor(Qt::white);
     setVerticalPaddings(36, 48, 64);
-    auto *column = new QVBoxLayout(body());
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout *column = bodyColumn();
     m_heading = new SectionHeading(QStringLiteral("What Our App User Says"), QString(), {}, body());
     column->addWidget(m_heading);
     column->addSpacing(28);

@@ -4,16 +4,45 @@
 
 #include <cmath>
 
-ColumnGridLayout::ColumnGridLayout(ColumnRule columns, int spacing, qreal cellAspect, QWidget *parent)
-    : QLayout(parent), m_columns(std::move(columns)), m_spacing(spacing), m_aspect(cellAspect)
-{
-    setContentsMargins(0, 0, 0, 0);
-}
-
-ColumnGridLayout::~ColumnGridLayout()
+ItemListLayout::~ItemListLayout()
 {
     while (QLayoutItem *item = takeAt(0))
         delete item;
+}
+
+void ItemListLayout::addItem(QLayoutItem *item)
+{
+    m_items.append(item);
+    invalidate();
+}
+
+QLayoutItem *ItemListLayout::takeAt(int index)
+{
+    if (index < 0 || index >= m_items.size())
+        return nullptr;
+    QLayoutItem *item = m_items.takeAt(index);
+    invalidate();
+    return item;
+}
+
+int ItemListLayout::heightForWidth(int width) const
+{
+    const QMargins m = contentsMargins();
+    return arrange(QRect(0, 0, width - m.left() - m.right(), 0), false) + m.top() + m.bottom();
+}
+
+void ItemListLayout::setGeometry(const QRect &rect)
+{
+    QLayout::setGeometry(rect);
+    arrange(rect.marginsRemoved(contentsMargins()), true);
+}
+
+// ---------------------------------------------------------------------------
+
+ColumnGridLayout::ColumnGridLayout(ColumnRule columns, int spacing, qreal cellAspect, QWidget *parent)
+    : ItemListLayout(parent), m_columns(std::move(columns)), m_spacing(spacing), m_aspect(cellAspect)
+{
+    setContentsMargins(0, 0, 0, 0);
 }
 
 int ColumnGridLayout::columnsFor(int width) const
@@ -43,21 +72,6 @@ void ColumnGridLayout::setItemOverhang(int overhang)
 {
     m_overhang = overhang;
     invalidate();
-}
-
-void ColumnGridLayout::addItem(QLayoutItem *item)
-{
-    m_items.append(item);
-    invalidate();
-}
-
-QLayoutItem *ColumnGridLayout::takeAt(int index)
-{
-    if (index < 0 || index >= m_items.size())
-        return nullptr;
-    QLayoutItem *item = m_items.takeAt(index);
-    invalidate();
-    return item;
 }
 
 QList<int> ColumnGridLayout::rowHeights(int width) const
@@ -107,12 +121,6 @@ int ColumnGridLayout::arrange(const QRect &rect, bool apply) const
     return y - rect.top();
 }
 
-int ColumnGridLayout::heightForWidth(int width) const
-{
-    const QMargins m = contentsMargins();
-    return arrange(QRect(0, 0, width - m.left() - m.right(), 0), false) + m.top() + m.bottom();
-}
-
 QSize ColumnGridLayout::sizeHint() const
 {
     return QSize(600, heightForWidth(600));
@@ -123,39 +131,12 @@ QSize ColumnGridLayout::minimumSize() const
     return QSize(0, 0);
 }
 
-void ColumnGridLayout::setGeometry(const QRect &rect)
-{
-    QLayout::setGeometry(rect);
-    arrange(rect.marginsRemoved(contentsMargins()), true);
-}
-
 // ---------------------------------------------------------------------------
 
 CenteredFlowLayout::CenteredFlowLayout(int hSpacing, int vSpacing, QWidget *parent, Qt::Alignment align)
-    : QLayout(parent), m_hSpacing(hSpacing), m_vSpacing(vSpacing), m_align(align)
+    : ItemListLayout(parent), m_hSpacing(hSpacing), m_vSpacing(vSpacing), m_align(align)
 {
     setContentsMargins(0, 0, 0, 0);
-}
-
-CenteredFlowLayout::~CenteredFlowLayout()
-{
-    while (QLayoutItem *item = takeAt(0))
-        delete item;
-}
-
-void CenteredFlowLayout::addItem(QLayoutItem *item)
-{
-    m_items.append(item);
-    invalidate();
-}
-
-QLayoutItem *CenteredFlowLayout::takeAt(int index)
-{
-    if (index < 0 || index >= m_items.size())
-        return nullptr;
-    QLayoutItem *item = m_items.takeAt(index);
-    invalidate();
-    return item;
 }
 
 int CenteredFlowLayout::arrange(const QRect &rect, bool apply) const
@@ -203,12 +184,6 @@ int CenteredFlowLayout::arrange(const QRect &rect, bool apply) const
     return y - rect.top();
 }
 
-int CenteredFlowLayout::heightForWidth(int width) const
-{
-    const QMargins m = contentsMargins();
-    return arrange(QRect(0, 0, width - m.left() - m.right(), 0), false) + m.top() + m.bottom();
-}
-
 QSize CenteredFlowLayout::sizeHint() const
 {
     int w = 0, h = 0;
@@ -226,10 +201,4 @@ QSize CenteredFlowLayout::minimumSize() const
     for (QLayoutItem *item : m_items)
         s = s.expandedTo(item->minimumSize());
     return s;
-}
-
-void CenteredFlowLayout::setGeometry(const QRect &rect)
-{
-    QLayout::setGeometry(rect);
-    arrange(rect.marginsRemoved(contentsMargins()), true);
 }

@@ -7,6 +7,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QVBoxLayout>
 
 MarketingSection::MarketingSection(QWidget *parent, int maxContentWidth) : QWidget(parent)
 {
@@ -21,6 +22,16 @@ int MarketingSection::contentWidth() const
     return m_shell->contentRect(QRect(0, 0, width(), height())).width();
 }
 
+QVBoxLayout *MarketingSection::bodyColumn()
+{
+    if (auto *column = qobject_cast<QVBoxLayout *>(m_body->layout()))
+        return column;
+    auto *column = new QVBoxLayout(m_body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    return column;
+}
+
 void MarketingSection::setBackgroundColor(QColor color)
 {
     m_color = color;
@@ -33,7 +44,10 @@ void MarketingSection::setBackgroundPicture(const QString &asset)
 {
     if (!m_picture) {
         m_picture = new AsyncPicture(asset, this);
-        connect(m_picture, &AsyncPicture::changed, this, qOverload<>(&QWidget::update));
+        connect(m_picture, &AsyncPicture::changed, this, [this] {
+            m_background = QImage();
+            update();
+        });
     } else {
         m_picture->setAsset(asset);
     }
@@ -55,11 +69,25 @@ void MarketingSection::paintEvent(QPaintEvent *event)
     if (!m_color.isValid() && !m_picture)
         return;
     QPainter p(this);
-    p.setClipRegion(event->region());
-    if (m_color.isValid())
-        p.fillRect(rect(), m_color);
-    if (m_picture)
-        drawCoverImage(p, rect(), m_picture->image());
+    const qreal dpr = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * dpr).toSize();
+    // The background is composed once per size into an opaque picture, so a
+    // repaint, however often it comes (every frame of a scroll), is a copy of the
+    // rectangles that changed.
+    if (m_picture && !m_picture->image().isNull() && m_background.size() != pixels) {
+        m_background = QImage(pixels, QImage::Format_RGB32);
+        m_background.setDevicePixelRatio(dpr);
+        m_background.fill(m_color.isValid() ? m_color : QColor(Qt::white));
+        QPainter compose(&m_background);
+        compose.setRenderHint(QPainter::SmoothPixmapTransform);
+        drawCoverImage(compose, QRectF(rect()), m_picture->image());
+    }
+    for (const QRect &r : event->region()) {
+        if (m_background.size() == pixels)
+            p.drawImage(r, m_background, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
+        else if (m_color.isValid())
+            p.fillRect(r, m_color);
+    }
 }
 
 void MarketingSection::resizeEvent(QResizeEvent *event)

@@ -3,12 +3,14 @@
 #include "core/section_rules.h"
 
 #include <QColor>
+#include <QImage>
 #include <QWidget>
 
 #include <optional>
 
 class AsyncPicture;
 class CenteredContentLayout;
+class QVBoxLayout;
 
 // The base of the site's marketing sections: a full-width band (a colour
 // and/or a cover picture) around a content column at most 1500 px wide with the
@@ -28,6 +30,9 @@ public:
 
 protected:
     QWidget *body() const { return m_body; }
+    // A vertical column without margins or spacing over the body, for sections
+    // that stack their views.
+    QVBoxLayout *bodyColumn();
     CenteredContentLayout *shell() const { return m_shell; }
     void setBackgroundColor(QColor color);
     void setBackgroundPicture(const QString &asset);
@@ -49,5 +54,6 @@ private:
     CenteredContentLayout *m_shell;
     QColor m_color;
     AsyncPicture *m_picture = nullptr;
+    QImage m_background; // colour and picture, composed at the section's size
     QSize m_pictureNatural;
 };

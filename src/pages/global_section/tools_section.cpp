@@ -1,5 +1,6 @@
 #include "pages/global_section/tools_section.h"
 
+#include "assets/asset_images.h"
 #include "components/app_section_typography.h"
 #include "components/custom_button.h"
 #include "components/soft_shadow.h"
@@ -23,6 +24,7 @@ ToolCard::ToolCard(ToolEntry entry, std::function<void()> action, QWidget *paren
     : Tappable(parent), m_entry(std::move(entry)), m_picture(new AsyncPicture(m_entry.asset(), this))
 {
     setObjectName(QStringLiteral("toolCard"));
+    m_natural = Assets::naturalSize(m_entry.asset());
     setAccessibleName(m_entry.label());
     setToolTip(m_entry.label());
     connect(m_picture, &AsyncPicture::changed, this, qOverload<>(&QWidget::update));
@@ -45,7 +47,10 @@ QRectF ToolCard::pictureRect() const
 void ToolCard::resizeEvent(QResizeEvent *event)
 {
     Tappable::resizeEvent(event);
-    m_picture->setSize(pictureRect().size().toSize(), devicePixelRatioF());
+    // Rendered at the size it is drawn, so it is blitted, never stretched.
+    QSizeF fitted = m_natural.isEmpty() ? pictureRect().size() : QSizeF(m_natural);
+    fitted.scale(pictureRect().size(), Qt::KeepAspectRatio);
+    m_picture->setSize(fitted.toSize().expandedTo(QSize(1, 1)), devicePixelRatioF());
 }
 
 void ToolCard::paintEvent(QPaintEvent *)
@@ -66,11 +71,8 @@ void ToolCard::paintEvent(QPaintEvent *)
         p.drawPixmap(QPointF(box.center().x() - 24, box.center().y() - 24),
                      UiStyle::symbolPixmap(QStringLiteral("picture_as_pdf"), 48, QColor(AppColors::brandRed),
                                            devicePixelRatioF()));
-    } else if (!m_picture->image().isNull()) {
-        QSizeF fitted = m_picture->image().deviceIndependentSize();
-        fitted.scale(box.size(), Qt::KeepAspectRatio);
-        p.drawImage(QRectF(box.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted),
-                    m_picture->image());
+    } else {
+        drawContainedImage(p, box, m_picture->image());
     }
     if (hovered) {
         QPainterPath outline;
@@ -144,9 +146,7 @@ ToolsSection::ToolsSection(QWidget *parent) : MarketingSection(parent)
     setObjectName(QStringLiteral("toolsSection"));
     setBackgroundColor(QColor(AppColors::palePink));
     setVerticalPaddings(40, 56, 72);
-    auto *column = new QVBoxLayout(body());
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout *column = bodyColumn();
     m_blocks.append(
         new ToolsGridBlock(MarketingContent::convertToPdfBlock(), Content::convertToPdfCards(), {}, body()));
     m_blocks.append(

@@ -37,6 +37,7 @@ private:
     QRectF pictureRect() const;
 
     ToolEntry m_entry;
+    QSize m_natural;
     AsyncPicture *m_picture;
 };
 

@@ -13,9 +13,7 @@ ConvertSection::ConvertSection(QWidget *parent) : MarketingSection(parent)
     setObjectName(QStringLiteral("convertSection"));
     setBackgroundColor(Qt::white);
     setVerticalPaddings(40, 56, 72);
-    auto *column = new QVBoxLayout(body());
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout *column = bodyColumn();
     m_heading = new SectionHeading(
         QStringLiteral("How to Convert Files into Multiple Formats"),
         QStringLiteral(

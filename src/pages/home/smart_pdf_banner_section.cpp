@@ -21,6 +21,7 @@
 namespace {
 
 const QColor background(0x0D, 0x0D, 0x0D);
+constexpr int frameMs = 30;
 
 // A strip picture ready to blit: scaled to the strip's device pixels over the
 // banner's background, or the reason it could not be made.
@@ -204,6 +205,11 @@ void ScrollingMarqueeBanner::onValue(const QVariant &value)
     const int shown = int(std::lround(m_offset * devicePixelRatioF()));
     if (shown == m_shownOffset && !m_image.isNull())
         return;
+    // About 30 frames a second: a step of two pixels reads as smoothly as one
+    // and costs half as much.
+    if (m_sinceFrame.isValid() && m_sinceFrame.elapsed() < frameMs && std::abs(shown - m_shownOffset) < 3)
+        return;
+    m_sinceFrame.restart();
     m_shownOffset = shown;
     update();
 }
@@ -211,11 +217,19 @@ void ScrollingMarqueeBanner::onValue(const QVariant &value)
 void ScrollingMarqueeBanner::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
-    p.fillRect(event->rect(), background);
     const qreal dpr = devicePixelRatioF();
     const qreal w = pictureWidth();
     const qreal pitch = w + MarqueeMetrics::gap;
     const qreal start = m_shownOffset / dpr;
+    // The opaque picture covers the strip but for the gaps between its copies,
+    // so only those are filled: every frame repaints the whole strip.
+    QRegion uncovered(event->rect());
+    if (!m_image.isNull()) {
+        for (qreal x = start; x < width(); x += pitch)
+            uncovered -= QRect(QPointF(x, 0).toPoint(), m_image.deviceIndependentSize().toSize());
+    }
+    for (const QRect &r : uncovered)
+        p.fillRect(r, background);
     for (qreal x = start; x < width(); x += pitch) {
         if (x + w <= 0)
             continue;

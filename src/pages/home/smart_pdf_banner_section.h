@@ -56,6 +56,7 @@ private:
     QVariantAnimation *m_animation;
     OnScreenWatcher *m_watcher;
     int m_shownOffset = 0; // device pixels, so a frame is drawn only when the strip moved
+    QElapsedTimer m_sinceFrame;
     qreal m_offset = 0;
     quint64 m_generation = 0;
     QSize m_laidOut;
