@@ -78,8 +78,9 @@ std::variant<ServerOptions, ServerOptionsExit> parseServerOptions(const QStringL
                                      QStringLiteral("dir"));
     const QCommandLineOption smtpUrl(
         QStringLiteral("smtp-url"),
-        QStringLiteral("Mail relay for contact messages, smtp://host:port or smtps://host:port (none: contact is "
-                       "refused)."),
+        QStringLiteral("Mail relay for contact messages, smtp://host:port or smtps://host:port (default: "
+                       "PAPERLANE_SMTP_URL from the environment, where a password is not shown to other users; "
+                       "none: contact is refused)."),
         QStringLiteral("url"));
     const QCommandLineOption mailTo(QStringLiteral("mail-to"), QStringLiteral("Address contact messages go to."),
                                     QStringLiteral("address"));
@@ -100,9 +101,26 @@ std::variant<ServerOptions, ServerOptionsExit> parseServerOptions(const QStringL
         QStringLiteral("no-office-warm-up"),
         QStringLiteral("Start the office on the first document rather than with the server."));
     const QCommandLineOption quiet(QStringLiteral("quiet"), QStringLiteral("Do not log requests."));
-    parser.addOptions({help, host, allowRemote, port, workers, queue, maxUpload, maxPixels, pixelBudget, queueTimeout,
-                       conversionTimeout, tempDir, dataDir, smtpUrl, mailTo, mailFrom, quiet, officeInstances,
-                       officeTimeout, officeRecycle,
+    parser.addOptions({help,
+                       host,
+                       allowRemote,
+                       port,
+                       workers,
+                       queue,
+                       maxUpload,
+                       maxPixels,
+                       pixelBudget,
+                       queueTimeout,
+                       conversionTimeout,
+                       tempDir,
+                       dataDir,
+                       smtpUrl,
+                       mailTo,
+                       mailFrom,
+                       quiet,
+                       officeInstances,
+                       officeTimeout,
+                       officeRecycle,
                        noWarmUp});
 
     if (!parser.parse(arguments))
@@ -161,7 +179,10 @@ std::variant<ServerOptions, ServerOptionsExit> parseServerOptions(const QStringL
         options.tempDir = parser.value(tempDir);
     if (parser.isSet(dataDir))
         options.dataDir = parser.value(dataDir);
-    options.mail.smtpUrl = parser.value(smtpUrl);
+    // The relay's address may carry a password: it can come from the
+    // environment instead, where other users cannot read it as they can a
+    // command line. It counts only with the two addresses given.
+    options.mail.smtpUrl = parser.isSet(smtpUrl) ? parser.value(smtpUrl) : qEnvironmentVariable("PAPERLANE_SMTP_URL");
     options.mail.mailTo = parser.value(mailTo);
     options.mail.mailFrom = parser.value(mailFrom);
     const bool anyMail = parser.isSet(smtpUrl) || parser.isSet(mailTo) || parser.isSet(mailFrom);
@@ -170,8 +191,9 @@ std::variant<ServerOptions, ServerOptionsExit> parseServerOptions(const QStringL
     if (anyMail && options.dataDir.isEmpty())
         return ServerOptionsExit{QStringLiteral("Mail delivery needs --data-dir for its outbox."), 2};
     const QString scheme = QUrl(options.mail.smtpUrl).scheme();
+    // The address is not repeated: it may hold a password.
     if (anyMail && scheme != QLatin1String("smtp") && scheme != QLatin1String("smtps"))
-        return bad(smtpUrl, options.mail.smtpUrl);
+        return ServerOptionsExit{QStringLiteral("--smtp-url must be an smtp:// or smtps:// address."), 2};
     if (parser.isSet(quiet))
         options.logRequests = false;
     if (parser.isSet(noWarmUp))

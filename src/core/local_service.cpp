@@ -156,9 +156,10 @@ LocalService *appLocalService()
         const QString smtp = qEnvironmentVariable("PAPERLANE_SMTP_URL");
         const QString to = qEnvironmentVariable("PAPERLANE_MAIL_TO");
         const QString from = qEnvironmentVariable("PAPERLANE_MAIL_FROM");
+        // The relay's address (it may hold a password) stays in the environment
+        // the service inherits, off its command line.
         if (!smtp.isEmpty() && !to.isEmpty() && !from.isEmpty() && !data.isEmpty())
-            extra << QStringLiteral("--smtp-url") << smtp << QStringLiteral("--mail-to") << to
-                  << QStringLiteral("--mail-from") << from;
+            extra << QStringLiteral("--mail-to") << to << QStringLiteral("--mail-from") << from;
         service = new LocalService(QUrl(ApiConfig::baseUrl()), program, extra, QCoreApplication::instance());
         QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, service, &LocalService::stop);
     }

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <thread>
@@ -25,6 +26,8 @@ private slots:
     void initTestCase();
     void rejectsBadFlags_data();
     void rejectsBadFlags();
+    void aRelayAddressIsNeverRepeated_data();
+    void aRelayAddressIsNeverRepeated();
     void stopsMidConversionLeavingNothingBehind();
     void officeEndsWithAKilledServerAndTheNextStartCleansUp();
     void localServiceStartsOneProcessOnDemand();
@@ -125,6 +128,37 @@ void TstServerProcess::rejectsBadFlags()
     QVERIFY(process.waitForFinished(10000));
     QCOMPARE(process.exitCode(), 2);
     QVERIFY(!process.readAllStandardError().isEmpty());
+}
+
+void TstServerProcess::aRelayAddressIsNeverRepeated_data()
+{
+    QTest::addColumn<bool>("fromEnvironment");
+    QTest::newRow("on the command line") << false;
+    QTest::newRow("from the environment") << true;
+}
+
+// A relay address may carry a password: a refusal must not print it.
+void TstServerProcess::aRelayAddressIsNeverRepeated()
+{
+    QFETCH(bool, fromEnvironment);
+    const QString address = QStringLiteral("http://mailer:s3cr3t-pass@relay.example.org");
+    QTemporaryDir data;
+    QStringList arguments{QStringLiteral("--data-dir"),  data.path(),
+                          QStringLiteral("--mail-to"),   QStringLiteral("a@example.org"),
+                          QStringLiteral("--mail-from"), QStringLiteral("b@example.org")};
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (fromEnvironment)
+        environment.insert(QStringLiteral("PAPERLANE_SMTP_URL"), address);
+    else
+        arguments << QStringLiteral("--smtp-url") << address;
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(m_program, arguments);
+    QVERIFY(process.waitForFinished(10000));
+    QCOMPARE(process.exitCode(), 2);
+    const QByteArray said = process.readAllStandardError() + process.readAllStandardOutput();
+    QVERIFY2(said.contains("smtp"), said.constData());
+    QVERIFY2(!said.contains("s3cr3t"), said.constData());
 }
 
 void TstServerProcess::stopsMidConversionLeavingNothingBehind()
