@@ -14,6 +14,11 @@
 struct LayoutWord {
     QString text;
     QRectF box;
+    // Size in points and weight as the PDF states them; 0 when unknown
+    // (recognised text, or a PDF whose fonts could not be read).
+    double fontSize = 0;
+    bool bold = false;
+    bool italic = false;
 };
 
 struct LayoutLine {

@@ -41,14 +41,12 @@ ConversionReply pdfToWord(const ConversionRequest &request, ConversionJob &job)
 {
     const std::vector<LayoutPage> pages = layoutOf(request, job);
     DocxWriter writer(pages.empty() ? QSizeF() : pages.front().size);
-    for (size_t i = 0; i < pages.size(); ++i) {
+    const QList<QList<PageParagraph>> paragraphs = documentParagraphs(pages);
+    for (qsizetype i = 0; i < paragraphs.size(); ++i) {
         if (i > 0)
             writer.addPageBreak();
-        for (const LayoutBlock &block : pages[i].blocks) {
-            const QString text = block.text();
-            if (!text.isEmpty())
-                writer.addParagraph(text);
-        }
+        for (const PageParagraph &paragraph : paragraphs[i])
+            writer.addParagraph(paragraph);
     }
     return reply(writer.finish(), "application/vnd.openxmlformats-officedocument.wordprocessingml.document", request,
                  "docx");
