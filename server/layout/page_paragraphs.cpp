@@ -145,9 +145,8 @@ QList<VisualRow> visualRows(const QList<Line> &lines)
                 row.words.append({word, index});
             heights.append(lines[index].box.height());
         }
-        std::stable_sort(row.words.begin(), row.words.end(), [](const RowWord &a, const RowWord &b) {
-            return a.word.box.left() < b.word.box.left();
-        });
+        std::stable_sort(row.words.begin(), row.words.end(),
+                         [](const RowWord &a, const RowWord &b) { return a.word.box.left() < b.word.box.left(); });
         row.cells = cellsOf(row.words, median(heights));
     }
     return rows;
@@ -277,8 +276,7 @@ bool continues(const Draft &draft, const Line &cur, double pitchPerPoint)
     const Line &prev = draft.lines.last();
     if (startsWithMarker(cur))
         return false;
-    if (cur.box.top() < prev.box.top() + 0.5 || cur.box.left() > prev.box.right()
-        || cur.box.right() < prev.box.left())
+    if (cur.box.top() < prev.box.top() + 0.5 || cur.box.left() > prev.box.right() || cur.box.right() < prev.box.left())
         return false;
     const double size = std::max(prev.size, cur.size);
     if (std::abs(prev.size - cur.size) > size * 0.12 || prev.bold != cur.bold)
@@ -293,8 +291,8 @@ bool continues(const Draft &draft, const Line &cur, double pitchPerPoint)
     }
 
     const double em = size;
-    const bool centred = std::abs(cur.box.center().x() - prev.box.center().x()) < em
-                         && std::abs(cur.box.left() - prev.box.left()) > em;
+    const bool centred =
+        std::abs(cur.box.center().x() - prev.box.center().x()) < em && std::abs(cur.box.left() - prev.box.left()) > em;
     if (draft.listItem) {
         // Hanging indent: later lines start under the item's text, or at its marker.
         const Line &first = draft.lines.front();
@@ -333,7 +331,7 @@ QList<TextRun> runsOf(const QList<Line> &lines, qsizetype skipFirstWords, bool r
         const QList<LayoutWord> &words = lines[l].words;
         for (qsizetype w = (l == 0 ? skipFirstWords : 0); w < words.size(); ++w) {
             const LayoutWord &word = words[w];
-            QString separator = runs.isEmpty() ? QString() : QStringLiteral(" ");
+            QString separator = runs.isEmpty() ? QString() : wordSeparator(runs.last().text, word.text);
             if (w == 0 && !runs.isEmpty()) {
                 QString &last = runs.last().text;
                 if (last.size() > 1 && last.endsWith(QLatin1Char('-')) && last.at(last.size() - 2).isLetter()
@@ -523,8 +521,8 @@ QList<QList<PageParagraph>> documentParagraphs(const std::vector<LayoutPage> &pa
         if (before && !paragraphs.isEmpty() && runsOn(before->last(), paragraphs.front())) {
             PageParagraph &last = before->last();
             QString &tail = last.runs.last().text;
-            const bool hyphen = tail.size() > 1 && tail.endsWith(QLatin1Char('-')) && tail.at(tail.size() - 2).isLetter()
-                                && paragraphs.front().text().front().isLower();
+            const bool hyphen = tail.size() > 1 && tail.endsWith(QLatin1Char('-'))
+                                && tail.at(tail.size() - 2).isLetter() && paragraphs.front().text().front().isLower();
             if (hyphen)
                 tail.chop(1);
             else

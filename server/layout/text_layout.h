@@ -42,11 +42,16 @@ struct LayoutPage {
     // (PNG) is kept for outputs that show it.
     bool recognised = false;
     QByteArray picture;
+    QString ocrLanguages; // the packs the text was recognised with
 
     bool hasText() const;
     // Blocks separated by a blank line, lines by a line break.
     QString plainText() const;
 };
+
+// What goes between two words of a line: a space, or nothing between
+// characters of scripts written without spaces (Chinese, Japanese).
+QString wordSeparator(const QString &left, const QString &right);
 
 // The page's words as a table: rows are words that share a baseline band,
 // across blocks; cells break where the gap between words is wider than a few

@@ -64,8 +64,8 @@ QList<SourceBlock> report()
         for (int p = 0; p < 3; ++p, ++paragraph) {
             // The second section is set like a book: no space between
             // paragraphs, the first line indented instead.
-            blocks.append({h == 1 && p > 0 ? SourceBlock::indented : SourceBlock::body,
-                           prose(paragraph, 4 + paragraph % 3), {}});
+            blocks.append(
+                {h == 1 && p > 0 ? SourceBlock::indented : SourceBlock::body, prose(paragraph, 4 + paragraph % 3), {}});
         }
         if (h == 0) {
             for (const char *item : {"Replace the hinges of the lower gates", "Rebuild the two oldest sluices",
@@ -82,8 +82,8 @@ QList<SourceBlock> report()
                             {"Lock gates", "Weir Works", "31750", "June"},
                             {"Lighting", "County Electric", "6400", "August"},
                             {"Fencing", "Towpath Society", "1900", "October"}}});
-            for (const char *item : {"Apply for the second grant", "Hire two seasonal lock keepers",
-                                     "Publish the water samples"})
+            for (const char *item :
+                 {"Apply for the second grant", "Hire two seasonal lock keepers", "Publish the water samples"})
                 blocks.append({SourceBlock::numbered, QString::fromLatin1(item), {}});
         }
     }
