@@ -205,12 +205,12 @@ bool continuesTable(const VisualRow &row, const QList<Span> &header)
 }
 
 // Marks the lines of each table (two rows or more that line up with the
-// first row's cells) with the table's index; returns the tables' cells.
-QList<QList<QStringList>> findTables(QList<Line> &lines, const LayoutPage &page)
+// first row's cells) with the table's index; returns the tables.
+QList<PageParagraph> findTables(QList<Line> &lines, const LayoutPage &page)
 {
     const double pageWidth = page.size.width() > 0 ? page.size.width() : 600;
     const QList<VisualRow> rows = visualRows(lines);
-    QList<QList<QStringList>> tables;
+    QList<PageParagraph> tables;
     qsizetype start = 0;
     while (start < rows.size()) {
         const QList<Span> &header = rows[start].cells;
@@ -224,18 +224,25 @@ QList<QList<QStringList>> findTables(QList<Line> &lines, const LayoutPage &page)
                && continuesTable(rows[end], header))
             ++end;
         if (end - start >= 2) {
-            QList<QStringList> cells;
+            PageParagraph table;
+            table.kind = PageParagraph::Kind::table;
+            for (const Span &column : header)
+                table.columnLefts.append(column.left);
+            QList<QStringList> &cells = table.rows;
             for (qsizetype r = start; r < end; ++r) {
                 QStringList row(header.size());
                 for (const RowWord &item : rows[r].words) {
                     QString &cell = row[columnOf(item.word.box, header)];
                     cell += (cell.isEmpty() ? QString() : QStringLiteral(" ")) + item.word.text;
                 }
-                for (qsizetype index : rows[r].lines)
+                for (qsizetype index : rows[r].lines) {
                     lines[index].table = tables.size();
+                    table.box = table.box.united(lines[index].box);
+                    table.lineSize = lines[index].size;
+                }
                 cells.append(row);
             }
-            tables.append(cells);
+            tables.append(table);
         }
         start = end;
     }
@@ -361,6 +368,7 @@ PageParagraph finished(const Draft &draft, double bodySize, bool recognised)
     const Line &first = draft.lines.front();
     for (const Line &line : draft.lines)
         paragraph.box = paragraph.box.united(line.box);
+    paragraph.lineSize = first.size;
     if (draft.listItem) {
         paragraph.kind = PageParagraph::Kind::listItem;
         paragraph.number = listNumber(first.words.front().text);
@@ -449,7 +457,7 @@ double bodyFontSize(const std::vector<LayoutPage> &pages)
 QList<PageParagraph> pageParagraphs(const LayoutPage &page, double bodySize)
 {
     QList<Line> lines = linesOf(page);
-    const QList<QList<QStringList>> tables = findTables(lines, page);
+    const QList<PageParagraph> tables = findTables(lines, page);
     const double pitch = usualPitch(lines);
 
     QList<PageParagraph> out;
@@ -465,13 +473,8 @@ QList<PageParagraph> pageParagraphs(const LayoutPage &page, double bodySize)
             flush();
             if (tableAt[line.table] < 0) {
                 tableAt[line.table] = out.size();
-                PageParagraph table;
-                table.kind = PageParagraph::Kind::table;
-                table.rows = tables[line.table];
-                out.append(table);
+                out.append(tables[line.table]);
             }
-            QRectF &box = out[tableAt[line.table]].box;
-            box = box.united(line.box);
             continue;
         }
         if (draft && continues(*draft, line, pitch)) {

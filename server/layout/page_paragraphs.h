@@ -23,9 +23,11 @@ struct PageParagraph {
     bool numbered = false; // list items: a number rather than a bullet...
     int number = 0;        // ...and which (the marker itself is not in the runs)
     QList<TextRun> runs;
-    QList<QStringList> rows; // tables: cells row by row, rows of equal length
-    QRectF box;              // page units
+    QList<QStringList> rows;   // tables: cells row by row, rows of equal length...
+    QList<double> columnLefts; // ...and where each column starts (page units)
+    QRectF box;                // page units
     double firstLineIndent = 0;
+    double lineSize = 0; // the size its lines are set in, known or judged from their height
 
     QString text() const;
     // The size most of the text is set in; 0 when unknown.

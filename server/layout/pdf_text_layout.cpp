@@ -1,6 +1,7 @@
 #include "server/layout/pdf_text_layout.h"
 
 #include "server/child_process.h"
+#include "server/layout/page_artwork.h"
 #include "server/ocr/ocr_engine.h"
 #include "server/pdf_input.h"
 
@@ -121,6 +122,37 @@ void applyStyles(LayoutPage &page, const QList<StyledFragment> &fragments)
     }
 }
 
+constexpr double artworkDpi = 150.0;
+
+// PNG keeps drawings sharp; a photograph that makes it large goes as JPEG.
+LayoutPicture encodedPicture(const QImage &image, const QRectF &box)
+{
+    LayoutPicture picture{box, pngOf(image), QStringLiteral("png"), image.size()};
+    if (picture.bytes.size() > 1500 * 1024) {
+        QBuffer buffer(&picture.bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPEG", 85);
+        picture.extension = QStringLiteral("jpeg");
+    }
+    return picture;
+}
+
+void addArtwork(LayoutPage &page, const PdfRasterDocument &document, int index, PageArtwork artwork, ConversionJob &job)
+{
+    const QImage drawn = pageWithoutText(document, index, page, artworkDpi, job);
+    if (!hasArtwork(drawn))
+        return;
+    const double scale = 72.0 / artworkDpi;
+    if (artwork == PageArtwork::background) {
+        page.background = encodedPicture(drawn, QRectF(QPointF(0, 0), page.size));
+        return;
+    }
+    for (const QRect &region : pictureRegions(drawn, qRound(artworkDpi / 6))) {
+        page.pictures.append(encodedPicture(drawn.copy(region),
+                                            QRectF(QPointF(region.topLeft()) * scale, QSizeF(region.size()) * scale)));
+    }
+}
+
 } // namespace
 
 std::vector<LayoutPage> readPdfTextLayer(const QByteArray &pdf, ConversionJob &job)
@@ -205,7 +237,8 @@ LayoutPage recognizePdfPage(const PdfRasterDocument &document, int index, const 
     return page;
 }
 
-std::vector<LayoutPage> pdfTextLayout(const UploadedFile &file, const QString &ocrLanguages, ConversionJob &job)
+std::vector<LayoutPage> pdfTextLayout(const UploadedFile &file, const QString &ocrLanguages, ConversionJob &job,
+                                      PageArtwork artwork)
 {
     const PdfRasterDocumentPtr document = openRasterPdf(file);
     std::vector<LayoutPage> pages = readPdfTextLayer(file.bytes, job);
@@ -216,6 +249,8 @@ std::vector<LayoutPage> pdfTextLayout(const UploadedFile &file, const QString &o
             page.size = document->pageSize(index);
         if (!page.hasText())
             page = recognizePdfPage(*document, index, ocrLanguages, job);
+        else if (artwork != PageArtwork::none)
+            addArtwork(page, *document, index, artwork, job);
     }
     document->close();
     return pages;

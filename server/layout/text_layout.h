@@ -35,6 +35,14 @@ struct LayoutBlock {
     QRectF box() const;
 };
 
+// A picture cut from a page, for outputs that place it among the text.
+struct LayoutPicture {
+    QRectF box;        // page units
+    QByteArray bytes;  // PNG or JPEG
+    QString extension; // "png" or "jpeg"
+    QSize pixels;
+};
+
 struct LayoutPage {
     QSizeF size;
     QList<LayoutBlock> blocks;
@@ -43,6 +51,10 @@ struct LayoutPage {
     bool recognised = false;
     QByteArray picture;
     QString ocrLanguages; // the packs the text was recognised with
+    // When asked for: the page drawn without its text (empty when nothing
+    // else is on it), or the pictures and drawings on it.
+    LayoutPicture background;
+    QList<LayoutPicture> pictures;
 
     bool hasText() const;
     // Blocks separated by a blank line, lines by a line break.

@@ -76,7 +76,8 @@ void TstOcrLanguages::automaticLanguage_data()
                                           "De levering van de onderdelen is gepland voor het einde van de maand.",
                                           "Wij zijn bereikbaar voor vragen, ook na één uur in de middag."}
                            << "nld" << 98;
-    QTest::newRow("Chinese") << QStringList{"我们收到了您的来信，非常感谢您的信任。", "零件将在本月底送到您指定的地址。"}
+    QTest::newRow("Chinese") << QStringList{"我们收到了您的来信，非常感谢您的信任。",
+                                            "零件将在本月底送到您指定的地址。"}
                              << "chi_sim" << 85;
     QTest::newRow("Japanese") << QStringList{"お手紙をいただき、ありがとうございました。",
                                              "部品は今月末までにご指定の住所へお届けします。"}
@@ -103,8 +104,8 @@ void TstOcrLanguages::automaticLanguage()
     const QString expected = squeezed(lines.join(QString()));
     const QString recognised = squeezed(json.value(QStringLiteral("text")).toString());
     const int errors = editDistance(expected, recognised);
-    qInfo("%s: %d of %lld characters wrong, read with %s", QTest::currentDataTag(), errors,
-          qlonglong(expected.size()), qPrintable(used));
+    qInfo("%s: %d of %lld characters wrong, read with %s", QTest::currentDataTag(), errors, qlonglong(expected.size()),
+          qPrintable(used));
     QVERIFY2(errors * 100 <= expected.size() * (100 - accuracy), qPrintable(recognised));
 }
 

@@ -287,6 +287,8 @@ class TstPdfFidelity : public QObject
 private slots:
     void initTestCase();
     void wordKeepsParagraphsListsAndTable();
+    void powerpointKeepsParagraphsSizesAndTable();
+    void picturesStayInPlace();
     void cleanupTestCase();
 
 private:
@@ -356,6 +358,95 @@ void TstPdfFidelity::wordKeepsParagraphsListsAndTable()
             break;
         }
     }
+}
+
+void TstPdfFidelity::powerpointKeepsParagraphsSizesAndTable()
+{
+    const auto result = m_server->post("/convert/pdf-to-powerpoint", {{"file", "report.pdf", m_pdf}});
+    QVERIFY(result);
+    QCOMPARE(result->status, 200);
+    const QByteArray pptx = fixture::bytes(result->body);
+    qsizetype boxes = 0;
+    qsizetype tables = 0;
+    QStringList words;
+    QByteArray slides;
+    for (int n = 1; n <= 3; ++n) {
+        const QByteArray slide = zipPart(pptx, QStringLiteral("ppt/slides/slide%1.xml").arg(n).toLatin1().constData());
+        QVERIFY(!slide.isEmpty());
+        boxes += slide.count("txBox=\"1\"");
+        tables += slide.count("<a:tbl>");
+        // The table is checked on its own; text boxes hold the rest in order.
+        QString boxesOnly = QString::fromUtf8(slide);
+        boxesOnly.remove(QRegularExpression(QStringLiteral("<a:tbl>.*</a:tbl>")));
+        words += wordsOf(xmlWords(boxesOnly.toUtf8()));
+        slides += slide;
+    }
+    // One box per paragraph; a paragraph that runs on to the next page has
+    // a box on each of its slides.
+    const qsizetype sourceParagraphs = m_source.size() - 1;
+    qInfo("text boxes %lld for %lld paragraphs, %lld table(s)", qlonglong(boxes), qlonglong(sourceParagraphs),
+          qlonglong(tables));
+    QVERIFY(boxes >= sourceParagraphs && boxes <= sourceParagraphs + 2);
+    QCOMPARE(tables, 1);
+    QList<SourceBlock> withoutTable = m_source;
+    withoutTable.removeIf([](const SourceBlock &block) { return block.kind == SourceBlock::table; });
+    QCOMPARE(wordsInOrder(sourceWords(withoutTable), words), sourceWords(withoutTable).size());
+    for (const SourceBlock &block : m_source) {
+        for (const QStringList &row : block.rows) {
+            for (const QString &cell : row)
+                QVERIFY2(slides.contains("<a:t>" + cell.toUtf8() + "</a:t>"), qPrintable(cell));
+        }
+    }
+    // The sizes the PDF states: 11 pt body, 15 pt headings, 20 pt title.
+    QVERIFY(slides.contains("sz=\"1100\""));
+    QVERIFY(slides.contains("sz=\"1500\" b=\"1\""));
+    QVERIFY(slides.contains("sz=\"2000\" b=\"1\""));
+    QVERIFY(!slides.contains("sz=\"1300\""));
+    QVERIFY(slides.contains("<a:buChar"));
+    QVERIFY(slides.contains("<a:buAutoNum type=\"arabicPeriod\" startAt=\"1\""));
+}
+
+void TstPdfFidelity::picturesStayInPlace()
+{
+    // A heading, a green picture and a paragraph under it.
+    const QByteArray pdf = paintedPdf(1, QSizeF(210, 297), [](QPainter &painter, QPdfWriter &, int) {
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(12);
+        painter.setFont(font);
+        painter.drawText(QPointF(72, 80), QStringLiteral("Survey of the upper basin"));
+        painter.fillRect(QRectF(72, 110, 200, 120), QColor(20, 160, 60));
+        painter.drawText(QPointF(72, 260), QStringLiteral("The basin was drained in the autumn."));
+    });
+
+    const auto word = m_server->post("/convert/pdf-to-word", {{"file", "basin.pdf", pdf}});
+    QVERIFY(word);
+    QCOMPARE(word->status, 200);
+    const QByteArray docx = fixture::bytes(word->body);
+    const QByteArray document = zipPart(docx, "word/document.xml");
+    const qsizetype picture = document.indexOf("<w:drawing>");
+    QVERIFY(picture > document.indexOf("upper basin"));
+    QVERIFY(picture < document.indexOf("drained"));
+    QImage image = QImage::fromData(zipPart(docx, "word/media/image1.png"));
+    QVERIFY(!image.isNull());
+    QCOMPARE(image.pixelColor(image.width() / 2, image.height() / 2), QColor(20, 160, 60));
+
+    // On the slide the page without its text is the background, under the text boxes.
+    const auto slides = m_server->post("/convert/pdf-to-powerpoint", {{"file", "basin.pdf", pdf}});
+    QVERIFY(slides);
+    QCOMPARE(slides->status, 200);
+    const QByteArray pptx = fixture::bytes(slides->body);
+    const QByteArray slide = zipPart(pptx, "ppt/slides/slide1.xml");
+    QVERIFY(slide.indexOf("<p:pic>") >= 0 && slide.indexOf("<p:pic>") < slide.indexOf("txBox"));
+    image = QImage::fromData(zipPart(pptx, "ppt/media/image1.png"));
+    QVERIFY(!image.isNull());
+    const double scale = image.width() / 595.0;
+    QCOMPARE(image.pixelColor((QPointF(170, 170) * scale).toPoint()), QColor(20, 160, 60));
+    int dark = 0;
+    for (int y = int(65 * scale); y < int(85 * scale); ++y) {
+        for (int x = int(70 * scale); x < int(260 * scale); ++x)
+            dark += qGray(image.pixel(x, y)) < 128;
+    }
+    QCOMPARE(dark, 0);
 }
 
 QTEST_MAIN(TstPdfFidelity)
