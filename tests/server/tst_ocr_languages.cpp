@@ -13,17 +13,6 @@
 
 using namespace fixture;
 
-namespace {
-
-QString squeezed(const QString &text)
-{
-    QString out = text;
-    out.remove(QRegularExpression(QStringLiteral("\\s")));
-    return out;
-}
-
-} // namespace
-
 class TstOcrLanguages : public QObject
 {
     Q_OBJECT
