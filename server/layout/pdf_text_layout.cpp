@@ -1,12 +1,14 @@
 #include "server/layout/pdf_text_layout.h"
 
 #include "server/child_process.h"
+#include "server/layout/page_artwork.h"
 #include "server/ocr/ocr_engine.h"
 #include "server/pdf_input.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QXmlStreamReader>
 
 namespace {
@@ -31,6 +33,126 @@ QByteArray pngOf(const QImage &image)
     return bytes;
 }
 
+struct StyledFragment {
+    QRectF box;
+    double size;
+    bool bold;
+    bool italic;
+};
+
+// Runs of text in one font per page, with the font's size and weight, as
+// the system's PDF-to-markup tool reports them (at zoom 1, in points). An
+// unreadable report leaves the pages it did not reach without styles.
+QList<QList<StyledFragment>> styledFragments(const QString &path, ConversionJob &job)
+{
+    int exitCode = -1;
+    const QByteArray xml =
+        runTool({QStringLiteral("pdftohtml"), QStringLiteral("-xml"), QStringLiteral("-i"), QStringLiteral("-q"),
+                 QStringLiteral("-zoom"), QStringLiteral("1"), QStringLiteral("-stdout"), path},
+                toolLimit, job.cancelledFlag(), &exitCode);
+    QList<QList<StyledFragment>> pages;
+    if (exitCode != 0)
+        return pages;
+    struct Font {
+        double size;
+        bool bold;
+        bool italic;
+    };
+    QMap<QString, Font> fonts;
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const auto name = reader.name();
+        const QXmlStreamAttributes a = reader.attributes();
+        if (name == QLatin1String("page")) {
+            pages.append(QList<StyledFragment>());
+        } else if (name == QLatin1String("fontspec")) {
+            const QString family = a.value(QLatin1String("family")).toString();
+            fonts.insert(a.value(QLatin1String("id")).toString(),
+                         {a.value(QLatin1String("size")).toDouble(),
+                          family.contains(QLatin1String("Bold"), Qt::CaseInsensitive),
+                          family.contains(QLatin1String("Italic"), Qt::CaseInsensitive)
+                              || family.contains(QLatin1String("Oblique"), Qt::CaseInsensitive)});
+        } else if (name == QLatin1String("text") && !pages.isEmpty()) {
+            const Font font = fonts.value(a.value(QLatin1String("font")).toString(), Font{0, false, false});
+            const QRectF box(a.value(QLatin1String("left")).toDouble(), a.value(QLatin1String("top")).toDouble(),
+                             a.value(QLatin1String("width")).toDouble(), a.value(QLatin1String("height")).toDouble());
+            bool bold = font.bold;
+            bool italic = font.italic;
+            // <b> and <i> inside the text mark what the tool took for bold or italic.
+            while (!reader.atEnd()) {
+                const QXmlStreamReader::TokenType token = reader.readNext();
+                if (token == QXmlStreamReader::EndElement && reader.name() == QLatin1String("text"))
+                    break;
+                if (token == QXmlStreamReader::StartElement) {
+                    bold = bold || reader.name() == QLatin1String("b");
+                    italic = italic || reader.name() == QLatin1String("i");
+                }
+            }
+            if (font.size > 0)
+                pages.last().append({box, font.size, bold, italic});
+        }
+    }
+    return pages;
+}
+
+// Gives each word the style of the fragment it lies in.
+void applyStyles(LayoutPage &page, const QList<StyledFragment> &fragments)
+{
+    for (LayoutBlock &block : page.blocks) {
+        for (LayoutLine &line : block.lines) {
+            for (LayoutWord &word : line.words) {
+                const QPointF centre = word.box.center();
+                double best = -1;
+                for (const StyledFragment &fragment : fragments) {
+                    if (centre.x() < fragment.box.left() - 1 || centre.x() > fragment.box.right() + 1)
+                        continue;
+                    const double overlap = std::min(word.box.bottom(), fragment.box.bottom())
+                                           - std::max(word.box.top(), fragment.box.top());
+                    if (overlap > best && overlap > word.box.height() * 0.3) {
+                        best = overlap;
+                        word.fontSize = fragment.size;
+                        word.bold = fragment.bold;
+                        word.italic = fragment.italic;
+                    }
+                }
+            }
+        }
+    }
+}
+
+constexpr double artworkDpi = 150.0;
+
+// PNG keeps drawings sharp; a photograph that makes it large goes as JPEG.
+LayoutPicture encodedPicture(const QImage &image, const QRectF &box)
+{
+    LayoutPicture picture{box, pngOf(image), QStringLiteral("png"), image.size()};
+    if (picture.bytes.size() > 1500 * 1024) {
+        QBuffer buffer(&picture.bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPEG", 85);
+        picture.extension = QStringLiteral("jpeg");
+    }
+    return picture;
+}
+
+void addArtwork(LayoutPage &page, const PdfRasterDocument &document, int index, PageArtwork artwork, ConversionJob &job)
+{
+    const QImage drawn = pageWithoutText(document, index, page, artworkDpi, job);
+    if (!hasArtwork(drawn))
+        return;
+    const double scale = 72.0 / artworkDpi;
+    if (artwork == PageArtwork::background) {
+        page.background = encodedPicture(drawn, QRectF(QPointF(0, 0), page.size));
+        return;
+    }
+    for (const QRect &region : pictureRegions(drawn, qRound(artworkDpi / 6))) {
+        page.pictures.append(encodedPicture(drawn.copy(region),
+                                            QRectF(QPointF(region.topLeft()) * scale, QSizeF(region.size()) * scale)));
+    }
+}
+
 } // namespace
 
 std::vector<LayoutPage> readPdfTextLayer(const QByteArray &pdf, ConversionJob &job)
@@ -48,9 +170,12 @@ std::vector<LayoutPage> readPdfTextLayer(const QByteArray &pdf, ConversionJob &j
         runTool({QStringLiteral("pdftotext"), QStringLiteral("-bbox-layout"), QStringLiteral("-enc"),
                  QStringLiteral("UTF-8"), QStringLiteral("-q"), path, QStringLiteral("-")},
                 toolLimit, job.cancelledFlag(), &exitCode);
-    QFile::remove(path);
-    if (exitCode != 0)
+    if (exitCode != 0) {
+        QFile::remove(path);
         throw HttpError(422, QStringLiteral("The text of the PDF could not be read."));
+    }
+    const QList<QList<StyledFragment>> styles = styledFragments(path, job);
+    QFile::remove(path);
 
     std::vector<LayoutPage> pages;
     QXmlStreamReader xml(xhtml);
@@ -75,6 +200,8 @@ std::vector<LayoutPage> readPdfTextLayer(const QByteArray &pdf, ConversionJob &j
                 pages.back().blocks.last().lines.last().words.append({text, box});
         }
     }
+    for (size_t i = 0; i < pages.size() && qsizetype(i) < styles.size(); ++i)
+        applyStyles(pages[i], styles[qsizetype(i)]);
     return pages;
 }
 
@@ -110,7 +237,8 @@ LayoutPage recognizePdfPage(const PdfRasterDocument &document, int index, const 
     return page;
 }
 
-std::vector<LayoutPage> pdfTextLayout(const UploadedFile &file, const QString &ocrLanguages, ConversionJob &job)
+std::vector<LayoutPage> pdfTextLayout(const UploadedFile &file, const QString &ocrLanguages, ConversionJob &job,
+                                      PageArtwork artwork)
 {
     const PdfRasterDocumentPtr document = openRasterPdf(file);
     std::vector<LayoutPage> pages = readPdfTextLayer(file.bytes, job);
@@ -121,6 +249,8 @@ std::vector<LayoutPage> pdfTextLayout(const UploadedFile &file, const QString &o
             page.size = document->pageSize(index);
         if (!page.hasText())
             page = recognizePdfPage(*document, index, ocrLanguages, job);
+        else if (artwork != PageArtwork::none)
+            addArtwork(page, *document, index, artwork, job);
     }
     document->close();
     return pages;

@@ -10,7 +10,11 @@
 // page without a text layer (a scan) is rendered at 300 dpi and its text
 // recognised in `ocrLanguages`; such a page keeps its picture. Throws like
 // the PDF readers (415, 422) and 413 for a page too large to render.
-std::vector<LayoutPage> pdfTextLayout(const UploadedFile &file, const QString &ocrLanguages, ConversionJob &job);
+// `artwork` asks for what else pages with a text layer show: the page
+// without its text as a background, or its separate pictures.
+enum class PageArtwork { none, background, pictures };
+std::vector<LayoutPage> pdfTextLayout(const UploadedFile &file, const QString &ocrLanguages, ConversionJob &job,
+                                      PageArtwork artwork = PageArtwork::none);
 
 // The words of a PDF's text layer with their positions, from the bytes of a
 // readable PDF; pages in order, an empty page for a page without text.

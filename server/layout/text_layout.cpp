@@ -3,12 +3,30 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+bool writtenWithoutSpaces(QChar c)
+{
+    const QChar::Script script = c.script();
+    return script == QChar::Script_Han || script == QChar::Script_Hiragana || script == QChar::Script_Katakana
+           || (c.unicode() >= 0x3000 && c.unicode() <= 0x303F) || (c.unicode() >= 0xFF00 && c.unicode() <= 0xFFEF);
+}
+
+} // namespace
+
+QString wordSeparator(const QString &left, const QString &right)
+{
+    if (!left.isEmpty() && !right.isEmpty() && writtenWithoutSpaces(left.back()) && writtenWithoutSpaces(right.front()))
+        return {};
+    return QStringLiteral(" ");
+}
+
 QString LayoutLine::text() const
 {
-    QStringList parts;
+    QString out;
     for (const LayoutWord &word : words)
-        parts.append(word.text);
-    return parts.join(QLatin1Char(' '));
+        out += (out.isEmpty() ? QString() : wordSeparator(out, word.text)) + word.text;
+    return out;
 }
 
 QRectF LayoutLine::box() const
@@ -32,7 +50,7 @@ QString LayoutBlock::text() const
                 && text.at(0).isLower())
                 out.chop(1);
             else
-                out += QLatin1Char(' ');
+                out += wordSeparator(out, text);
         }
         out += text;
     }

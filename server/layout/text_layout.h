@@ -14,6 +14,11 @@
 struct LayoutWord {
     QString text;
     QRectF box;
+    // Size in points and weight as the PDF states them; 0 when unknown
+    // (recognised text, or a PDF whose fonts could not be read).
+    double fontSize = 0;
+    bool bold = false;
+    bool italic = false;
 };
 
 struct LayoutLine {
@@ -30,6 +35,14 @@ struct LayoutBlock {
     QRectF box() const;
 };
 
+// A picture cut from a page, for outputs that place it among the text.
+struct LayoutPicture {
+    QRectF box;        // page units
+    QByteArray bytes;  // PNG or JPEG
+    QString extension; // "png" or "jpeg"
+    QSize pixels;
+};
+
 struct LayoutPage {
     QSizeF size;
     QList<LayoutBlock> blocks;
@@ -37,11 +50,20 @@ struct LayoutPage {
     // (PNG) is kept for outputs that show it.
     bool recognised = false;
     QByteArray picture;
+    QString ocrLanguages; // the packs the text was recognised with
+    // When asked for: the page drawn without its text (empty when nothing
+    // else is on it), or the pictures and drawings on it.
+    LayoutPicture background;
+    QList<LayoutPicture> pictures;
 
     bool hasText() const;
     // Blocks separated by a blank line, lines by a line break.
     QString plainText() const;
 };
+
+// What goes between two words of a line: a space, or nothing between
+// characters of scripts written without spaces (Chinese, Japanese).
+QString wordSeparator(const QString &left, const QString &right);
 
 // The page's words as a table: rows are words that share a baseline band,
 // across blocks; cells break where the gap between words is wider than a few

@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QMap>
+#include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <mutex>
 
@@ -47,13 +49,8 @@ QString ocrLanguages(const QString &requested)
     if (installed.isEmpty())
         throw HttpError(503, QStringLiteral("Text recognition is not available on this server."));
     const QString value = requested.trimmed();
-    if (value.isEmpty() || value.compare(QLatin1String("auto"), Qt::CaseInsensitive) == 0) {
-        // English first: with several packs the first one leads the layout analysis.
-        QStringList ordered = installed;
-        if (ordered.removeAll(QStringLiteral("eng")))
-            ordered.prepend(QStringLiteral("eng"));
-        return ordered.join(QLatin1Char('+'));
-    }
+    if (value.isEmpty() || value.compare(QLatin1String("auto"), Qt::CaseInsensitive) == 0)
+        return installed.size() == 1 ? installed.front() : QString::fromLatin1(automaticOcrLanguages);
     const QStringList wanted = value.split(QLatin1Char('+'), Qt::SkipEmptyParts);
     for (const QString &language : wanted) {
         if (!installed.contains(language))
@@ -63,34 +60,58 @@ QString ocrLanguages(const QString &requested)
     return wanted.join(QLatin1Char('+'));
 }
 
-LayoutPage recognizeText(const QImage &image, const QString &languages, ConversionJob &job)
-{
-    QImage input = image;
-    if (input.dotsPerMeterX() <= 0 || std::abs(input.dotsPerMeterX() - 3780) < 5) {
-        // Qt's default 96 dpi says nothing about a scan; 300 is what OCR expects.
-        input.setDotsPerMeterX(11811);
-        input.setDotsPerMeterY(11811);
-    }
-    static std::atomic<int> counter{0};
-    const QString path = QDir(job.workDir()).filePath(QStringLiteral("ocr-%1.png").arg(counter.fetch_add(1)));
-    if (!input.save(path, "PNG"))
-        throw HttpError(500, QStringLiteral("The server could not prepare a picture for text recognition."));
+namespace {
 
+// Words common in each language and rare in the others, spelt without
+// accents so that an English reading still shows them.
+const QMap<QString, QStringList> &commonWords()
+{
+    static const QMap<QString, QStringList> words{
+        {QStringLiteral("eng"),
+         QStringLiteral("the and of to is that with for was are this from have be it").split(' ')},
+        {QStringLiteral("deu"),
+         QStringLiteral("der die und das ist nicht mit ein eine den von zu sich auf wir ich sie dem des im auch")
+             .split(' ')},
+        {QStringLiteral("fra"),
+         QStringLiteral("le la les et est des une du pour dans pas sur au avec nous vous ce qui il elle").split(' ')},
+        {QStringLiteral("spa"),
+         QStringLiteral("el los las la y es del una por con para como pero su se al lo muy").split(' ')},
+        {QStringLiteral("ita"),
+         QStringLiteral("il di che per una non con gli della delle dei sono del anche ma questo nel alla la sua suo")
+             .split(' ')},
+        {QStringLiteral("por"),
+         QStringLiteral("os as do da dos das uma com para em por se ao mais foi sua").split(' ')},
+        {QStringLiteral("nld"),
+         QStringLiteral("het een en van niet dat zijn op met voor ook maar wij bij uit naar").split(' ')},
+    };
+    return words;
+}
+
+struct Reading {
+    LayoutPage page;
+    double confidence = 0; // mean word confidence, 0 to 100
+};
+
+Reading readPage(const QString &path, QSize size, const QString &languages, ConversionJob &job)
+{
     int exitCode = -1;
     const QByteArray tsv = runTool({QStringLiteral("tesseract"), path, QStringLiteral("stdout"), QStringLiteral("-l"),
                                     languages, QStringLiteral("--psm"), QStringLiteral("3"), QStringLiteral("tsv")},
                                    toolLimit, job.cancelledFlag(), &exitCode, ocrEnvironment);
-    QFile::remove(path);
     if (exitCode != 0)
         throw HttpError(422, QStringLiteral("The text of a picture could not be recognised."));
 
     // level page block par line word left top width height conf text; a
     // paragraph becomes a block, words keep their line.
-    LayoutPage page;
-    page.size = QSizeF(image.size());
+    Reading reading;
+    LayoutPage &page = reading.page;
+    page.size = QSizeF(size);
     page.recognised = true;
+    page.ocrLanguages = languages;
     QMap<std::tuple<int, int>, qsizetype> blockIndex;
     QMap<std::tuple<int, int, int>, qsizetype> lineIndex;
+    double confidence = 0;
+    int words = 0;
     const QList<QByteArray> rows = tsv.split('\n');
     for (qsizetype i = 1; i < rows.size(); ++i) {
         const QList<QByteArray> f = rows[i].split('\t');
@@ -99,6 +120,8 @@ LayoutPage recognizeText(const QImage &image, const QString &languages, Conversi
         const QString text = QString::fromUtf8(f[11]).trimmed();
         if (text.isEmpty())
             continue;
+        confidence += std::max(0.0, f[10].toDouble());
+        ++words;
         const int block = f[2].toInt();
         const int paragraph = f[3].toInt();
         const int line = f[4].toInt();
@@ -116,5 +139,115 @@ LayoutPage recognizeText(const QImage &image, const QString &languages, Conversi
         target.lines[lineIndex.value(lineKey)].words.append(
             {text, QRectF(f[6].toDouble(), f[7].toDouble(), f[8].toDouble(), f[9].toDouble())});
     }
-    return page;
+    reading.confidence = words > 0 ? confidence / words : 0;
+    return reading;
+}
+
+// The script the detection finds on the page ("Latin", "Han"); empty when
+// it finds none.
+QString scriptOf(const QString &path, ConversionJob &job)
+{
+    int exitCode = -1;
+    const QByteArray out = runTool(
+        {QStringLiteral("tesseract"), path, QStringLiteral("stdout"), QStringLiteral("--psm"), QStringLiteral("0")},
+        toolLimit, job.cancelledFlag(), &exitCode, ocrEnvironment);
+    if (exitCode != 0)
+        return {};
+    for (const QByteArray &line : out.split('\n')) {
+        if (line.startsWith("Script:"))
+            return QString::fromUtf8(line.mid(7)).trimmed();
+    }
+    return {};
+}
+
+// Below this mean confidence an English reading is taken for a page in
+// another script.
+constexpr double poorConfidence = 60;
+
+} // namespace
+
+QString latinLanguageOf(const QString &text)
+{
+    QMap<QString, int> counts;
+    for (const QString &word :
+         text.toLower().split(QRegularExpression(QStringLiteral("[^\\p{L}]+")), Qt::SkipEmptyParts)) {
+        for (auto it = commonWords().cbegin(); it != commonWords().cend(); ++it) {
+            if (it.value().contains(word))
+                ++counts[it.key()];
+        }
+    }
+    const QStringList installed = installedOcrLanguages();
+    QString best;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most && installed.contains(it.key())) {
+            most = it.value();
+            best = it.key();
+        }
+    }
+    // One stray "die" or "se" in English says nothing.
+    const int english = counts.value(QStringLiteral("eng"));
+    if (best.isEmpty() || most < 3 || (best != QLatin1String("eng") && most < english * 1.5))
+        return english >= 3 && installed.contains(QStringLiteral("eng")) ? QStringLiteral("eng") : QString();
+    return best;
+}
+
+QString languagesOfScript(const QString &script)
+{
+    static const QMap<QString, QStringList> scripts{
+        {QStringLiteral("Han"), {QStringLiteral("chi_sim"), QStringLiteral("chi_tra")}},
+        {QStringLiteral("Japanese"), {QStringLiteral("jpn")}},
+        {QStringLiteral("Katakana"), {QStringLiteral("jpn")}},
+        {QStringLiteral("Hiragana"), {QStringLiteral("jpn")}},
+        {QStringLiteral("Hangul"), {QStringLiteral("kor")}},
+        {QStringLiteral("Korean"), {QStringLiteral("kor")}},
+        {QStringLiteral("Cyrillic"), {QStringLiteral("rus"), QStringLiteral("ukr")}},
+        {QStringLiteral("Greek"), {QStringLiteral("ell")}},
+        {QStringLiteral("Arabic"), {QStringLiteral("ara")}},
+        {QStringLiteral("Hebrew"), {QStringLiteral("heb")}},
+    };
+    QStringList out;
+    const QStringList installed = installedOcrLanguages();
+    for (const QString &language : scripts.value(script)) {
+        if (installed.contains(language))
+            out.append(language);
+    }
+    return out.join(QLatin1Char('+'));
+}
+
+LayoutPage recognizeText(const QImage &image, const QString &languages, ConversionJob &job)
+{
+    QImage input = image;
+    if (input.dotsPerMeterX() <= 0 || std::abs(input.dotsPerMeterX() - 3780) < 5) {
+        // Qt's default 96 dpi says nothing about a scan; 300 is what OCR expects.
+        input.setDotsPerMeterX(11811);
+        input.setDotsPerMeterY(11811);
+    }
+    static std::atomic<int> counter{0};
+    const QString path = QDir(job.workDir()).filePath(QStringLiteral("ocr-%1.png").arg(counter.fetch_add(1)));
+    if (!input.save(path, "PNG"))
+        throw HttpError(500, QStringLiteral("The server could not prepare a picture for text recognition."));
+    const auto removeInput = qScopeGuard([&path] { QFile::remove(path); });
+
+    if (languages != QLatin1String(automaticOcrLanguages))
+        return readPage(path, image.size(), languages, job).page;
+
+    // English first: most pages are, and it reads the common words of the
+    // other Latin-script languages well enough to tell them.
+    const QStringList installed = installedOcrLanguages();
+    const QString first = installed.contains(QStringLiteral("eng")) ? QStringLiteral("eng") : installed.front();
+    Reading reading = readPage(path, image.size(), first, job);
+    QString better;
+    const QString latin = latinLanguageOf(reading.page.plainText());
+    if (!latin.isEmpty()) {
+        if (latin != first)
+            better = latin + QLatin1Char('+') + first;
+    } else if (reading.confidence < poorConfidence) {
+        const QString script = scriptOf(path, job);
+        better = languagesOfScript(script);
+    }
+    if (better.isEmpty())
+        return reading.page;
+    Reading again = readPage(path, image.size(), better, job);
+    return again.page.hasText() || !reading.page.hasText() ? again.page : reading.page;
 }

@@ -11,11 +11,28 @@
 // The installed language packs (script and orientation data left out).
 QStringList installedOcrLanguages();
 
-// The packs for a "lang" query: "auto" (or nothing) means every installed
-// pack; otherwise "eng" or "eng+deu", each of which must be installed.
-// Throws HttpError 400 for a pack that is not installed, 503 when none is.
+// What `languages` of recognizeText() stands for when the page's own text
+// is to choose.
+inline constexpr char automaticOcrLanguages[] = "auto";
+
+// The packs for a "lang" query: "eng" or "eng+deu", each of which must be
+// installed; "auto" (or nothing) gives automaticOcrLanguages, or the only
+// pack when just one is installed. Throws HttpError 400 for a pack that is
+// not installed, 503 when none is.
 QString ocrLanguages(const QString &requested);
 
 // Recognises the text of `image`; boxes are in the image's pixels. An image
-// without dots-per-metre is read as 300 dpi.
+// without dots-per-metre is read as 300 dpi. With automaticOcrLanguages the
+// page is read in English first; when its common words say another Latin
+// language, or the reading is poor and the script detection names another
+// script, it is read again in the packs of that language or script. The
+// page's `ocrLanguages` names the packs used.
 LayoutPage recognizeText(const QImage &image, const QString &languages, ConversionJob &job);
+
+// The language among the installed Latin-script packs whose common words
+// `text` uses most; empty when none stands out.
+QString latinLanguageOf(const QString &text);
+
+// The installed packs for a script as the script detection names it
+// ("Han", "Cyrillic"); empty when none is installed.
+QString languagesOfScript(const QString &script);

@@ -7,6 +7,86 @@ namespace {
 constexpr qint64 emuPerPoint = 12700;
 constexpr double marginPoints = 72.0;
 
+constexpr int bulletList = 1; // the numbering instance every bulleted list shares
+
+QByteArray twips(double points)
+{
+    return QByteArray::number(qRound(points * 20));
+}
+
+QByteArray runXml(const TextRun &run, bool inHeading)
+{
+    QByteArray properties;
+    if (run.bold)
+        properties += "<w:b/>";
+    else if (inHeading)
+        properties += "<w:b w:val=\"0\"/>";
+    if (run.italic)
+        properties += "<w:i/>";
+    if (run.fontSize > 0) {
+        const QByteArray halfPoints = QByteArray::number(std::clamp(qRound(run.fontSize * 2), 2, 3276));
+        properties += "<w:sz w:val=\"" + halfPoints + "\"/><w:szCs w:val=\"" + halfPoints + "\"/>";
+    }
+    return "<w:r>" + (properties.isEmpty() ? QByteArray() : "<w:rPr>" + properties + "</w:rPr>")
+           + "<w:t xml:space=\"preserve\">" + xmlText(run.text) + "</w:t></w:r>";
+}
+
+QByteArray headingStyle(int level, int halfPoints)
+{
+    const QByteArray n = QByteArray::number(level);
+    return "<w:style w:type=\"paragraph\" w:styleId=\"Heading" + n + "\"><w:name w:val=\"heading " + n
+           + "\"/><w:basedOn w:val=\"Normal\"/><w:next w:val=\"Normal\"/><w:qFormat/><w:pPr><w:keepNext/>"
+             "<w:spacing w:before=\"240\" w:after=\"120\"/><w:outlineLvl w:val=\""
+           + QByteArray::number(level - 1) + "\"/></w:pPr><w:rPr><w:b/><w:sz w:val=\"" + QByteArray::number(halfPoints)
+           + "\"/></w:rPr></w:style>";
+}
+
+QByteArray styles()
+{
+    const QByteArray border = " w:val=\"single\" w:sz=\"4\" w:space=\"0\" w:color=\"auto\"/>";
+    return QByteArray(xmlHeader)
+           + "<w:styles xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+             "<w:docDefaults><w:rPrDefault><w:rPr><w:sz w:val=\"22\"/><w:szCs w:val=\"22\"/></w:rPr>"
+             "</w:rPrDefault><w:pPrDefault><w:pPr><w:spacing w:after=\"120\"/></w:pPr></w:pPrDefault>"
+             "</w:docDefaults><w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\">"
+             "<w:name w:val=\"Normal\"/><w:qFormat/></w:style>"
+           + headingStyle(1, 32) + headingStyle(2, 28) + headingStyle(3, 24)
+           + "<w:style w:type=\"paragraph\" w:styleId=\"ListParagraph\"><w:name w:val=\"List Paragraph\"/>"
+             "<w:basedOn w:val=\"Normal\"/><w:qFormat/><w:pPr><w:spacing w:after=\"0\"/>"
+             "<w:ind w:left=\"720\"/></w:pPr></w:style>"
+             "<w:style w:type=\"table\" w:styleId=\"TableGrid\"><w:name w:val=\"Table Grid\"/><w:tblPr>"
+             "<w:tblBorders><w:top"
+           + border + "<w:left" + border + "<w:bottom" + border + "<w:right" + border + "<w:insideH" + border
+           + "<w:insideV" + border
+           + "</w:tblBorders><w:tblCellMar><w:left w:w=\"108\" w:type=\"dxa\"/>"
+             "<w:right w:w=\"108\" w:type=\"dxa\"/></w:tblCellMar></w:tblPr></w:style></w:styles>";
+}
+
+QByteArray listLevel(const char *format, const char *text)
+{
+    return QByteArray("<w:lvl w:ilvl=\"0\"><w:start w:val=\"1\"/><w:numFmt w:val=\"") + format
+           + "\"/><w:lvlText w:val=\"" + text
+           + "\"/><w:lvlJc w:val=\"left\"/><w:pPr><w:ind w:left=\"720\" w:hanging=\"360\"/></w:pPr></w:lvl>";
+}
+
+QByteArray numbering(const QList<int> &listStarts)
+{
+    QByteArray xml = QByteArray(xmlHeader)
+                     + "<w:numbering xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+                       "<w:abstractNum w:abstractNumId=\"0\"><w:multiLevelType w:val=\"singleLevel\"/>"
+                     + listLevel("bullet", "\u2022")
+                     + "</w:abstractNum><w:abstractNum w:abstractNumId=\"1\"><w:multiLevelType "
+                       "w:val=\"singleLevel\"/>"
+                     + listLevel("decimal", "%1.")
+                     + "</w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>";
+    for (qsizetype i = 0; i < listStarts.size(); ++i) {
+        xml += "<w:num w:numId=\"" + QByteArray::number(bulletList + 1 + i)
+               + "\"><w:abstractNumId w:val=\"1\"/><w:lvlOverride w:ilvl=\"0\"><w:startOverride w:val=\""
+               + QByteArray::number(listStarts[i]) + "\"/></w:lvlOverride></w:num>";
+    }
+    return xml + "</w:numbering>";
+}
+
 } // namespace
 
 DocxWriter::DocxWriter(QSizeF pagePoints)
@@ -15,16 +95,87 @@ DocxWriter::DocxWriter(QSizeF pagePoints)
 
 void DocxWriter::addParagraph(const QString &text)
 {
+    m_currentList = 0;
+    m_endsWithTable = false;
     m_body += "<w:p><w:r><w:t xml:space=\"preserve\">" + xmlText(text) + "</w:t></w:r></w:p>";
+}
+
+void DocxWriter::addParagraph(const PageParagraph &paragraph)
+{
+    using Kind = PageParagraph::Kind;
+    if (paragraph.kind == Kind::table) {
+        addTable(paragraph.rows);
+        m_currentList = 0;
+        return;
+    }
+    QByteArray properties;
+    if (paragraph.kind == Kind::heading)
+        properties +=
+            "<w:pStyle w:val=\"Heading" + QByteArray::number(std::clamp(paragraph.headingLevel, 1, 3)) + "\"/>";
+    if (paragraph.kind == Kind::listItem) {
+        if (!paragraph.numbered) {
+            m_currentList = bulletList;
+        } else if (m_currentList <= bulletList) {
+            m_listStarts.append(std::max(paragraph.number, 1));
+            m_currentList = bulletList + int(m_listStarts.size());
+        }
+        properties += "<w:pStyle w:val=\"ListParagraph\"/><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\""
+                      + QByteArray::number(m_currentList) + "\"/></w:numPr>";
+    } else {
+        m_currentList = 0;
+    }
+    if (paragraph.firstLineIndent > 0)
+        properties += "<w:ind w:firstLine=\"" + twips(paragraph.firstLineIndent) + "\"/>";
+    else if (paragraph.firstLineIndent < 0)
+        properties += "<w:ind w:left=\"" + twips(-paragraph.firstLineIndent) + "\" w:hanging=\""
+                      + twips(-paragraph.firstLineIndent) + "\"/>";
+    QByteArray runs;
+    for (const TextRun &run : paragraph.runs)
+        runs += runXml(run, paragraph.kind == Kind::heading);
+    m_body += "<w:p>" + (properties.isEmpty() ? QByteArray() : "<w:pPr>" + properties + "</w:pPr>") + runs + "</w:p>";
+    m_endsWithTable = false;
+}
+
+void DocxWriter::addTable(const QList<QStringList> &rows)
+{
+    qsizetype columns = 0;
+    for (const QStringList &row : rows)
+        columns = std::max(columns, row.size());
+    if (columns == 0)
+        return;
+    const QByteArray width = twips((m_page.width() - 2 * marginPoints) / double(columns));
+    m_body += "<w:tbl><w:tblPr><w:tblStyle w:val=\"TableGrid\"/><w:tblW w:w=\"0\" w:type=\"auto\"/>"
+              "<w:tblLook w:val=\"04A0\" w:firstRow=\"1\" w:lastRow=\"0\" w:firstColumn=\"1\" "
+              "w:lastColumn=\"0\" w:noHBand=\"0\" w:noVBand=\"1\"/></w:tblPr><w:tblGrid>";
+    for (qsizetype c = 0; c < columns; ++c)
+        m_body += "<w:gridCol w:w=\"" + width + "\"/>";
+    m_body += "</w:tblGrid>";
+    for (const QStringList &row : rows) {
+        m_body += "<w:tr>";
+        for (qsizetype c = 0; c < columns; ++c) {
+            const QString text = c < row.size() ? row[c] : QString();
+            m_body += "<w:tc><w:tcPr><w:tcW w:w=\"" + width
+                      + "\" w:type=\"dxa\"/></w:tcPr><w:p><w:pPr>"
+                        "<w:spacing w:after=\"0\"/></w:pPr>"
+                      + (text.isEmpty() ? QByteArray() : runXml({text}, false)) + "</w:p></w:tc>";
+        }
+        m_body += "</w:tr>";
+    }
+    m_body += "</w:tbl>";
+    m_endsWithTable = true;
 }
 
 void DocxWriter::addPageBreak()
 {
+    m_currentList = 0;
+    m_endsWithTable = false;
     m_body += "<w:p><w:r><w:br w:type=\"page\"/></w:r></w:p>";
 }
 
 void DocxWriter::addPicture(const EmbeddedImage &image)
 {
+    m_currentList = 0;
+    m_endsWithTable = false;
     m_images.append(image);
     const int n = int(m_images.size());
     // At 96 pixels per inch, shrunk to fit the text area.
@@ -72,6 +223,10 @@ QByteArray DocxWriter::finish() const
               "<Default Extension=\"jpeg\" ContentType=\"image/jpeg\"/>"
               "<Override PartName=\"/word/document.xml\" "
               "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
+              "<Override PartName=\"/word/styles.xml\" "
+              "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml\"/>"
+              "<Override PartName=\"/word/numbering.xml\" "
+              "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml\"/>"
               "</Types>");
     package.add(QStringLiteral("_rels/.rels"),
                 QByteArray(xmlHeader)
@@ -81,7 +236,12 @@ QByteArray DocxWriter::finish() const
                       "Target=\"word/document.xml\"/>"
                       "</Relationships>");
     QByteArray rels = QByteArray(xmlHeader)
-                      + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+                      + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                        "<Relationship Id=\"rIdStyles\" "
+                        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+                        "Target=\"styles.xml\"/><Relationship Id=\"rIdNumbering\" "
+                        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/numbering\" "
+                        "Target=\"numbering.xml\"/>";
     for (qsizetype i = 0; i < m_images.size(); ++i) {
         const QByteArray n = QByteArray::number(i + 1);
         const QByteArray name = "image" + n + '.' + m_images[i].extension.toLatin1();
@@ -93,6 +253,8 @@ QByteArray DocxWriter::finish() const
     }
     rels += "</Relationships>";
     package.add(QStringLiteral("word/_rels/document.xml.rels"), rels);
+    package.add(QStringLiteral("word/styles.xml"), styles());
+    package.add(QStringLiteral("word/numbering.xml"), numbering(m_listStarts));
 
     const QByteArray width = QByteArray::number(qRound(m_page.width() * 20));
     const QByteArray height = QByteArray::number(qRound(m_page.height() * 20));
@@ -102,7 +264,8 @@ QByteArray DocxWriter::finish() const
                             " xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\""
                             " xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\""
                             " xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><w:body>"
-                          + m_body + "<w:sectPr><w:pgSz w:w=\"" + width + "\" w:h=\"" + height + "\""
+                          + m_body + (m_endsWithTable ? "<w:p/>" : "") + "<w:sectPr><w:pgSz w:w=\"" + width
+                          + "\" w:h=\"" + height + "\""
                           + (m_page.width() > m_page.height() ? " w:orient=\"landscape\"" : "")
                           + "/><w:pgMar w:top=\"1440\" w:right=\"1440\" w:bottom=\"1440\" w:left=\"1440\" "
                             "w:header=\"720\" w:footer=\"720\" w:gutter=\"0\"/>"

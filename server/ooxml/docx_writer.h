@@ -1,11 +1,13 @@
 #pragma once
 
+#include "server/layout/page_paragraphs.h"
 #include "server/ooxml/ooxml_package.h"
 
 #include <QSizeF>
 
-// A word-processing document (.docx): paragraphs of plain text, page breaks
-// and pictures, each picture on a line of its own, scaled to the text width.
+// A word-processing document (.docx): paragraphs (plain, or with styled
+// runs, heading styles and list numbering), tables, page breaks and
+// pictures, each picture on a line of its own, scaled to the text width.
 class DocxWriter
 {
 public:
@@ -13,6 +15,10 @@ public:
     explicit DocxWriter(QSizeF pagePoints = QSizeF(595.3, 841.9));
 
     void addParagraph(const QString &text);
+    // A heading gets the heading style of its level; list items in a row
+    // form one list (numbered ones count on from the first item's number);
+    // a table becomes a table with a grid.
+    void addParagraph(const PageParagraph &paragraph);
     void addPageBreak();
     void addPicture(const EmbeddedImage &image);
 
@@ -22,4 +28,11 @@ private:
     QSizeF m_page;
     QByteArray m_body;
     QList<EmbeddedImage> m_images;
+    // Numbered lists, each with the number it starts at; the list that the
+    // last paragraph belonged to, 0 for none.
+    QList<int> m_listStarts;
+    int m_currentList = 0;
+    bool m_endsWithTable = false;
+
+    void addTable(const QList<QStringList> &rows);
 };

@@ -73,6 +73,18 @@ QByteArray paragraphs(const QString &text, const QByteArray &runProperties)
     return xml;
 }
 
+QByteArray fontSize(double points)
+{
+    return QByteArray::number(std::clamp(qRound(points * 100), 100, 400000));
+}
+
+QByteArray runXml(const TextRun &run, double fallbackPoints)
+{
+    return "<a:r><a:rPr lang=\"en-US\" sz=\"" + fontSize(run.fontSize > 0 ? run.fontSize : fallbackPoints) + "\""
+           + (run.bold ? " b=\"1\"" : "") + (run.italic ? " i=\"1\"" : "") + " dirty=\"0\"/><a:t>" + xmlText(run.text)
+           + "</a:t></a:r>";
+}
+
 QByteArray frame(const QRectF &rect)
 {
     return "<a:xfrm><a:off x=\"" + emu(rect.left()) + "\" y=\"" + emu(rect.top()) + "\"/><a:ext cx=\""
@@ -156,14 +168,71 @@ QByteArray PptxWriter::finish() const
         }
         for (const TextBox &box : slide.texts) {
             const QByteArray id = QByteArray::number(++shapeId);
-            const QByteArray size = QByteArray::number(std::clamp(qRound(box.fontPoints * 100), 100, 400000));
+            QByteArray paragraph = "<a:pPr marL=\"0\" indent=\"" + emu(box.firstLineIndent) + "\"><a:buNone/></a:pPr>";
+            if (box.listNumber >= 0) {
+                // The marker hangs left of the text, where the page had it.
+                const QByteArray indent = emu(std::max(box.fontPoints * 1.5, 12.0));
+                paragraph =
+                    "<a:pPr marL=\"" + indent + "\" indent=\"-" + indent + "\">"
+                    + (box.listNumber == 0 ? QByteArray("<a:buFont typeface=\"Arial\"/><a:buChar char=\"\u2022\"/>")
+                                           : "<a:buAutoNum type=\"arabicPeriod\" startAt=\""
+                                                 + QByteArray::number(box.listNumber) + "\"/>")
+                    + "</a:pPr>";
+            }
+            for (const TextRun &run : box.runs)
+                paragraph += runXml(run, box.fontPoints);
             shapes += "<p:sp><p:nvSpPr><p:cNvPr id=\"" + id + "\" name=\"Text " + id
                       + "\"/><p:cNvSpPr txBox=\"1\"/><p:nvPr/></p:nvSpPr><p:spPr>" + frame(box.rect)
                       + "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom><a:noFill/></p:spPr><p:txBody>"
-                        "<a:bodyPr wrap=\"none\" lIns=\"0\" tIns=\"0\" rIns=\"0\" "
-                        "bIns=\"0\"><a:normAutofit/></a:bodyPr><a:lstStyle/>"
-                      + paragraphs(box.text, "<a:rPr lang=\"en-US\" sz=\"" + size + "\" dirty=\"0\"/>")
-                      + "</p:txBody></p:sp>";
+                        "<a:bodyPr wrap=\"square\" lIns=\"0\" tIns=\"0\" rIns=\"0\" "
+                        "bIns=\"0\"><a:spAutoFit/></a:bodyPr><a:lstStyle/><a:p>"
+                      + paragraph + "</a:p></p:txBody></p:sp>";
+        }
+        for (const Table &table : slide.tables) {
+            const QByteArray id = QByteArray::number(++shapeId);
+            qsizetype columns = 0;
+            for (const QStringList &row : table.rows)
+                columns = std::max(columns, row.size());
+            if (columns == 0)
+                continue;
+            const QByteArray height = emu(table.rect.height() / double(std::max<qsizetype>(1, table.rows.size())));
+            const QByteArray border = "><a:noFill/>";
+            QByteArray grid;
+            for (qsizetype c = 0; c < columns; ++c) {
+                const bool known = table.columnLefts.size() == columns;
+                const double left =
+                    known ? table.columnLefts[c] : table.rect.left() + table.rect.width() * double(c) / double(columns);
+                const double right = known && c + 1 < columns ? table.columnLefts[c + 1]
+                                     : known                  ? table.rect.right()
+                                             : table.rect.left() + table.rect.width() * double(c + 1) / double(columns);
+                grid += "<a:gridCol w=\"" + emu(std::max(right - left, 4.0)) + "\"/>";
+            }
+            QByteArray rows;
+            for (const QStringList &row : table.rows) {
+                rows += "<a:tr h=\"" + height + "\">";
+                for (qsizetype c = 0; c < columns; ++c) {
+                    const QString text = c < row.size() ? row[c] : QString();
+                    rows += "<a:tc><a:txBody><a:bodyPr/><a:lstStyle/><a:p>"
+                            + (text.isEmpty() ? "<a:endParaRPr lang=\"en-US\" sz=\"" + fontSize(table.fontPoints)
+                                                    + "\" dirty=\"0\"/>"
+                                              : runXml({text}, table.fontPoints))
+                            + "</a:p></a:txBody><a:tcPr marL=\"45720\" marR=\"45720\" marT=\"0\" "
+                              "marB=\"0\"><a:lnL"
+                            + border + "</a:lnL><a:lnR" + border + "</a:lnR><a:lnT" + border + "</a:lnT><a:lnB" + border
+                            + "</a:lnB><a:noFill/></a:tcPr></a:tc>";
+                }
+                rows += "</a:tr>";
+            }
+            shapes +=
+                "<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id=\"" + id + "\" name=\"Table " + id
+                + "\"/><p:cNvGraphicFramePr><a:graphicFrameLocks noGrp=\"1\"/></p:cNvGraphicFramePr><p:nvPr/>"
+                  "</p:nvGraphicFramePr><p:xfrm><a:off x=\""
+                + emu(table.rect.left()) + "\" y=\"" + emu(table.rect.top()) + "\"/><a:ext cx=\""
+                + emu(table.rect.width()) + "\" cy=\"" + emu(table.rect.height())
+                + "\"/></p:xfrm><a:graphic><a:graphicData "
+                  "uri=\"http://schemas.openxmlformats.org/drawingml/2006/table\"><a:tbl><a:tblPr firstRow=\"1\"/>"
+                  "<a:tblGrid>"
+                + grid + "</a:tblGrid>" + rows + "</a:tbl></a:graphicData></a:graphic></p:graphicFrame>";
         }
         package.add(QStringLiteral("ppt/slides/slide%1.xml").arg(i + 1),
                     QByteArray(xmlHeader) + "<p:sld" + namespaces + "><p:cSld>" + emptyTreeStart + shapes

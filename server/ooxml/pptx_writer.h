@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/layout/page_paragraphs.h"
 #include "server/ooxml/ooxml_package.h"
 
 #include <QRectF>
@@ -14,15 +15,26 @@ public:
     // (1 to 56 inches each way).
     explicit PptxWriter(QSizeF slidePoints);
 
+    // One paragraph in a box that wraps it and grows to fit it.
     struct TextBox {
         QRectF rect; // points on the slide
-        QString text;
+        QList<TextRun> runs;
+        double fontPoints;   // for runs of unknown size
+        int listNumber = -1; // -1: none, 0: a bullet, n: numbered from n
+        double firstLineIndent = 0;
+    };
+    // Cells without borders: a PDF's table rules stay on the background.
+    struct Table {
+        QRectF rect;
+        QList<QStringList> rows;
+        QList<double> columnLefts; // points on the slide; equal columns when empty
         double fontPoints;
     };
     struct Slide {
-        EmbeddedImage picture; // none when empty
+        EmbeddedImage picture; // none when empty; drawn behind the rest
         QRectF pictureRect;    // points on the slide
         QList<TextBox> texts;
+        QList<Table> tables;
         QString notes;
     };
     void addSlide(const Slide &slide);

@@ -68,14 +68,15 @@ ConversionReply imageToText(const ConversionRequest &request, ConversionJob &job
     const QString requested = request.queryValue(QStringLiteral("lang"), QStringLiteral("auto"));
     const QString languages = ocrLanguages(requested);
     const QImage image = decodeImage(request.files.front(), job.maxPixels());
-    QString text = recognizeText(image, languages, job).plainText();
+    const LayoutPage page = recognizeText(image, languages, job);
+    QString text = page.plainText();
     if (!text.isEmpty())
         text += QLatin1Char('\n');
     const QJsonObject body{
         {QStringLiteral("success"), true},
         {QStringLiteral("text"), text},
         {QStringLiteral("lang_requested"), requested},
-        {QStringLiteral("lang_used"), languages},
+        {QStringLiteral("lang_used"), page.ocrLanguages},
         {QStringLiteral("ocr_languages"), installedOcrLanguages().join(QLatin1Char('+'))},
     };
     ConversionReply reply;

@@ -18,6 +18,7 @@ ConversionReply pdfToText(const ConversionRequest &request, ConversionJob &job)
     // scanned page without a text layer is rendered and its text recognised.
     const QString requested = request.queryValue(QStringLiteral("lang"), QStringLiteral("auto"));
     QString languages;
+    QStringList languagesUsed;
     PdfRasterDocumentPtr raster;
     QStringList pages;
     for (int page = 0; page < document->pageCount(); ++page) {
@@ -28,7 +29,10 @@ ConversionReply pdfToText(const ConversionRequest &request, ConversionJob &job)
                 languages = ocrLanguages(requested);
                 raster = openRasterPdf(file);
             }
-            text = recognizePdfPage(*raster, page, languages, job).plainText();
+            const LayoutPage recognised = recognizePdfPage(*raster, page, languages, job);
+            text = recognised.plainText();
+            if (!languagesUsed.contains(recognised.ocrLanguages))
+                languagesUsed.append(recognised.ocrLanguages);
         }
         text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -47,7 +51,8 @@ ConversionReply pdfToText(const ConversionRequest &request, ConversionJob &job)
         {QStringLiteral("lang_requested"), requested},
     };
     if (raster) {
-        body.insert(QStringLiteral("lang_used"), languages);
+        // Pages read in different languages are listed one after the other.
+        body.insert(QStringLiteral("lang_used"), languagesUsed.join(QLatin1String(", ")));
         body.insert(QStringLiteral("ocr_languages"), installedOcrLanguages().join(QLatin1Char('+')));
         raster->close();
     }

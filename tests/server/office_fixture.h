@@ -152,6 +152,14 @@ inline QByteArray wordDocument(const QByteArray &bodyXml, const QByteArray &rels
                     {QStringLiteral("word/_rels/document.xml.rels"), rels}});
 }
 
+// `text` without white space, for comparing recognised text.
+inline QString squeezed(const QString &text)
+{
+    QString out = text;
+    out.remove(QRegularExpression(QStringLiteral("\\s")));
+    return out;
+}
+
 // Edit distance, for judging recognised text.
 inline int editDistance(const QString &a, const QString &b)
 {

@@ -81,11 +81,13 @@ void TstOfficeToPdf::documentBecomesPdf_data()
                          << QStringList{"Item", "Price", "Coffee"} << "prices.pdf";
 
     PptxWriter deck(QSizeF(720, 405));
-    deck.addSlide({{},
-                   {},
-                   {{QRectF(40, 40, 500, 60), QStringLiteral("Launch plan for spring"), 28}},
-                   QStringLiteral("speaker notes")});
-    deck.addSlide({{}, {}, {{QRectF(40, 40, 500, 60), QStringLiteral("Budget and timeline"), 28}}, {}});
+    PptxWriter::Slide first;
+    first.texts.append({QRectF(40, 40, 500, 60), {TextRun{QStringLiteral("Launch plan for spring")}}, 28});
+    first.notes = QStringLiteral("speaker notes");
+    deck.addSlide(first);
+    PptxWriter::Slide second;
+    second.texts.append({QRectF(40, 40, 500, 60), {TextRun{QStringLiteral("Budget and timeline")}}, 28});
+    deck.addSlide(second);
     QTest::newRow("pptx") << "/convert/powerpoint-to-pdf"
                           << "deck.pptx" << deck.finish()
                           << QStringList{"Launch plan for spring", "Budget and timeline"} << "deck.pdf";

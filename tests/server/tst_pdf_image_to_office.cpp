@@ -64,13 +64,6 @@ const QStringList ocrLines{
     QStringLiteral("Paperlane reads scanned letters and receipts."),
 };
 
-QString squeezed(const QString &text)
-{
-    QString out = text;
-    out.remove(QRegularExpression(QStringLiteral("\\s")));
-    return out;
-}
-
 } // namespace
 
 class TstPdfImageToOffice : public QObject

@@ -1,5 +1,6 @@
 // Page text into table rows and paragraphs, from word boxes alone.
 
+#include "server/layout/page_paragraphs.h"
 #include "server/layout/text_layout.h"
 
 #include <QTest>
@@ -22,6 +23,64 @@ LayoutPage pageOf(const QList<QList<LayoutWord>> &blocks)
     return page;
 }
 
+// A line of text set at `size` points from (left, top), one block per line
+// as a text layer often gives them; words about half an em wide per letter.
+struct TextLine {
+    QString text;
+    double left;
+    double top;
+    double size = 11;
+    bool bold = false;
+};
+
+LayoutPage typeset(const QList<TextLine> &lines)
+{
+    LayoutPage page;
+    page.size = QSizeF(595, 842);
+    for (const TextLine &line : lines) {
+        LayoutLine out;
+        double x = line.left;
+        for (const QString &text : line.text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const double width = text.size() * line.size * 0.5;
+            out.words.append({text, QRectF(x, line.top, width, line.size * 1.3), line.size, line.bold, false});
+            x += width + line.size * 0.3;
+        }
+        page.blocks.append(LayoutBlock{{out}});
+    }
+    return page;
+}
+
+// Paragraphs as "kind: text", tables as "table: a|b / c|d".
+QStringList described(const QList<PageParagraph> &paragraphs)
+{
+    QStringList out;
+    for (const PageParagraph &p : paragraphs) {
+        switch (p.kind) {
+        case PageParagraph::Kind::body:
+            out.append(QStringLiteral("body: ") + p.text());
+            break;
+        case PageParagraph::Kind::heading:
+            out.append(QStringLiteral("h%1: ").arg(p.headingLevel) + p.text());
+            break;
+        case PageParagraph::Kind::listItem:
+            out.append((p.numbered ? QStringLiteral("%1. ").arg(p.number) : QStringLiteral("* ")) + p.text());
+            break;
+        case PageParagraph::Kind::table: {
+            QStringList rows;
+            for (const QStringList &row : p.rows)
+                rows.append(row.join(QLatin1Char('|')));
+            out.append(QStringLiteral("table: ") + rows.join(QLatin1String(" / ")));
+            break;
+        }
+        }
+    }
+    return out;
+}
+
+// Body lines fill the column from 72 to about 520, 14.3 pt apart.
+const QString full =
+    QStringLiteral("aaaaaaa bbbbbbb ccccccc ddddddd eeeeeee fffffff ggggggg hhhhhhh iiiiiii jjjjjjj kkkk");
+
 } // namespace
 
 class TstTextLayout : public QObject
@@ -32,6 +91,9 @@ private slots:
     void tableRows_data();
     void tableRows();
     void blockTextJoinsHyphenatedLines();
+    void paragraphs_data();
+    void paragraphs();
+    void paragraphRunsOnToNextPage();
 };
 
 void TstTextLayout::tableRows_data()
@@ -73,6 +135,93 @@ void TstTextLayout::blockTextJoinsHyphenatedLines()
     QCOMPARE(page.plainText(), QStringLiteral("one\n\ntwo"));
     QVERIFY(page.hasText());
     QVERIFY(!pageOf({}).hasText());
+}
+
+void TstTextLayout::paragraphs_data()
+{
+    QTest::addColumn<QList<TextLine>>("lines");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("lines of a paragraph join, a hyphenated word too")
+        << QList<TextLine>{{full, 72, 100},
+                           {QStringLiteral("one exam-"), 72, 114.3},
+                           {QStringLiteral("ple end."), 72, 128.6}}
+        << QStringList{QStringLiteral("body: ") + full + QStringLiteral(" one example end.")};
+    QTest::newRow("a wider gap starts a paragraph")
+        << QList<TextLine>{{full, 72, 100},
+                           {QStringLiteral("first ends."), 72, 114.3},
+                           {full, 72, 140},
+                           {QStringLiteral("second"), 72, 154.3}}
+        << QStringList{QStringLiteral("body: ") + full + QStringLiteral(" first ends."),
+                       QStringLiteral("body: ") + full + QStringLiteral(" second")};
+    QTest::newRow("an indented first line starts a paragraph")
+        << QList<TextLine>{{QStringLiteral("Opening words") + full.mid(20), 90, 100},
+                           {full, 72, 114.3},
+                           {QStringLiteral("Next one"), 90, 128.6},
+                           {full, 72, 142.9}}
+        << QStringList{QStringLiteral("body: Opening words") + full.mid(20) + QLatin1Char(' ') + full,
+                       QStringLiteral("body: Next one ") + full};
+    QTest::newRow("larger or bold short lines are headings")
+        << QList<TextLine>{{QStringLiteral("Big title"), 72, 60, 20, true},
+                           {QStringLiteral("Section"), 72, 90, 15, true},
+                           {QStringLiteral("Bold label"), 72, 110, 11, true},
+                           {full, 72, 124.3},
+                           {full, 72, 138.6}}
+        << QStringList{QStringLiteral("h1: Big title"), QStringLiteral("h2: Section"), QStringLiteral("h3: Bold label"),
+                       QStringLiteral("body: ") + full + QLatin1Char(' ') + full};
+    QTest::newRow("bullets and numbers are list items, wrapped lines kept with them")
+        << QList<TextLine>{{QStringLiteral("\u2022 first item that wraps"), 80, 100},
+                           {QStringLiteral("onto a second line"), 92, 114.3},
+                           {QStringLiteral("\u2022 second"), 80, 128.6},
+                           {QStringLiteral("3. third"), 80, 142.9},
+                           {QStringLiteral("4. fourth"), 80, 157.2}}
+        << QStringList{QStringLiteral("* first item that wraps onto a second line"), QStringLiteral("* second"),
+                       QStringLiteral("3. third"), QStringLiteral("4. fourth")};
+    QTest::newRow("aligned columns are a table, prose after it is not")
+        // The last row is one line whose narrow gaps only the columns above explain.
+        << QList<TextLine>{{QStringLiteral("Work"), 72, 100},
+                           {QStringLiteral("Cost"), 119.3, 100},
+                           {QStringLiteral("Year"), 150.1, 100},
+                           {QStringLiteral("Gates"), 72, 118},
+                           {QStringLiteral("31750"), 119.3, 118},
+                           {QStringLiteral("2024"), 150.1, 118},
+                           {QStringLiteral("Dredging 48200 2023"), 72, 136},
+                           {full, 72, 170}}
+        << QStringList{QStringLiteral("table: Work|Cost|Year / Gates|31750|2024 / Dredging|48200|2023"),
+                       QStringLiteral("body: ") + full};
+    QTest::newRow("two columns of prose are no table")
+        << QList<TextLine>{{full.left(39), 72, 100},
+                           {full.left(39), 320, 100},
+                           {full.left(39), 72, 114.3},
+                           {full.left(39), 320, 114.3}}
+        << QStringList{QStringLiteral("body: ") + full.left(39) + QLatin1Char(' ') + full.left(39),
+                       QStringLiteral("body: ") + full.left(39) + QLatin1Char(' ') + full.left(39)};
+}
+
+void TstTextLayout::paragraphs()
+{
+    QFETCH(QList<TextLine>, lines);
+    QFETCH(QStringList, expected);
+    QList<TextLine> ordered = lines;
+    // Reading order: a two-column page reads the left column first.
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const TextLine &a, const TextLine &b) { return (a.left >= 300) < (b.left >= 300); });
+    const LayoutPage page = typeset(ordered);
+    QCOMPARE(described(pageParagraphs(page, bodyFontSize({page}))), expected);
+}
+
+void TstTextLayout::paragraphRunsOnToNextPage()
+{
+    const std::vector<LayoutPage> pages{
+        typeset({{full, 72, 700}, {full + QStringLiteral(" runs"), 72, 714.3}}),
+        typeset({{QStringLiteral("on here."), 72, 72}, {QStringLiteral("Heading"), 72, 100, 16, true}}),
+        typeset({{QStringLiteral("Ends here."), 72, 72}}), typeset({{QStringLiteral("New start"), 72, 72}})};
+    const QList<QList<PageParagraph>> paragraphs = documentParagraphs(pages);
+    QCOMPARE(paragraphs.size(), 4);
+    QCOMPARE(described(paragraphs[0]),
+             QStringList{QStringLiteral("body: ") + full + QLatin1Char(' ') + full + QStringLiteral(" runs on here.")});
+    QCOMPARE(described(paragraphs[1]), QStringList{QStringLiteral("h2: Heading")});
+    QCOMPARE(paragraphs[3].size(), 1); // after a sentence's end a capital starts afresh
 }
 
 QTEST_GUILESS_MAIN(TstTextLayout)

@@ -1,0 +1,539 @@
+#include "server/layout/page_paragraphs.h"
+
+#include <QMap>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A PDF text layer's line boxes run about 1.3 times the font size (ascent
+// plus descent); recognised word boxes hug the ink, about the size itself.
+double sizeOf(const LayoutWord &word, bool recognised)
+{
+    if (word.fontSize > 0)
+        return word.fontSize;
+    return word.box.height() / (recognised ? 1.0 : 1.3);
+}
+
+double median(QList<double> values)
+{
+    if (values.isEmpty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+struct Line {
+    QList<LayoutWord> words;
+    QRectF box;
+    double size = 0;   // the median of its words' sizes
+    bool bold = false; // every word bold
+    qsizetype table = -1;
+};
+
+bool isBullet(const QString &word)
+{
+    static const QString bullets = QStringLiteral(
+        "\u2022\u25E6\u25AA\u25AB\u2023\u2043\u25CF\u25CB\u25A0\u25A1\u2013\u2014-*\u00B7\u2219\u27A2\u2713"
+        "\uF0B7\uF0A7\uF076\uF0D8\uF0FC\uF0A8");
+    // Symbol fonts often map their bullets into the private use area.
+    return word.size() == 1 && (bullets.contains(word.at(0)) || word.at(0).category() == QChar::Other_PrivateUse);
+}
+
+// The number of a list marker ("3." "3)" "(3)"); 0 when `word` is none.
+int listNumber(const QString &word)
+{
+    static const QRegularExpression pattern(QStringLiteral("^(?:\\(([0-9]{1,3})\\)|([0-9]{1,3})[.)])$"));
+    const QRegularExpressionMatch match = pattern.match(word);
+    if (!match.hasMatch())
+        return 0;
+    return (match.captured(1).isEmpty() ? match.captured(2) : match.captured(1)).toInt();
+}
+
+bool startsWithMarker(const Line &line)
+{
+    return line.words.size() > 1 && (isBullet(line.words.front().text) || listNumber(line.words.front().text) > 0);
+}
+
+QList<Line> linesOf(const LayoutPage &page)
+{
+    QList<Line> lines;
+    for (const LayoutBlock &block : page.blocks) {
+        for (const LayoutLine &layoutLine : block.lines) {
+            if (layoutLine.words.isEmpty())
+                continue;
+            Line line;
+            line.words = layoutLine.words;
+            line.box = layoutLine.box();
+            QList<double> sizes;
+            line.bold = true;
+            for (const LayoutWord &word : line.words) {
+                sizes.append(sizeOf(word, page.recognised));
+                line.bold = line.bold && word.bold;
+            }
+            line.size = median(sizes);
+            lines.append(line);
+        }
+    }
+    return lines;
+}
+
+// ---- tables ----
+
+struct Span {
+    double left;
+    double right;
+    bool overlaps(const Span &other) const { return left < other.right && other.left < right; }
+};
+
+struct RowWord {
+    LayoutWord word;
+    qsizetype line;
+};
+
+struct VisualRow {
+    QList<qsizetype> lines;
+    double top;
+    double bottom;
+    QList<RowWord> words; // left to right
+    QList<Span> cells;
+};
+
+// Cells of a row: a gap wider than a line's height starts a new cell, and
+// so does a narrower one between words the text layer put on separate
+// lines. A list marker belongs to the cell after it.
+QList<Span> cellsOf(const QList<RowWord> &words, double lineHeight)
+{
+    QList<Span> cells;
+    bool afterMarker = false;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QRectF &box = words[i].word.box;
+        const double gap = cells.isEmpty() ? 0 : box.left() - cells.last().right;
+        const bool split = gap > lineHeight * 1.1 || (words[i].line != words[i - 1].line && gap > lineHeight * 0.25);
+        if (!cells.isEmpty() && (afterMarker || !split))
+            cells.last().right = std::max(cells.last().right, box.right());
+        else
+            cells.append({box.left(), box.right()});
+        afterMarker = cells.size() == 1 && (isBullet(words[i].word.text) || listNumber(words[i].word.text) > 0);
+    }
+    return cells;
+}
+
+QList<VisualRow> visualRows(const QList<Line> &lines)
+{
+    QList<qsizetype> order;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        order.append(i);
+    std::stable_sort(order.begin(), order.end(), [&lines](qsizetype a, qsizetype b) {
+        return lines[a].box.center().y() < lines[b].box.center().y();
+    });
+    QList<VisualRow> rows;
+    for (qsizetype index : order) {
+        const QRectF &box = lines[index].box;
+        if (!rows.isEmpty() && box.center().y() >= rows.last().top && box.center().y() <= rows.last().bottom) {
+            rows.last().lines.append(index);
+            continue;
+        }
+        rows.append({{index}, box.top(), box.bottom(), {}, {}});
+    }
+    for (VisualRow &row : rows) {
+        QList<double> heights;
+        for (qsizetype index : row.lines) {
+            for (const LayoutWord &word : lines[index].words)
+                row.words.append({word, index});
+            heights.append(lines[index].box.height());
+        }
+        std::stable_sort(row.words.begin(), row.words.end(),
+                         [](const RowWord &a, const RowWord &b) { return a.word.box.left() < b.word.box.left(); });
+        row.cells = cellsOf(row.words, median(heights));
+    }
+    return rows;
+}
+
+// A row that could head a table: two cells or more, and not the two wide
+// cells of text set in two columns.
+bool tableLike(const VisualRow &row, double pageWidth)
+{
+    if (row.cells.size() < 2)
+        return false;
+    if (row.cells.size() == 2) {
+        for (const Span &cell : row.cells) {
+            if (cell.right - cell.left > pageWidth * 0.3)
+                return false;
+        }
+    }
+    return true;
+}
+
+constexpr double alignSlack = 3.0;
+
+// The column of a word, from the left edges of the header's cells.
+qsizetype columnOf(const QRectF &box, const QList<Span> &header)
+{
+    qsizetype column = 0;
+    while (column + 1 < header.size() && box.left() >= header[column + 1].left - alignSlack)
+        ++column;
+    return column;
+}
+
+// Whether `row` continues a table headed by `header`: with three columns
+// or more, its words fall between the columns' left edges (none straddles
+// one) and fill two columns at least; otherwise its own cells, told by wide
+// gaps, overlap two of the header's.
+bool continuesTable(const VisualRow &row, const QList<Span> &header)
+{
+    int shared = 0;
+    for (const Span &cell : row.cells)
+        shared += std::any_of(header.begin(), header.end(), [&cell](const Span &h) { return cell.overlaps(h); });
+    if (row.cells.size() >= 2 && shared >= 2)
+        return true;
+    if (header.size() < 3)
+        return false;
+    QList<bool> filled(header.size(), false);
+    for (const RowWord &item : row.words) {
+        const QRectF &box = item.word.box;
+        for (qsizetype c = 1; c < header.size(); ++c) {
+            const double edge = header[c].left - alignSlack;
+            if (box.left() < edge && box.right() > edge)
+                return false;
+        }
+        filled[columnOf(box, header)] = true;
+    }
+    return filled.count(true) >= 2;
+}
+
+// Marks the lines of each table (two rows or more that line up with the
+// first row's cells) with the table's index; returns the tables.
+QList<PageParagraph> findTables(QList<Line> &lines, const LayoutPage &page)
+{
+    const double pageWidth = page.size.width() > 0 ? page.size.width() : 600;
+    const QList<VisualRow> rows = visualRows(lines);
+    QList<PageParagraph> tables;
+    qsizetype start = 0;
+    while (start < rows.size()) {
+        const QList<Span> &header = rows[start].cells;
+        if (!tableLike(rows[start], pageWidth)) {
+            ++start;
+            continue;
+        }
+        qsizetype end = start + 1;
+        while (end < rows.size()
+               && rows[end].top - rows[end - 1].bottom < (rows[end - 1].bottom - rows[end - 1].top) * 2.5
+               && continuesTable(rows[end], header))
+            ++end;
+        if (end - start >= 2) {
+            PageParagraph table;
+            table.kind = PageParagraph::Kind::table;
+            for (const Span &column : header)
+                table.columnLefts.append(column.left);
+            QList<QStringList> &cells = table.rows;
+            for (qsizetype r = start; r < end; ++r) {
+                QStringList row(header.size());
+                for (const RowWord &item : rows[r].words) {
+                    QString &cell = row[columnOf(item.word.box, header)];
+                    cell += (cell.isEmpty() ? QString() : QStringLiteral(" ")) + item.word.text;
+                }
+                for (qsizetype index : rows[r].lines) {
+                    lines[index].table = tables.size();
+                    table.box = table.box.united(lines[index].box);
+                    table.lineSize = lines[index].size;
+                }
+                cells.append(row);
+            }
+            tables.append(table);
+        }
+        start = end;
+    }
+    return tables;
+}
+
+// ---- paragraphs ----
+
+struct Draft {
+    QList<Line> lines;
+    bool listItem = false;
+};
+
+// The usual distance from one line's top to the next, per point of font
+// size: lines further apart than this start a new paragraph.
+double usualPitch(const QList<Line> &lines)
+{
+    QList<double> pitches;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const Line &prev = lines[i - 1];
+        const Line &cur = lines[i];
+        const double pitch = cur.box.top() - prev.box.top();
+        if (prev.table < 0 && cur.table < 0 && pitch > 0 && pitch < prev.box.height() * 3 && prev.size > 0
+            && std::abs(prev.size - cur.size) < prev.size * 0.12)
+            pitches.append(pitch / prev.size);
+    }
+    return pitches.isEmpty() ? 1.35 : median(pitches);
+}
+
+bool endsSentence(const Line &line)
+{
+    const QString &last = line.words.last().text;
+    return !last.isEmpty() && QStringLiteral(".!?:").contains(last.back());
+}
+
+bool continues(const Draft &draft, const Line &cur, double pitchPerPoint)
+{
+    const Line &prev = draft.lines.last();
+    if (startsWithMarker(cur))
+        return false;
+    if (cur.box.top() < prev.box.top() + 0.5 || cur.box.left() > prev.box.right() || cur.box.right() < prev.box.left())
+        return false;
+    const double size = std::max(prev.size, cur.size);
+    if (std::abs(prev.size - cur.size) > size * 0.12 || prev.bold != cur.bold)
+        return false;
+    const double pitch = (cur.box.top() - prev.box.top()) / size;
+    if (pitch > pitchPerPoint * 1.25 + 0.05)
+        return false;
+    if (draft.lines.size() >= 2) {
+        const double own = (prev.box.top() - draft.lines[draft.lines.size() - 2].box.top()) / size;
+        if (pitch > own * 1.25 + 0.05)
+            return false;
+    }
+
+    const double em = size;
+    const bool centred =
+        std::abs(cur.box.center().x() - prev.box.center().x()) < em && std::abs(cur.box.left() - prev.box.left()) > em;
+    if (draft.listItem) {
+        // Hanging indent: later lines start under the item's text, or at its marker.
+        const Line &first = draft.lines.front();
+        const double textLeft = first.words.at(1).box.left();
+        if (std::abs(cur.box.left() - textLeft) > em && std::abs(cur.box.left() - first.box.left()) > em)
+            return false;
+    } else if (!centred) {
+        // Only the first line may stand out (a first-line indent); a later
+        // line that does starts a paragraph of its own.
+        const double bodyLeft = draft.lines.size() >= 2 ? draft.lines[1].box.left() : prev.box.left();
+        if (cur.box.left() > bodyLeft + em)
+            return false;
+        if (draft.lines.size() >= 2 && cur.box.left() < bodyLeft - em)
+            return false;
+    }
+
+    // A line that ends a sentence well short of the column's right edge
+    // ends its paragraph.
+    double right = cur.box.right();
+    double left = cur.box.left();
+    for (const Line &line : draft.lines) {
+        right = std::max(right, line.box.right());
+        left = std::min(left, line.box.left());
+    }
+    if (endsSentence(prev) && prev.box.right() < right - (right - left) * 0.25)
+        return false;
+    return true;
+}
+
+// Words joined into runs of one style; a word split by a hyphen at a line
+// end is joined back ("exam-" + "ple"), a dash after a space is kept.
+QList<TextRun> runsOf(const QList<Line> &lines, qsizetype skipFirstWords, bool recognised)
+{
+    QList<TextRun> runs;
+    for (qsizetype l = 0; l < lines.size(); ++l) {
+        const QList<LayoutWord> &words = lines[l].words;
+        for (qsizetype w = (l == 0 ? skipFirstWords : 0); w < words.size(); ++w) {
+            const LayoutWord &word = words[w];
+            QString separator = runs.isEmpty() ? QString() : wordSeparator(runs.last().text, word.text);
+            if (w == 0 && !runs.isEmpty()) {
+                QString &last = runs.last().text;
+                if (last.size() > 1 && last.endsWith(QLatin1Char('-')) && last.at(last.size() - 2).isLetter()
+                    && word.text.at(0).isLower()) {
+                    last.chop(1);
+                    separator.clear();
+                }
+            }
+            const double size = std::round(sizeOf(word, recognised) * 2) / 2;
+            const double known = word.fontSize > 0 ? size : 0;
+            if (!runs.isEmpty() && runs.last().fontSize == known && runs.last().bold == word.bold
+                && runs.last().italic == word.italic) {
+                runs.last().text += separator + word.text;
+                continue;
+            }
+            if (!runs.isEmpty())
+                runs.last().text += separator;
+            runs.append({word.text, known, word.bold, word.italic});
+        }
+    }
+    return runs;
+}
+
+PageParagraph finished(const Draft &draft, double bodySize, bool recognised)
+{
+    PageParagraph paragraph;
+    const Line &first = draft.lines.front();
+    for (const Line &line : draft.lines)
+        paragraph.box = paragraph.box.united(line.box);
+    paragraph.lineSize = first.size;
+    if (draft.listItem) {
+        paragraph.kind = PageParagraph::Kind::listItem;
+        paragraph.number = listNumber(first.words.front().text);
+        paragraph.numbered = paragraph.number > 0;
+        paragraph.runs = runsOf(draft.lines, 1, recognised);
+        return paragraph;
+    }
+    paragraph.runs = runsOf(draft.lines, 0, recognised);
+    if (draft.lines.size() >= 2) {
+        const double indent = first.box.left() - draft.lines[1].box.left();
+        if (std::abs(indent) > first.size * 0.5)
+            paragraph.firstLineIndent = indent;
+    }
+
+    // Headings: short, and larger than the body text or set wholly in bold.
+    double size = 0;
+    for (const Line &line : draft.lines)
+        size = std::max(size, line.size);
+    const QString text = paragraph.text();
+    const bool shortText = draft.lines.size() <= 3 && text.size() <= 160;
+    const double ratio = bodySize > 0 ? size / bodySize : 1.0;
+    if (shortText && ratio >= 1.15) {
+        paragraph.kind = PageParagraph::Kind::heading;
+        paragraph.headingLevel = ratio >= 1.6 ? 1 : ratio >= 1.3 ? 2 : 3;
+    } else if (shortText && first.bold && ratio > 0.9 && draft.lines.size() <= 2 && !text.endsWith(QLatin1Char('.'))) {
+        paragraph.kind = PageParagraph::Kind::heading;
+        paragraph.headingLevel = 3;
+    }
+    return paragraph;
+}
+
+} // namespace
+
+QString PageParagraph::text() const
+{
+    if (kind == Kind::table) {
+        QStringList lines;
+        for (const QStringList &row : rows)
+            lines.append(row.join(QLatin1Char('\t')));
+        return lines.join(QLatin1Char('\n'));
+    }
+    QString out;
+    for (const TextRun &run : runs)
+        out += run.text;
+    return out;
+}
+
+double PageParagraph::fontSize() const
+{
+    QMap<double, qsizetype> characters;
+    for (const TextRun &run : runs)
+        characters[run.fontSize] += run.text.size();
+    double best = 0;
+    qsizetype most = -1;
+    for (auto it = characters.cbegin(); it != characters.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            best = it.key();
+        }
+    }
+    return best;
+}
+
+double bodyFontSize(const std::vector<LayoutPage> &pages)
+{
+    QMap<double, qsizetype> characters;
+    for (const LayoutPage &page : pages) {
+        for (const LayoutBlock &block : page.blocks) {
+            for (const LayoutLine &line : block.lines) {
+                for (const LayoutWord &word : line.words)
+                    characters[std::round(sizeOf(word, page.recognised) * 2) / 2] += word.text.size();
+            }
+        }
+    }
+    double best = 0;
+    qsizetype most = 0;
+    for (auto it = characters.cbegin(); it != characters.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            best = it.key();
+        }
+    }
+    return best;
+}
+
+QList<PageParagraph> pageParagraphs(const LayoutPage &page, double bodySize)
+{
+    QList<Line> lines = linesOf(page);
+    const QList<PageParagraph> tables = findTables(lines, page);
+    const double pitch = usualPitch(lines);
+
+    QList<PageParagraph> out;
+    QList<qsizetype> tableAt(tables.size(), -1);
+    std::optional<Draft> draft;
+    const auto flush = [&] {
+        if (draft)
+            out.append(finished(*draft, bodySize, page.recognised));
+        draft.reset();
+    };
+    for (const Line &line : lines) {
+        if (line.table >= 0) {
+            flush();
+            if (tableAt[line.table] < 0) {
+                tableAt[line.table] = out.size();
+                out.append(tables[line.table]);
+            }
+            continue;
+        }
+        if (draft && continues(*draft, line, pitch)) {
+            draft->lines.append(line);
+            continue;
+        }
+        flush();
+        draft = Draft{{line}, startsWithMarker(line)};
+    }
+    flush();
+    return out;
+}
+
+namespace {
+
+// Whether `next`, the first paragraph of a page, carries on `last`, the last
+// of the page before: both body text in one size, `last` not ending a
+// sentence or `next` starting in lower case, and `next` not indented.
+bool runsOn(const PageParagraph &last, const PageParagraph &next)
+{
+    using Kind = PageParagraph::Kind;
+    if (last.kind != Kind::body || next.kind != Kind::body || last.runs.isEmpty() || next.runs.isEmpty()
+        || next.firstLineIndent > 0)
+        return false;
+    if (std::abs(last.fontSize() - next.fontSize()) > 0.5)
+        return false;
+    const QString tail = last.text().trimmed();
+    const QString head = next.text().trimmed();
+    if (tail.isEmpty() || head.isEmpty())
+        return false;
+    return !QStringLiteral(".!?:").contains(tail.back()) || head.front().isLower();
+}
+
+} // namespace
+
+QList<QList<PageParagraph>> documentParagraphs(const std::vector<LayoutPage> &pages)
+{
+    const double bodySize = bodyFontSize(pages);
+    QList<QList<PageParagraph>> out;
+    for (const LayoutPage &page : pages) {
+        QList<PageParagraph> paragraphs = pageParagraphs(page, bodySize);
+        QList<PageParagraph> *before = nullptr;
+        for (qsizetype i = out.size() - 1; i >= 0 && !before; --i) {
+            if (!out[i].isEmpty())
+                before = &out[i];
+        }
+        if (before && !paragraphs.isEmpty() && runsOn(before->last(), paragraphs.front())) {
+            PageParagraph &last = before->last();
+            QString &tail = last.runs.last().text;
+            const bool hyphen = tail.size() > 1 && tail.endsWith(QLatin1Char('-'))
+                                && tail.at(tail.size() - 2).isLetter() && paragraphs.front().text().front().isLower();
+            if (hyphen)
+                tail.chop(1);
+            else
+                tail += QLatin1Char(' ');
+            last.runs += paragraphs.front().runs;
+            paragraphs.removeFirst();
+        }
+        out.append(paragraphs);
+    }
+    return out;
+}
