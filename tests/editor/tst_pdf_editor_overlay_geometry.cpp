@@ -14,8 +14,8 @@ bool near(double a, double b, double tolerance = 1e-9)
 
 bool sameCrop(const PdfEditorCropRect &a, const PdfEditorCropRect &b)
 {
-    return near(a.left(), b.left()) && near(a.top(), b.top()) && near(a.width(), b.width()) &&
-           near(a.height(), b.height());
+    return near(a.left(), b.left()) && near(a.top(), b.top()) && near(a.width(), b.width())
+           && near(a.height(), b.height());
 }
 
 QString describe(const PdfEditorCropRect &c)
@@ -49,9 +49,10 @@ private slots:
         QFETCH(double, aspect);
         QFETCH(QRectF, expected);
         const QRectF box = computeContainedImageRect(size, quarterTurns, aspect);
-        QVERIFY2(near(box.left(), expected.left(), 1e-6) && near(box.top(), expected.top(), 1e-6) &&
-                     near(box.width(), expected.width(), 1e-6) && near(box.height(), expected.height(), 1e-6),
-                 qPrintable(QStringLiteral("%1 %2 %3 %4").arg(box.left()).arg(box.top()).arg(box.width()).arg(box.height())));
+        QVERIFY2(near(box.left(), expected.left(), 1e-6) && near(box.top(), expected.top(), 1e-6)
+                     && near(box.width(), expected.width(), 1e-6) && near(box.height(), expected.height(), 1e-6),
+                 qPrintable(
+                     QStringLiteral("%1 %2 %3 %4").arg(box.left()).arg(box.top()).arg(box.width()).arg(box.height())));
     }
 
     // Every gesture of one crop drag: where it starts, where the pointer
@@ -68,20 +69,19 @@ private slots:
         const QRectF box(0, 0, 500, 500);
         const auto full = PdfEditorCropRect::full();
         const auto c = [](double l, double t, double w, double h) { return PdfEditorCropRect(l, t, w, h); };
-        QTest::newRow("draw up-left, clamped to minimum")
-            << box << full << -1 << QPointF(300, 300) << QPointF(290, 290) << int(CropDragMode::create)
-            << c(0.58, 0.58, 0.05, 0.05);
+        QTest::newRow("draw up-left, clamped to minimum") << box << full << -1 << QPointF(300, 300) << QPointF(290, 290)
+                                                          << int(CropDragMode::create) << c(0.58, 0.58, 0.05, 0.05);
         QTest::newRow("draw down-right") << box << full << -1 << QPointF(100, 50) << QPointF(350, 300)
                                          << int(CropDragMode::create) << c(0.2, 0.1, 0.5, 0.5);
-        QTest::newRow("draw past the box stops at its edge") << box << full << -1 << QPointF(250, 250)
-                                                            << QPointF(9000, -40) << int(CropDragMode::create)
-                                                            << c(0.5, 0, 0.5, 0.5);
+        QTest::newRow("draw past the box stops at its edge")
+            << box << full << -1 << QPointF(250, 250) << QPointF(9000, -40) << int(CropDragMode::create)
+            << c(0.5, 0, 0.5, 0.5);
         QTest::newRow("inside a full crop draws instead of moving")
             << box << full << -1 << QPointF(250, 250) << QPointF(300, 300) << int(CropDragMode::create)
             << c(0.5, 0.5, 0.1, 0.1);
-        QTest::newRow("right handle far right") << box << c(0.1, 0.1, 0.5, 0.5) << int(CropHandle::right)
-                                                << QPointF(300, 175) << QPointF(10300, 175)
-                                                << int(CropDragMode::resize) << c(0.1, 0.1, 0.9, 0.5);
+        QTest::newRow("right handle far right")
+            << box << c(0.1, 0.1, 0.5, 0.5) << int(CropHandle::right) << QPointF(300, 175) << QPointF(10300, 175)
+            << int(CropDragMode::resize) << c(0.1, 0.1, 0.9, 0.5);
         QTest::newRow("top-left handle past the bottom-right")
             << box << c(0.1, 0.1, 0.5, 0.5) << int(CropHandle::topLeft) << QPointF(50, 50) << QPointF(450, 450)
             << int(CropDragMode::resize) << c(0.9, 0.9, 0.05, 0.05);
@@ -89,11 +89,11 @@ private slots:
             << box << c(0.1, 0.1, 0.5, 0.5) << int(CropHandle::bottom) << QPointF(175, 300) << QPointF(400, 350)
             << int(CropDragMode::resize) << c(0.1, 0.1, 0.5, 0.6);
         QTest::newRow("move against the right edge shrinks")
-            << box << c(0.6, 0.2, 0.3, 0.3) << -1 << QPointF(375, 175) << QPointF(475, 175)
-            << int(CropDragMode::move) << c(0.8, 0.2, 0.2, 0.3);
+            << box << c(0.6, 0.2, 0.3, 0.3) << -1 << QPointF(375, 175) << QPointF(475, 175) << int(CropDragMode::move)
+            << c(0.8, 0.2, 0.2, 0.3);
         QTest::newRow("move back in the same drag restores")
-            << box << c(0.6, 0.2, 0.3, 0.3) << -1 << QPointF(375, 175) << QPointF(375, 175)
-            << int(CropDragMode::move) << c(0.6, 0.2, 0.3, 0.3);
+            << box << c(0.6, 0.2, 0.3, 0.3) << -1 << QPointF(375, 175) << QPointF(375, 175) << int(CropDragMode::move)
+            << c(0.6, 0.2, 0.3, 0.3);
         QTest::newRow("offset box, move within")
             << QRectF(100, 50, 200, 400) << c(0.25, 0.25, 0.5, 0.5) << -1 << QPointF(200, 250) << QPointF(220, 210)
             << int(CropDragMode::move) << c(0.35, 0.15, 0.5, 0.5);
@@ -107,8 +107,8 @@ private slots:
         QFETCH(QPointF, to);
         QFETCH(int, mode);
         QFETCH(PdfEditorCropRect, expected);
-        const CropDrag drag = handle < 0 ? CropDrag::onBody(box, crop, press)
-                                         : CropDrag::onHandle(crop, CropHandle(handle), press);
+        const CropDrag drag =
+            handle < 0 ? CropDrag::onBody(box, crop, press) : CropDrag::onHandle(crop, CropHandle(handle), press);
         QCOMPARE(int(drag.mode()), mode);
         // A move pushed against an edge and brought back starts again from the press.
         if (drag.mode() == CropDragMode::move)

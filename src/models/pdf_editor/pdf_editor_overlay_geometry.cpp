@@ -96,9 +96,9 @@ QPointF cropHandlePoint(const QRectF &s, CropHandle handle)
 
 std::optional<CropHandle> hitCropHandle(const QRectF &selection, QPointF p)
 {
-    static constexpr std::array order{CropHandle::topLeft, CropHandle::topRight, CropHandle::bottomRight,
-                                      CropHandle::bottomLeft, CropHandle::top, CropHandle::right,
-                                      CropHandle::bottom, CropHandle::left};
+    static constexpr std::array order{CropHandle::topLeft,    CropHandle::topRight, CropHandle::bottomRight,
+                                      CropHandle::bottomLeft, CropHandle::top,      CropHandle::right,
+                                      CropHandle::bottom,     CropHandle::left};
     const double half = cropHandleHitSize / 2.0;
     for (const CropHandle handle : order) {
         const QPointF c = cropHandlePoint(selection, handle);
@@ -115,7 +115,8 @@ QRectF resizeFromHandle(const QRectF &start, CropHandle handle, QPointF d)
     double top = start.top();
     double right = start.right();
     double bottom = start.bottom();
-    const bool movesLeft = handle == CropHandle::topLeft || handle == CropHandle::bottomLeft || handle == CropHandle::left;
+    const bool movesLeft =
+        handle == CropHandle::topLeft || handle == CropHandle::bottomLeft || handle == CropHandle::left;
     const bool movesRight =
         handle == CropHandle::topRight || handle == CropHandle::bottomRight || handle == CropHandle::right;
     const bool movesTop = handle == CropHandle::topLeft || handle == CropHandle::top || handle == CropHandle::topRight;
@@ -205,8 +206,7 @@ QPointF draggedPosition(const QRectF &box, QPointF start, QPointF pixelDelta, do
 {
     if (box.width() <= 0 || box.height() <= 0)
         return clampToMargin(start, margin);
-    return clampToMargin({start.x() + pixelDelta.x() / box.width(), start.y() + pixelDelta.y() / box.height()},
-                         margin);
+    return clampToMargin({start.x() + pixelDelta.x() / box.width(), start.y() + pixelDelta.y() / box.height()}, margin);
 }
 
 QPointF normalizedToView(const QRectF &box, QPointF n)
