@@ -89,7 +89,8 @@ private slots:
         QCOMPARE(qAlpha(image.pixel(600, 240)), 0);
         const QRectF ink = inkBounds(image);
         // The pad fits the frame's height: its bottom-right corner lands at the frame's bottom.
-        QVERIFY2(ink.bottom() > 158 && ink.right() > 385 && ink.top() < 3, qPrintable(QStringLiteral("%1 %2").arg(ink.right()).arg(ink.bottom())));
+        QVERIFY2(ink.bottom() > 158 && ink.right() > 385 && ink.top() < 3,
+                 qPrintable(QStringLiteral("%1 %2").arg(ink.right()).arg(ink.bottom())));
         QVERIFY(hasInkOf(image, QColor(0xFFED1B24)));
         QVERIFY(hasInkOf(image, QColor(0xFF2196F3)));
         QVERIFY(!hasInkOf(image, Qt::green));
@@ -118,7 +119,8 @@ private slots:
         QVERIFY2(ink.height() >= minimumInkHeight, qPrintable(QString::number(ink.height())));
         // Nothing is clipped: the ink keeps clear of the frame's edges.
         QVERIFY2(ink.top() > 2 && ink.bottom() < 158 && ink.left() > 2 && ink.right() < 398,
-                 qPrintable(QStringLiteral("%1 %2 %3 %4").arg(ink.left()).arg(ink.top()).arg(ink.right()).arg(ink.bottom())));
+                 qPrintable(
+                     QStringLiteral("%1 %2 %3 %4").arg(ink.left()).arg(ink.top()).arg(ink.right()).arg(ink.bottom())));
         QVERIFY(hasInkOf(image, Qt::red));
     }
 
@@ -137,8 +139,7 @@ private slots:
         QTest::newRow("300 x 600 JPEG") << encoded(jpeg, "JPG") << QSize(300, 600) << 2.0;
         QImage big(5000, 1000, QImage::Format_ARGB32);
         big.fill(Qt::transparent);
-        QTest::newRow("large transparent PNG is brought down")
-            << encoded(big, "PNG") << QSize(2000, 400) << 0.2;
+        QTest::newRow("large transparent PNG is brought down") << encoded(big, "PNG") << QSize(2000, 400) << 0.2;
     }
     void loadedImage()
     {

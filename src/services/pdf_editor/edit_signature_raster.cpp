@@ -25,9 +25,12 @@ QFont SignatureFont::font(double pixelSize) const
 const QList<SignatureFont> &signatureFonts()
 {
     static const QList<SignatureFont> fonts{
-        {QStringLiteral("Dancing Script"), QFont::DemiBold, true}, {QStringLiteral("Great Vibes"), QFont::Normal, false},
-        {QStringLiteral("Libre Baskerville"), QFont::Bold, false}, {QStringLiteral("Pacifico"), QFont::Normal, false},
-        {QStringLiteral("Caveat"), QFont::DemiBold, false},        {QStringLiteral("Sacramento"), QFont::Normal, false},
+        {QStringLiteral("Dancing Script"), QFont::DemiBold, true},
+        {QStringLiteral("Great Vibes"), QFont::Normal, false},
+        {QStringLiteral("Libre Baskerville"), QFont::Bold, false},
+        {QStringLiteral("Pacifico"), QFont::Normal, false},
+        {QStringLiteral("Caveat"), QFont::DemiBold, false},
+        {QStringLiteral("Sacramento"), QFont::Normal, false},
     };
     return fonts;
 }
