@@ -197,7 +197,8 @@ private slots:
         child<QPushButton>(*d, "signatureUpload")->click();
         if (!loads) {
             QTRY_COMPARE(messages.size(), 1);
-            QCOMPARE(messages.first().first().toString(), QStringLiteral("Could not load the image. Try another file."));
+            QCOMPARE(messages.first().first().toString(),
+                     QStringLiteral("Could not load the image. Try another file."));
             return;
         }
         QTRY_VERIFY(!child<QLabel>(*d, "signatureImagePreview")->pixmap().isNull());

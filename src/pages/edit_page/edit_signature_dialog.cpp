@@ -107,8 +107,8 @@ protected:
             QPainterPath path(stroke.points.first());
             for (qsizetype i = 1; i < stroke.points.size(); ++i)
                 path.lineTo(stroke.points.at(i));
-            painter.setPen(QPen(stroke.color, EditSignatureRaster::strokeWidth, Qt::SolidLine, Qt::RoundCap,
-                                Qt::RoundJoin));
+            painter.setPen(
+                QPen(stroke.color, EditSignatureRaster::strokeWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             painter.drawPath(path);
         }
     }
@@ -133,9 +133,8 @@ const QList<QColor> &EditSignatureDialog::colors()
     return list;
 }
 
-static const QStringList colorNames{QStringLiteral("Black"), QStringLiteral("White"),
-                                    QStringLiteral("Grey"),  QStringLiteral("Red"),
-                                    QStringLiteral("Green"), QStringLiteral("Blue"),
+static const QStringList colorNames{QStringLiteral("Black"), QStringLiteral("White"), QStringLiteral("Grey"),
+                                    QStringLiteral("Red"),   QStringLiteral("Green"), QStringLiteral("Blue"),
                                     QStringLiteral("Purple")};
 
 EditSignatureDialog::EditSignatureDialog(QWidget *parent) : QDialog(parent)
@@ -205,10 +204,10 @@ QWidget *EditSignatureDialog::buildColorRow()
         button->setChecked(i == 0);
         button->setFixedSize(28, 28);
         // Unselected white keeps a thin grey border so that it stays visible.
-        button->setStyleSheet(QStringLiteral("QToolButton { background: %1; border-radius: 14px; border: 1px solid %2; }"
-                                             "QToolButton:checked { border: 3px solid %3; }")
-                                  .arg(color.name(), color == Qt::white ? QStringLiteral("#BDBDBD") : color.name(),
-                                       brandRed.name()));
+        button->setStyleSheet(
+            QStringLiteral("QToolButton { background: %1; border-radius: 14px; border: 1px solid %2; }"
+                           "QToolButton:checked { border: 3px solid %3; }")
+                .arg(color.name(), color == Qt::white ? QStringLiteral("#BDBDBD") : color.name(), brandRed.name()));
         m_colorButtons->addButton(button, int(i));
         row->addWidget(button);
     }
@@ -406,8 +405,8 @@ QCoro::Task<std::optional<PdfEditorSignatureImage>> EditSignatureDialog::current
     }
     case type: {
         const SignatureFont &face = signatureFonts().at(std::max(0, m_fontChooser->currentIndex()));
-        auto task = EditSignatureRaster::fromText(m_name->text(), face.font(EditSignatureRaster::typedFontPixels),
-                                                  m_color);
+        auto task =
+            EditSignatureRaster::fromText(m_name->text(), face.font(EditSignatureRaster::typedFontPixels), m_color);
         std::optional<PdfEditorSignatureImage> typed = co_await std::move(task);
         co_return typed;
     }
