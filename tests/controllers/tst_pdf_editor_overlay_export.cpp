@@ -81,7 +81,8 @@ private slots:
         const double fontSize = hc * fontSizeFraction(PdfEditorTextFontSize::large);
         QVERIFY2(qAbs(word.height() - fontSize) < fontSize * 0.3, qPrintable(QString::number(word.height())));
         const double expectedLeft = 0.3 * (wc - word.width());
-        QVERIFY2(qAbs(word.left() - expectedLeft) < 2, qPrintable(QStringLiteral("%1 vs %2").arg(word.left()).arg(expectedLeft)));
+        QVERIFY2(qAbs(word.left() - expectedLeft) < 2,
+                 qPrintable(QStringLiteral("%1 vs %2").arg(word.left()).arg(expectedLeft)));
         const double expectedCentreY = 0.4 * (hc - word.height()) + word.height() / 2;
         QVERIFY2(qAbs(word.center().y() - expectedCentreY) < 3,
                  qPrintable(QStringLiteral("%1 vs %2").arg(word.center().y()).arg(expectedCentreY)));
@@ -106,8 +107,14 @@ private slots:
         QVERIFY2(qAbs(blue.x() - expected.x()) <= 2 && qAbs(blue.y() - expected.y()) <= 2
                      && qAbs(blue.width() - expected.width()) <= 2 && qAbs(blue.height() - expected.height()) <= 2,
                  qPrintable(QStringLiteral("%1,%2 %3x%4 vs %5,%6 %7x%8")
-                                .arg(blue.x()).arg(blue.y()).arg(blue.width()).arg(blue.height())
-                                .arg(expected.x()).arg(expected.y()).arg(expected.width()).arg(expected.height())));
+                                .arg(blue.x())
+                                .arg(blue.y())
+                                .arg(blue.width())
+                                .arg(blue.height())
+                                .arg(expected.x())
+                                .arg(expected.y())
+                                .arg(expected.width())
+                                .arg(expected.height())));
     }
 };
 

@@ -26,11 +26,10 @@
 namespace {
 const QColor brandRed(0xFFED1B24);
 const QString noSignature = QStringLiteral("Create a signature first.");
+} // namespace
 
 // The pad the user draws on: strokes in its own logical pixels, with undo
 // and redo of whole strokes.
-} // namespace
-
 class SignaturePad : public QWidget
 {
 public:
@@ -101,16 +100,7 @@ protected:
         painter.setClipPath(box);
         painter.setPen(QPen(brandRed, 2.0));
         painter.drawLine(QPointF(16, height() - 24), QPointF(width() - 16, height() - 24));
-        for (const SignatureStroke &stroke : m_strokes) {
-            if (stroke.points.size() < 2)
-                continue;
-            QPainterPath path(stroke.points.first());
-            for (qsizetype i = 1; i < stroke.points.size(); ++i)
-                path.lineTo(stroke.points.at(i));
-            painter.setPen(
-                QPen(stroke.color, EditSignatureRaster::strokeWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            painter.drawPath(path);
-        }
+        EditSignatureRaster::drawStrokes(painter, m_strokes);
     }
 
 private:

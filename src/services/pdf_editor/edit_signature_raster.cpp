@@ -75,6 +75,20 @@ double layOut(QTextLayout &layout, double width)
 }
 } // namespace
 
+void drawStrokes(QPainter &painter, const QList<SignatureStroke> &strokes, double width)
+{
+    for (const SignatureStroke &stroke : strokes) {
+        if (stroke.points.size() < 2)
+            continue;
+        QPainterPath path(stroke.points.first());
+        for (qsizetype i = 1; i < stroke.points.size(); ++i)
+            path.lineTo(stroke.points.at(i));
+        const QColor color = stroke.color.isValid() ? stroke.color : QColor(Qt::black);
+        painter.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPath(path);
+    }
+}
+
 std::optional<PdfEditorSignatureImage> rasterizeStrokes(const QList<SignatureStroke> &strokes, QSizeF padSize)
 {
     const bool anyInk = std::any_of(strokes.begin(), strokes.end(), [](const auto &s) { return s.points.size() >= 2; });
@@ -90,17 +104,8 @@ std::optional<PdfEditorSignatureImage> rasterizeStrokes(const QList<SignatureStr
     return finish([&](QPainter &painter) {
         painter.translate(offset);
         painter.scale(scale, scale);
-        for (const SignatureStroke &stroke : strokes) {
-            if (stroke.points.size() < 2)
-                continue;
-            QPainterPath path(stroke.points.first());
-            for (qsizetype i = 1; i < stroke.points.size(); ++i)
-                path.lineTo(stroke.points.at(i));
-            const QColor color = stroke.color.isValid() ? stroke.color : QColor(Qt::black);
-            // The width is that of the frame, not of the pad.
-            painter.setPen(QPen(color, strokeWidth / scale, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            painter.drawPath(path);
-        }
+        // The width is that of the frame, not of the pad.
+        drawStrokes(painter, strokes, strokeWidth / scale);
     });
 }
 

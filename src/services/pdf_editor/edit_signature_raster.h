@@ -13,6 +13,8 @@
 
 #include <optional>
 
+class QPainter;
+
 // One stroke drawn on the signature pad, in the pad's logical pixels.
 struct SignatureStroke {
     QList<QPointF> points;
@@ -49,6 +51,10 @@ inline constexpr double typedFontPixels = 48.0;
 inline constexpr double typedMargin = 16.0;
 // A loaded picture's longest side is brought down to this many pixels.
 inline constexpr int maximumImageSide = 2000;
+
+// Every stroke of at least two points as a round-capped line `width` wide, in
+// its colour (black when it has none): the pad and the raster draw alike.
+void drawStrokes(QPainter &painter, const QList<SignatureStroke> &strokes, double width = strokeWidth);
 
 // The whole pad (of `padSize`) is fitted into the frame, keeping its
 // proportions, so ink anywhere on the pad reaches the picture. Strokes of
