@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/conversion/picked_file.h"
+#include "models/pdf_editor/pdf_editor_signature_image.h"
 
 #include <QByteArray>
 #include <QString>
@@ -9,15 +10,6 @@
 
 #include <functional>
 #include <optional>
-
-// A signature the signature dialog produced: PNG bytes and the picture's
-// height ÷ width.
-struct PdfEditorSignatureImage {
-    QByteArray bytes;
-    double aspectRatio = 1.0;
-
-    friend bool operator==(const PdfEditorSignatureImage &, const PdfEditorSignatureImage &) = default;
-};
 
 // One PDF through the app's open-file dialog (pickSingleFile with "pdf"),
 // whichever dialog the app installed.
