@@ -3,6 +3,7 @@
 #include "components/app_sidebar.h"
 #include "controllers/pdf_editor_render_scheduler.h"
 #include "pages/edit_page/edit_busy_overlay.h"
+#include "pages/edit_page/edit_signature_dialog.h"
 #include "pages/edit_page/edit_text_dialog.h"
 #include "pages/edit_page/edit_thumbnails_panel.h"
 #include "pages/edit_page/edit_toolbar.h"
@@ -110,6 +111,7 @@ PdfEditorDialogs EditPage::appDialogs(QWidget *page)
     };
     dialogs.editText = [guard](QString text) { return askForEditedText(guard, text); };
     dialogs.renameFile = [guard](QString name) { return RenameFileDialog::show(guard, name); };
+    dialogs.createSignature = [guard] { return askForSignature(guard); };
     return dialogs;
 }
 
