@@ -1,6 +1,7 @@
 #include "services/pdf_editor/pdf_rasterizer_qtpdf.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPromise>
@@ -8,6 +9,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <mutex>
 #include <type_traits>
 
 // The worker thread. Documents are children of `context`, which lives on the
@@ -20,6 +22,14 @@ struct PdfRasterizerQtPdf::Worker {
         context = new QObject;
         context->moveToThread(thread);
         thread->start();
+    }
+
+    void stop()
+    {
+        if (QThread::currentThread() == thread)
+            return;
+        thread->quit();
+        thread->wait();
     }
 
     ~Worker()
@@ -185,6 +195,11 @@ PdfRasterizerQtPdf::PdfRasterizerQtPdf() : m_worker(std::make_shared<Worker>())
 
 PdfRasterizerQtPdf::~PdfRasterizerQtPdf() = default;
 
+void PdfRasterizerQtPdf::stop()
+{
+    m_worker->stop();
+}
+
 QFuture<PdfRasterDocumentPtr> PdfRasterizerQtPdf::open(const QByteArray &bytes)
 {
     std::weak_ptr<Worker> weakWorker = m_worker;
@@ -216,10 +231,33 @@ QFuture<PdfRasterDocumentPtr> PdfRasterizerQtPdf::open(const QByteArray &bytes)
     });
 }
 
+namespace {
+
+std::shared_ptr<PdfRasterizerQtPdf> &appRasterizer()
+{
+    static std::shared_ptr<PdfRasterizerQtPdf> rasterizer;
+    return rasterizer;
+}
+
+// The shared renderer's thread must end while Qt is still whole: Qt's own
+// static objects, which a running thread may touch, go before a static of
+// ours is destroyed at exit. So it ends with the application object.
+void stopAppRasterizer()
+{
+    if (const auto &rasterizer = appRasterizer())
+        rasterizer->stop();
+}
+
+} // namespace
+
 std::shared_ptr<PdfRasterizer> defaultPdfRasterizer()
 {
-    static const std::shared_ptr<PdfRasterizer> rasterizer = std::make_shared<PdfRasterizerQtPdf>();
-    return rasterizer;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        appRasterizer() = std::make_shared<PdfRasterizerQtPdf>();
+        qAddPostRoutine(stopAppRasterizer);
+    });
+    return appRasterizer();
 }
 
 QSize pdfRenderPixelSize(QSizeF points, double pixelsPerPoint)

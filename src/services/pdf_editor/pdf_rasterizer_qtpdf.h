@@ -16,6 +16,10 @@ public:
 
     QFuture<PdfRasterDocumentPtr> open(const QByteArray &bytes) override;
 
+    // Ends the worker thread now (calls still queued fail with an error);
+    // its documents are freed with the last handle as usual.
+    void stop();
+
     struct Worker;
 
 private:
