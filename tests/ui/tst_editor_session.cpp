@@ -38,8 +38,7 @@ namespace {
 
 QWheelEvent ctrlWheelAt(QPointF pos)
 {
-    return QWheelEvent(pos, pos, QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase,
-                       false);
+    return QWheelEvent(pos, pos, QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
 }
 
 bool sameSize(QSizeF a, QSizeF b)
