@@ -11,6 +11,7 @@
 #include "services/pdf_editor/pdf_editor_page_render_cache.h"
 #include "services/pdf_editor/pdf_editor_session.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 
@@ -76,6 +77,8 @@ public:
     static constexpr double workspacePixelsPerPoint = 1.5;
     static constexpr double thumbnailPixelsPerPoint = 0.25;
     static constexpr double filterPreviewPixelsPerPoint = 0.4;
+    // Arrow-key nudges closer together than this make one undo step.
+    static constexpr int nudgeBurstMilliseconds = 1000;
 
     explicit PdfEditorController(PdfEditorControllerConfig config = {}, QObject *parent = nullptr);
     ~PdfEditorController() override;
@@ -263,6 +266,13 @@ public slots:
     // (nothing ran). The screen decides when keys reach the editor at all
     // (not while a dialog or a text field has the focus).
     bool triggerShortcut(PdfEditorShortcut shortcut);
+    // Moves the selected text (text tool) or signature (sign tool), or the
+    // page's crop (crop tool), by `delta` fractions of the page box, kept
+    // inside it as a drag would be. Nudges that follow each other within
+    // nudgeBurstMilliseconds make one undo step. False when nothing moved
+    // (no tool, no selection, no crop, busy or closed), so the key can serve
+    // something else.
+    bool nudgeSelection(QPointF delta);
 
 signals:
     // Any state change; follows every finer signal below.
@@ -375,6 +385,9 @@ private:
     std::optional<QString> m_selectedSignatureId;
     PdfEditorTextFontSize m_textFontSize = PdfEditorTextFontSize::medium;
     std::optional<PdfEditorSignatureImage> m_signature;
+    // The nudge burst under way: what it moves and when it last did.
+    QElapsedTimer m_nudgeClock;
+    QString m_nudgeTarget;
 
     QString m_displayName = QStringLiteral("document.pdf");
     PdfEditorExportQuality m_exportQuality = PdfEditorExportQuality::low;

@@ -2,6 +2,7 @@
 // texts and signatures.
 #include "controllers/pdf_editor_controller.h"
 #include "controllers/pdf_editor_controller_parts.h"
+#include "models/pdf_editor/pdf_editor_overlay_geometry.h"
 
 #include <algorithm>
 
@@ -406,4 +407,50 @@ void PdfEditorController::onPageSignaturesChanged(int index, QList<PdfEditorSign
 void PdfEditorController::selectSignature(std::optional<QString> id)
 {
     whenReady([this, id] { setSignatureSelection(id); });
+}
+
+// ---- keyboard nudges ----
+
+bool PdfEditorController::nudgeSelection(QPointF delta)
+{
+    if (m_closed || isBusy() || m_isRestoring || !hasDocument())
+        return false;
+    const int index = currentIndex();
+    const PdfEditorDocumentPage &page = m_document.page(index);
+    QString target;
+    bool moved = false;
+    PdfEditorDocument next = m_document;
+    if (textMode() && m_selectedTextId) {
+        const qsizetype at = indexOfId(page.texts, *m_selectedTextId);
+        if (at < 0)
+            return false;
+        const PdfEditorTextAnnotation &text = page.texts.at(at);
+        const QPointF to = clampToMargin(QPointF(text.x(), text.y()) + delta, textEdgeMargin);
+        moved = to != QPointF(text.x(), text.y());
+        next.updatePage(index, [&](auto &p) { p.texts[at] = text.copyWith(std::nullopt, to.x(), to.y()); });
+        target = QStringLiteral("text:") + text.id();
+    } else if (signMode() && m_selectedSignatureId) {
+        const qsizetype at = indexOfId(page.signatures, *m_selectedSignatureId);
+        if (at < 0)
+            return false;
+        const PdfEditorSignatureAnnotation &signature = page.signatures.at(at);
+        const QPointF to = clampToMargin(QPointF(signature.x(), signature.y()) + delta, signatureEdgeMargin);
+        moved = to != QPointF(signature.x(), signature.y());
+        next.updatePage(index, [&](auto &p) { p.signatures[at] = signature.copyWith(std::nullopt, to.x(), to.y()); });
+        target = QStringLiteral("signature:") + signature.id();
+    } else if (cropMode() && !page.crop.isFull()) {
+        // Crops are not undo steps (the crop tool's own way back is "Reset all").
+        onCropChanged(index, nudgeCrop(page.crop, delta));
+        return true;
+    } else {
+        return false;
+    }
+    if (!moved)
+        return true; // against an edge: the key is still the nudge's
+    const bool sameBurst =
+        m_nudgeClock.isValid() && m_nudgeTarget == target && m_nudgeClock.elapsed() < nudgeBurstMilliseconds;
+    m_nudgeTarget = target;
+    m_nudgeClock.start();
+    setDocument(std::move(next), m_selectedIndex, sameBurst ? Record::no : Record::yes);
+    return true;
 }

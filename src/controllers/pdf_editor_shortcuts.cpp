@@ -1,5 +1,7 @@
 #include "controllers/pdf_editor_shortcuts.h"
 
+#include "models/pdf_editor/pdf_editor_overlay_geometry.h"
+
 #include <QKeyEvent>
 #include <QKeySequence>
 
@@ -43,4 +45,24 @@ std::optional<PdfEditorShortcut> pdfEditorShortcutFor(const QKeyEvent &event)
     if (isCombination(event, Qt::ControlModifier | Qt::Key_0))
         return S::zoomReset;
     return std::nullopt;
+}
+
+std::optional<QPointF> pdfEditorNudgeFor(const QKeyEvent &event)
+{
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    if (modifiers != Qt::NoModifier && modifiers != Qt::ShiftModifier)
+        return std::nullopt;
+    const double step = modifiers == Qt::ShiftModifier ? annotationLargeNudgeStep : annotationNudgeStep;
+    switch (event.key()) {
+    case Qt::Key_Left:
+        return QPointF(-step, 0);
+    case Qt::Key_Right:
+        return QPointF(step, 0);
+    case Qt::Key_Up:
+        return QPointF(0, -step);
+    case Qt::Key_Down:
+        return QPointF(0, step);
+    default:
+        return std::nullopt;
+    }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointF>
+
 #include <optional>
 
 class QKeyEvent;
@@ -23,3 +25,7 @@ enum class PdfEditorShortcut {
 
 // The shortcut a key press stands for, if any.
 std::optional<PdfEditorShortcut> pdfEditorShortcutFor(const QKeyEvent &event);
+
+// An arrow key as a nudge of the selected text, signature or crop, in
+// fractions of the page box: a small step, or a large one with Shift.
+std::optional<QPointF> pdfEditorNudgeFor(const QKeyEvent &event);

@@ -674,6 +674,64 @@ private slots:
         QCOMPARE(editor().document().page(0).texts.first().x(), 0.5);
     }
 
+    void arrowNudgesMoveTheSelectionInBursts()
+    {
+        load(1);
+        editor().enterTextMode();
+        editor().onAddText(); // at (0.5, 0.5), selected
+        const int before = editor().history().undoCount();
+        // Three nudges in a row: one undo step; then far right, held by the margin.
+        QVERIFY(editor().nudgeSelection(QPointF(0.005, 0)));
+        QVERIFY(editor().nudgeSelection(QPointF(0.005, 0)));
+        QVERIFY(editor().nudgeSelection(QPointF(0, -0.05)));
+        QCOMPARE(editor().history().undoCount(), before + 1);
+        const PdfEditorTextAnnotation text = editor().document().page(0).texts.first();
+        QVERIFY(qAbs(text.x() - 0.51) < 1e-9 && qAbs(text.y() - 0.45) < 1e-9);
+        for (int i = 0; i < 20; ++i)
+            editor().nudgeSelection(QPointF(0.05, 0));
+        QCOMPARE(editor().document().page(0).texts.first().x(), 0.95);
+        QCOMPARE(editor().history().undoCount(), before + 1);
+        editor().undo();
+        QCOMPARE(editor().document().page(0).texts.first().x(), 0.5);
+
+        // A pause ends the burst: the next nudge is a step of its own.
+        editor().selectText(text.id());
+        QVERIFY(editor().nudgeSelection(QPointF(0.005, 0)));
+        const int afterOne = editor().history().undoCount();
+        QTest::qWait(PdfEditorController::nudgeBurstMilliseconds + 50);
+        QVERIFY(editor().nudgeSelection(QPointF(0.005, 0)));
+        QCOMPARE(editor().history().undoCount(), afterOne + 1);
+
+        // Nothing selected, or no tool open: the arrows are left to others.
+        editor().selectText(std::nullopt);
+        QVERIFY(!editor().nudgeSelection(QPointF(0.005, 0)));
+        editor().exitTextMode();
+        QVERIFY(!editor().nudgeSelection(QPointF(0.005, 0)));
+    }
+
+    void arrowNudgesMoveSignaturesAndCrops()
+    {
+        load(1);
+        m_script->signature = kSignature;
+        runTask(editor().createSignature());
+        editor().enterSignMode();
+        editor().placeSignature(0.5, 0.9);
+        QVERIFY(editor().nudgeSelection(QPointF(0, 0.05)));
+        QCOMPARE(editor().document().page(0).signatures.first().y(), 0.92);
+        editor().exitSignMode();
+
+        editor().enterCropMode();
+        QVERIFY(!editor().nudgeSelection(QPointF(0.05, 0))); // no crop yet
+        editor().onCropChanged(0, PdfEditorCropRect(0.1, 0.1, 0.5, 0.5));
+        QVERIFY(editor().nudgeSelection(QPointF(0.05, 0)));
+        QVERIFY(qAbs(editor().document().page(0).crop.left() - 0.15) < 1e-9);
+        for (int i = 0; i < 20; ++i)
+            editor().nudgeSelection(QPointF(0.05, 0));
+        // Held whole inside the page.
+        QVERIFY(qAbs(editor().document().page(0).crop.left() - 0.5) < 1e-9);
+        QVERIFY(qAbs(editor().document().page(0).crop.width() - 0.5) < 1e-9);
+    }
+
     // ---- signatures ----
 
     void signaturesNeedASignatureFirst()

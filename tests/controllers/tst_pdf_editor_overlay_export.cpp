@@ -72,18 +72,18 @@ private slots:
         QVERIFY2(qAbs(sizes.first().width() - wc) < 1 && qAbs(sizes.first().height() - hc) < 1,
                  qPrintable(QStringLiteral("%1 x %2").arg(sizes.first().width()).arg(sizes.first().height())));
 
-        // Text: at the large size of the content box, its block placed by the
-        // export's rule (position 0.5 centres, positions near an edge pull inwards).
+        // Text: at the large size of the content box, centred on its position
+        // in the cropped page, as the page views show it.
         const QList<PdfInspect::Word> words = PdfInspect::words(*saved);
         QCOMPARE(words.size(), 1);
         const QRectF word = words.first().box;
         QCOMPARE(words.first().text, QStringLiteral("Marker"));
         const double fontSize = hc * fontSizeFraction(PdfEditorTextFontSize::large);
         QVERIFY2(qAbs(word.height() - fontSize) < fontSize * 0.3, qPrintable(QString::number(word.height())));
-        const double expectedLeft = 0.3 * (wc - word.width());
+        const double expectedLeft = 0.3 * wc - word.width() / 2;
         QVERIFY2(qAbs(word.left() - expectedLeft) < 2,
                  qPrintable(QStringLiteral("%1 vs %2").arg(word.left()).arg(expectedLeft)));
-        const double expectedCentreY = 0.4 * (hc - word.height()) + word.height() / 2;
+        const double expectedCentreY = 0.4 * hc;
         QVERIFY2(qAbs(word.center().y() - expectedCentreY) < 3,
                  qPrintable(QStringLiteral("%1 vs %2").arg(word.center().y()).arg(expectedCentreY)));
 
@@ -103,7 +103,7 @@ private slots:
             }
         const double w = wc * 0.28;
         const double h = w * 0.4;
-        const QRectF expected(0.7 * (wc - w), 0.75 * (hc - h), w, h);
+        const QRectF expected(0.7 * wc - w / 2, 0.75 * hc - h / 2, w, h);
         QVERIFY2(qAbs(blue.x() - expected.x()) <= 2 && qAbs(blue.y() - expected.y()) <= 2
                      && qAbs(blue.width() - expected.width()) <= 2 && qAbs(blue.height() - expected.height()) <= 2,
                  qPrintable(QStringLiteral("%1,%2 %3x%4 vs %5,%6 %7x%8")

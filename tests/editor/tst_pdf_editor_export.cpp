@@ -259,8 +259,8 @@ private slots:
         QTest::addColumn<double>("y");
         QTest::newRow("centre") << 0.5 << 0.5;
         QTest::newRow("near top") << 0.5 << 0.1;
-        QTest::newRow("top left corner") << 0.0 << 0.0;
-        QTest::newRow("bottom right corner") << 1.0 << 1.0;
+        QTest::newRow("near the top left") << 0.15 << 0.05;
+        QTest::newRow("near the bottom right") << 0.85 << 0.95;
         QTest::newRow("off centre") << 0.2 << 0.7;
     }
     void textsArePlacedAsOnScreen()
@@ -271,11 +271,11 @@ private slots:
             QStringLiteral("1"), QStringLiteral("Paperlane"), x, y, PdfEditorTextFontSize::medium));
         QCOMPARE(words.size(), 1);
         QCOMPARE(words[0].text, QStringLiteral("Paperlane"));
-        // The box's top-left corner lies x·(W − w), y·(H − h) from the page's; the
+        // The text's centre lies at x·W, y·H, as the page views draw it; the
         // extracted glyph box is within a few points of the laid-out box.
         const QRectF box = words[0].box;
-        const double expectedLeft = x * (600 - box.width());
-        const double expectedTop = y * (800 - box.height());
+        const double expectedLeft = x * 600 - box.width() / 2;
+        const double expectedTop = y * 800 - box.height() / 2;
         QVERIFY2(qAbs(box.left() - expectedLeft) < 3, qPrintable(QString::number(box.left())));
         QVERIFY2(qAbs(box.top() - expectedTop) < 4, qPrintable(QString::number(box.top())));
         QVERIFY(box.left() >= -0.5 && box.right() <= 600.5 && box.top() >= -0.5 && box.bottom() <= 800.5);
@@ -324,14 +324,15 @@ private slots:
         QFETCH(QString, encoding);
         // On a 600-point-wide page a signature is 168 points wide: 336 pixels at 144 ppi.
         Page page;
-        page.signatures = {PdfEditorSignatureAnnotation(QStringLiteral("s"), bytes, 0, 0, 1.0 / 3)};
+        // Centred at (84, 28): its top-left corner is the page's.
+        page.signatures = {PdfEditorSignatureAnnotation(QStringLiteral("s"), bytes, 0.14, 0.035, 1.0 / 3)};
         const QByteArray pdf = exportPages({page});
         const QList<PdfInspect::ImageEntry> images = PdfInspect::images(pdf);
         QCOMPARE(images.size(), 2);
         QCOMPARE(images[1].encoding, encoding);
         QCOMPARE(QSize(images[1].width, images[1].height), QSize(336, 112));
 
-        // At (0, 0) it sits in the top-left corner: 168 × 56 points.
+        // 168 × 56 points from the top-left corner.
         const QImage rendered = PdfInspect::renderPage(pdf, 1, 72).convertToFormat(QImage::Format_RGB32);
         QVERIFY(near(rendered.pixelColor(2, 2), QColor(20, 20, 90), 12));
         QVERIFY(near(rendered.pixelColor(165, 53), QColor(20, 20, 90), 12));

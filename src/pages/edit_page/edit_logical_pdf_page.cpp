@@ -44,6 +44,7 @@ EditLogicalPdfPage::EditLogicalPdfPage(PdfEditorController *editor, PdfEditorRen
         refilter();
         updateSpinner();
         update();
+        emit boxChanged();
         // The first picture tells the page's size; now the right sharpness is known.
         requestSharpPicture();
     });
@@ -64,6 +65,7 @@ void EditLogicalPdfPage::setPage(const PdfEditorDocumentPage &page, bool showCro
         refilter();
         updateSpinner();
         update();
+        emit boxChanged();
         // A crop or a turn changes how large the picture is shown.
         m_settle.start();
     }
@@ -89,6 +91,16 @@ QRectF EditLogicalPdfPage::pictureRect() const
             return EditPagePainting::containedRect(box, *frame);
     }
     return EditPagePainting::containedRect(box, aspect);
+}
+
+QRectF EditLogicalPdfPage::contentRect() const
+{
+    const QRectF box = pictureRect();
+    if (box.isEmpty() || !shownCrop().isFull() || !layoutAspectRatio(m_page.size, m_page.rotation))
+        return box;
+    const QSizeF points = m_picture.pointSize();
+    const QSizeF turned = m_page.rotation % 2 ? points.transposed() : points;
+    return EditPagePainting::containedRect(box, turned.width() / qMax(1e-9, turned.height()));
 }
 
 QImage EditLogicalPdfPage::paintedImage() const
@@ -170,18 +182,13 @@ void EditLogicalPdfPage::paintEvent(QPaintEvent *)
     const bool framed = !crop.isFull() || layoutAspectRatio(m_page.size, m_page.rotation).has_value();
     if (framed)
         EditPagePainting::paintPageFrame(painter, box, dpr);
-    QRectF target = box;
-    if (crop.isFull() && layoutAspectRatio(m_page.size, m_page.rotation)) {
-        const QSizeF points = m_picture.pointSize();
-        const QSizeF turned = m_page.rotation % 2 ? points.transposed() : points;
-        target = EditPagePainting::containedRect(box, turned.width() / qMax(1e-9, turned.height()));
-    }
-    EditPagePainting::paintTurnedPicture(painter, image, m_page.rotation, crop, target);
+    EditPagePainting::paintTurnedPicture(painter, image, m_page.rotation, crop, contentRect());
 }
 
 void EditLogicalPdfPage::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    emit boxChanged();
     m_settle.start();
 }
 

@@ -37,9 +37,19 @@ public:
     // Where the page (or its cropped part) is drawn, in this view's coordinates;
     // empty until the page's proportions are known.
     QRectF pictureRect() const;
+    // Where the page's content itself is drawn: pictureRect() less the blank
+    // bands of an output size's frame. This is the page box that texts and
+    // signatures are measured in, and the export's content box, so that what
+    // is placed here lands on the same spot of the saved page.
+    QRectF contentRect() const;
     const EditPagePicture &picture() const { return m_picture; }
     // The filtered picture being painted (the raw one until filtering is done).
     QImage paintedImage() const;
+
+signals:
+    // pictureRect() or contentRect() may have moved: the page or its size
+    // changed, or the page's proportions became known.
+    void boxChanged();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -145,6 +145,11 @@ bool EditPage::eventFilter(QObject *watched, QEvent *event)
         if (type == QEvent::KeyPress && acceptsShortcuts(watched)) {
             if (const std::optional<PdfEditorShortcut> shortcut = pdfEditorShortcutFor(*key))
                 return m_controller->triggerShortcut(*shortcut);
+            // Arrows move the selection only when there is one to move; else
+            // they are left to the focused control.
+            if (const std::optional<QPointF> nudge = pdfEditorNudgeFor(*key))
+                if (m_controller->nudgeSelection(*nudge))
+                    return true;
         }
     } else if (type == QEvent::ApplicationDeactivate) {
         // A key released in another application never reaches us.

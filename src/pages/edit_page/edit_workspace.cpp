@@ -3,6 +3,8 @@
 #include "controllers/pdf_editor_controller.h"
 #include "pages/edit_page/edit_logical_pdf_page.h"
 #include "pages/edit_page/edit_page_controls.h"
+#include "pages/edit_page/overlays/edit_annotatable_page.h"
+#include "pages/edit_page/overlays/edit_croppable_page.h"
 
 #include <QNativeGestureEvent>
 #include <QPainter>
@@ -90,6 +92,52 @@ bool EditWorkspace::showsColumn() const
     return !(m_editor->cropMode() || m_editor->textMode() || m_editor->signMode());
 }
 
+EditLogicalPdfPage *EditWorkspace::columnPage(int index) const
+{
+    const EditAnnotatablePage *host = m_pages.value(index);
+    return host ? host->pageView() : nullptr;
+}
+
+EditLogicalPdfPage *EditWorkspace::singlePageView() const
+{
+    if (m_croppable)
+        return m_croppable->pageView();
+    return m_annotatable ? m_annotatable->pageView() : nullptr;
+}
+
+QWidget *EditWorkspace::singleHost() const
+{
+    if (m_croppable)
+        return m_croppable;
+    return m_annotatable;
+}
+
+void EditWorkspace::refreshSinglePage()
+{
+    const int index = m_editor->currentIndex();
+    const PdfEditorDocumentPage page = m_editor->currentPage();
+    if (m_editor->cropMode()) {
+        delete m_annotatable;
+        m_annotatable = nullptr;
+        if (!m_croppable) {
+            m_croppable = new EditCroppablePage(m_editor, m_scheduler, m_area);
+            m_croppable->setObjectName(QStringLiteral("editSinglePage"));
+            m_croppable->show();
+        }
+        m_croppable->setPage(index, page);
+        return;
+    }
+    delete m_croppable;
+    m_croppable = nullptr;
+    if (!m_annotatable) {
+        m_annotatable = new EditAnnotatablePage(m_editor, m_scheduler, m_area);
+        m_annotatable->setObjectName(QStringLiteral("editSinglePage"));
+        m_annotatable->show();
+    }
+    m_annotatable->setPage(index, page,
+                           m_editor->signMode() ? EditAnnotatablePage::Mode::sign : EditAnnotatablePage::Mode::text);
+}
+
 double EditWorkspace::scrollOffset() const
 {
     return showsColumn() ? double(m_scrollBar->value()) : 0.0;
@@ -123,24 +171,21 @@ void EditWorkspace::refreshMode()
     if (!hasDocument) {
         qDeleteAll(m_pages);
         m_pages.clear();
-        delete m_single;
-        m_single = nullptr;
+        delete m_croppable;
+        m_croppable = nullptr;
+        delete m_annotatable;
+        m_annotatable = nullptr;
         return;
     }
     if (showsColumn()) {
-        delete m_single;
-        m_single = nullptr;
+        delete m_croppable;
+        m_croppable = nullptr;
+        delete m_annotatable;
+        m_annotatable = nullptr;
     } else {
         qDeleteAll(m_pages);
         m_pages.clear();
-        if (!m_single) {
-            // The overlays of the crop, text and sign tools are stacked on this view.
-            m_single = new EditLogicalPdfPage(m_editor, m_scheduler, m_area);
-            m_single->setObjectName(QStringLiteral("editSinglePage"));
-            m_single->show();
-        }
-        // The crop tool shows the whole page: its overlay draws the crop.
-        m_single->setPage(m_editor->currentPage(), m_editor->showCrops());
+        refreshSinglePage();
     }
     m_scrollBar->setVisible(showsColumn());
     updateScrollRange();
@@ -162,12 +207,12 @@ void EditWorkspace::refreshPages(int first, int count)
             it = m_pages.erase(it);
         } else {
             if (it.key() >= first && it.key() < first + count)
-                it.value()->setPage(m_editor->document().page(it.key()), true);
+                it.value()->setPage(it.key(), m_editor->document().page(it.key()), EditAnnotatablePage::Mode::column);
             ++it;
         }
     }
-    if (m_single)
-        m_single->setPage(m_editor->currentPage(), m_editor->showCrops());
+    if (singleHost())
+        refreshSinglePage();
     updateScrollRange();
     layoutPages();
 }
@@ -189,9 +234,9 @@ void EditWorkspace::layoutPages()
     const double h = slotHeight();
     const double w = area.width();
     m_scrollBar->setGeometry(int(w) - 10, 0, 10, int(h));
-    if (m_single) {
+    if (QWidget *single = singleHost()) {
         const QRectF slot = QRectF(0, 0, w, h).adjusted(0, slotPadding, 0, -slotPadding);
-        m_single->setGeometry(m_transform.mapRect(slot).toAlignedRect());
+        single->setGeometry(m_transform.mapRect(slot).toAlignedRect());
         return;
     }
     const double scroll = scrollOffset();
@@ -209,11 +254,11 @@ void EditWorkspace::layoutPages()
         }
     }
     for (int i = top; i <= bottom; ++i) {
-        EditLogicalPdfPage *view = m_pages.value(i);
+        EditAnnotatablePage *view = m_pages.value(i);
         if (!view) {
-            view = new EditLogicalPdfPage(m_editor, m_scheduler, m_area);
+            view = new EditAnnotatablePage(m_editor, m_scheduler, m_area);
             view->setObjectName(QStringLiteral("editColumnPage"));
-            view->setPage(m_editor->document().page(i), true);
+            view->setPage(i, m_editor->document().page(i), EditAnnotatablePage::Mode::column);
             m_pages.insert(i, view);
             view->show();
         }

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class EditAnnotatablePage;
+class EditCroppablePage;
 class EditLogicalPdfPage;
 class EditPageControls;
 class PdfEditorController;
@@ -52,10 +54,14 @@ public:
     QScrollBar *scrollBar() const { return m_scrollBar; }
     EditPageControls *pageControls() const { return m_controls; }
     // The column's view of page `index` when it exists (the page is near sight).
-    EditLogicalPdfPage *columnPage(int index) const { return m_pages.value(index); }
+    EditLogicalPdfPage *columnPage(int index) const;
+    EditAnnotatablePage *columnPageHost(int index) const { return m_pages.value(index); }
     QList<int> columnPageIndexes() const { return m_pages.keys(); }
     // The page of the crop, text or sign tool; null while the column shows.
-    EditLogicalPdfPage *singlePageView() const { return m_single; }
+    EditLogicalPdfPage *singlePageView() const;
+    // The crop tool's page, or the text and sign tools' page; null otherwise.
+    EditCroppablePage *croppablePage() const { return m_croppable; }
+    EditAnnotatablePage *annotatablePage() const { return m_annotatable; }
     // Holds the empty editor while there are no pages (the screen fills it).
     QWidget *emptyState() const { return m_empty; }
 
@@ -95,8 +101,13 @@ private:
     QVariantAnimation *m_snap = nullptr;
     QTimer m_settle;
 
-    QMap<int, EditLogicalPdfPage *> m_pages;
-    EditLogicalPdfPage *m_single = nullptr;
+    void refreshSinglePage();
+    QWidget *singleHost() const;
+
+    QMap<int, EditAnnotatablePage *> m_pages;
+    // At most one of them exists: the page of the open tool.
+    EditCroppablePage *m_croppable = nullptr;
+    EditAnnotatablePage *m_annotatable = nullptr;
 
     QTransform m_transform;
     std::optional<QPointF> m_focalPoint;

@@ -6,11 +6,13 @@
 
 namespace {
 
-// The overlay's top-left corner in the box: position 0.5 centres it, and near
-// the edges it is pulled inwards so that it stays inside the box.
+// The overlay's top-left corner in the box. A position is where the overlay's
+// centre lies, as fractions of the box: the rule the editor's page views draw
+// by, so that the page comes out as it was seen. What reaches past the box's
+// edges is cut, on screen as here.
 QPointF overlayTopLeft(double x, double y, QSizeF overlay, QSizeF box)
 {
-    return {x * (box.width() - overlay.width()), y * (box.height() - overlay.height())};
+    return {x * box.width() - overlay.width() / 2, y * box.height() - overlay.height() / 2};
 }
 
 // The unprepared picture turned about its centre and shifted so that the crop

@@ -1,0 +1,158 @@
+#include "pages/edit_page/overlays/edit_signature_overlay.h"
+
+#include "models/pdf_editor/pdf_editor_overlay_geometry.h"
+#include "pages/edit_page/overlays/annotation_mask.h"
+#include "pages/edit_page/overlays/signature_view.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+EditSignatureOverlay::EditSignatureOverlay(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("editSignatureOverlay"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    m_tapOnText.setSingleShot(true);
+    connect(&m_tapOnText, &QTimer::timeout, this, [this] { backgroundTap(m_tapOnTextAt); });
+}
+
+void EditSignatureOverlay::setState(const QList<PdfEditorSignatureAnnotation> &signatures, bool active,
+                                    const std::optional<QString> &selectedId, bool hasPendingSignature)
+{
+    m_signatures = signatures;
+    m_active = active;
+    m_selectedId = selectedId;
+    m_hasPending = hasPendingSignature;
+    if (!active) {
+        m_drag.reset();
+        m_tapOnText.stop();
+    }
+    setCursor(active && hasPendingSignature ? Qt::CrossCursor : Qt::ArrowCursor);
+    relayout();
+}
+
+void EditSignatureOverlay::setPassPresses(bool pass)
+{
+    m_passPresses = pass;
+    for (SignatureView *view : std::as_const(m_views))
+        view->setPassPresses(pass);
+}
+
+void EditSignatureOverlay::relayout()
+{
+    const QRectF box = QRectF(rect());
+    QSet<QString> kept;
+    for (const PdfEditorSignatureAnnotation &signature : std::as_const(m_signatures)) {
+        SignatureView *view = m_views.value(signature.id());
+        if (!view) {
+            view = new SignatureView(this);
+            view->setPassPresses(m_passPresses);
+            const QString id = signature.id();
+            connect(view, &AnnotationItemView::tapped, this, [this, id] {
+                if (m_active)
+                    emit selectRequested(id);
+            });
+            connect(view, &AnnotationItemView::dragStarted, this, [this, id](QPointF at) { beginDrag(id, at); });
+            connect(view, &AnnotationItemView::dragMoved, this, &EditSignatureOverlay::moveDrag);
+            connect(view, &AnnotationItemView::dragEnded, this, [this] { m_drag.reset(); });
+            m_views.insert(id, view);
+            view->show();
+        }
+        kept.insert(signature.id());
+        view->setAnnotation(signature);
+        view->setActive(m_active);
+        view->setSelected(m_selectedId == signature.id());
+        view->setGeometry(signatureRect(box, QPointF(signature.x(), signature.y()), signature.aspectRatio(),
+                                        signature.widthFraction())
+                              .toRect());
+        view->raise();
+    }
+    for (auto it = m_views.begin(); it != m_views.end();) {
+        if (!kept.contains(it.key())) {
+            delete it.value();
+            it = m_views.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    applyAnnotationMask(this, m_active, m_views.values());
+}
+
+void EditSignatureOverlay::backgroundTap(QPointF point)
+{
+    emit selectRequested(std::nullopt);
+    if (!m_hasPending)
+        return;
+    const QPointF at = tapPosition(QRectF(rect()), point, signatureEdgeMargin);
+    emit placeRequested(at.x(), at.y());
+}
+
+void EditSignatureOverlay::beginDrag(const QString &id, QPointF globalPress)
+{
+    if (!m_active)
+        return;
+    const auto it =
+        std::find_if(m_signatures.cbegin(), m_signatures.cend(), [&id](const auto &s) { return s.id() == id; });
+    if (it == m_signatures.cend())
+        return;
+    emit dragStarted();
+    emit selectRequested(id);
+    m_drag = Drag{id, globalPress, QPointF(it->x(), it->y())};
+}
+
+void EditSignatureOverlay::moveDrag(QPointF globalPosition)
+{
+    if (!m_drag || !m_active)
+        return;
+    const QPointF at = draggedPosition(QRectF(rect()), m_drag->startPosition, globalPosition - m_drag->globalStart,
+                                       signatureEdgeMargin);
+    QList<PdfEditorSignatureAnnotation> next = m_signatures;
+    for (PdfEditorSignatureAnnotation &signature : next) {
+        if (signature.id() == m_drag->id)
+            signature = signature.copyWith(std::nullopt, at.x(), at.y());
+    }
+    if (next != m_signatures)
+        emit signaturesChanged(next, false);
+}
+
+void EditSignatureOverlay::mousePressEvent(QMouseEvent *event)
+{
+    m_backgroundPressed = m_active && event->button() == Qt::LeftButton;
+    if (!m_backgroundPressed)
+        event->ignore();
+}
+
+void EditSignatureOverlay::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!m_backgroundPressed || event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    m_backgroundPressed = false;
+    const QPointF at = event->position();
+    if (!rect().contains(at.toPoint()))
+        return;
+    if (m_textProbe && m_textProbe(at)) {
+        m_tapOnTextAt = at;
+        m_tapOnText.start(QApplication::doubleClickInterval());
+        return;
+    }
+    backgroundTap(at);
+}
+
+void EditSignatureOverlay::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !m_textProbe || !m_textProbe(event->position())) {
+        // A second tap elsewhere is a tap of its own.
+        mousePressEvent(event);
+        return;
+    }
+    m_tapOnText.stop();
+    m_backgroundPressed = false;
+    emit textDoubleTapped(event->position());
+}
+
+void EditSignatureOverlay::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    relayout();
+}
