@@ -417,36 +417,45 @@ bool PdfEditorController::nudgeSelection(QPointF delta)
         return false;
     const int index = currentIndex();
     const PdfEditorDocumentPage &page = m_document.page(index);
-    QString target;
-    bool moved = false;
-    PdfEditorDocument next = m_document;
-    if (textMode() && m_selectedTextId) {
-        const qsizetype at = indexOfId(page.texts, *m_selectedTextId);
-        if (at < 0)
+    if (cropMode()) {
+        if (page.crop.isFull())
             return false;
-        const PdfEditorTextAnnotation &text = page.texts.at(at);
-        const QPointF to = clampToMargin(QPointF(text.x(), text.y()) + delta, textEdgeMargin);
-        moved = to != QPointF(text.x(), text.y());
-        next.updatePage(index, [&](auto &p) { p.texts[at] = text.copyWith(std::nullopt, to.x(), to.y()); });
-        target = QStringLiteral("text:") + text.id();
-    } else if (signMode() && m_selectedSignatureId) {
-        const qsizetype at = indexOfId(page.signatures, *m_selectedSignatureId);
-        if (at < 0)
-            return false;
-        const PdfEditorSignatureAnnotation &signature = page.signatures.at(at);
-        const QPointF to = clampToMargin(QPointF(signature.x(), signature.y()) + delta, signatureEdgeMargin);
-        moved = to != QPointF(signature.x(), signature.y());
-        next.updatePage(index, [&](auto &p) { p.signatures[at] = signature.copyWith(std::nullopt, to.x(), to.y()); });
-        target = QStringLiteral("signature:") + signature.id();
-    } else if (cropMode() && !page.crop.isFull()) {
         // Crops are not undo steps (the crop tool's own way back is "Reset all").
         onCropChanged(index, nudgeCrop(page.crop, delta));
         return true;
+    }
+    // The selected annotation of `list` moved and kept `margin` inside the page.
+    const auto nudged = [&](auto list, const std::optional<QString> &selected,
+                            double margin) -> std::optional<decltype(list)> {
+        const qsizetype at = selected ? indexOfId(list, *selected) : -1;
+        if (at < 0)
+            return std::nullopt;
+        const QPointF from(list.at(at).x(), list.at(at).y());
+        const QPointF to = clampToMargin(from + delta, margin);
+        list[at] = list.at(at).copyWith(std::nullopt, to.x(), to.y());
+        return list;
+    };
+    PdfEditorDocument next = m_document;
+    QString target;
+    if (textMode()) {
+        const auto texts = nudged(page.texts, m_selectedTextId, textEdgeMargin);
+        if (!texts)
+            return false;
+        if (*texts == page.texts)
+            return true; // against an edge: the key is still the nudge's
+        next.updatePage(index, [&texts](auto &p) { p.texts = *texts; });
+        target = QStringLiteral("text:") + *m_selectedTextId;
+    } else if (signMode()) {
+        const auto signatures = nudged(page.signatures, m_selectedSignatureId, signatureEdgeMargin);
+        if (!signatures)
+            return false;
+        if (*signatures == page.signatures)
+            return true;
+        next.updatePage(index, [&signatures](auto &p) { p.signatures = *signatures; });
+        target = QStringLiteral("signature:") + *m_selectedSignatureId;
     } else {
         return false;
     }
-    if (!moved)
-        return true; // against an edge: the key is still the nudge's
     const bool sameBurst =
         m_nudgeClock.isValid() && m_nudgeTarget == target && m_nudgeClock.elapsed() < nudgeBurstMilliseconds;
     m_nudgeTarget = target;

@@ -15,3 +15,12 @@ inline bool saveSnapshot(QWidget *widget, const QString &name)
     const QString dir = qEnvironmentVariable("PAPERLANE_SNAPSHOT_DIR");
     return dir.isEmpty() || image.save(QDir(dir).filePath(name + QStringLiteral(".png")));
 }
+
+// saveSnapshot once the layouts and repaints that changes asked for have run,
+// so that the picture shows what the user sees.
+inline bool saveSnapshotAfterLayout(QWidget *widget, const QString &name)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    return saveSnapshot(widget, name);
+}

@@ -25,6 +25,7 @@
 #include "pages/pdf_tools/pdf_tool_pages.h"
 #include "router/app_router.h"
 #include "services/ui/conversion_download.h"
+#include "support/click_button.h"
 #include "support/drop_file.h"
 #include "support/pdf_fixtures.h"
 #include "support/pdf_inspect.h"
@@ -117,20 +118,6 @@ class TestEditorOverlaySession : public QObject
 
     QTemporaryDir m_dir;
 
-    static bool snap(QWidget *widget, const QString &name)
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QCoreApplication::processEvents();
-        return saveSnapshot(widget, name);
-    }
-
-    static void click(QAbstractButton *button)
-    {
-        QVERIFY(button);
-        QVERIFY2(button->isEnabled(), qPrintable(button->text()));
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
-
 private slots:
     void initTestCase()
     {
@@ -159,12 +146,12 @@ private slots:
         QTRY_COMPARE(editor->pageCount(), 1);
         QTRY_VERIFY(!editor->isBusy());
         EditToolbar &bar = *page->toolbar();
-        click(bar.button(QStringLiteral("Right Rotate")));
-        click(bar.button(QStringLiteral("Done")));
+        clickButton(bar.button(QStringLiteral("Right Rotate")));
+        clickButton(bar.button(QStringLiteral("Done")));
         QCOMPARE(editor->currentPage().rotation, 1);
 
         // ---- crop: a rectangle drawn from 10 % to 90 % of the page ----
-        click(bar.button(QStringLiteral("Crop")));
+        clickButton(bar.button(QStringLiteral("Crop")));
         EditCroppablePage *croppable = nullptr;
         QTRY_VERIFY((croppable = page->workspace()->croppablePage()));
         QTRY_VERIFY(!croppable->pageView()->picture().image().isNull());
@@ -183,11 +170,11 @@ private slots:
                 && qAbs(crop.height() - 0.8) < 0.005,
             qPrintable(
                 QStringLiteral("%1 %2 %3 %4").arg(crop.left()).arg(crop.top()).arg(crop.width()).arg(crop.height())));
-        QVERIFY(snap(window.get(), QStringLiteral("overlay-session-1-crop")));
-        click(bar.button(QStringLiteral("Done")));
+        QVERIFY(saveSnapshotAfterLayout(window.get(), QStringLiteral("overlay-session-1-crop")));
+        clickButton(bar.button(QStringLiteral("Done")));
 
         // ---- text: a tap adds it, the dialog names it, a drag moves it ----
-        click(bar.button(QStringLiteral("Text")));
+        clickButton(bar.button(QStringLiteral("Text")));
         EditAnnotatablePage *annotatable = nullptr;
         QTRY_VERIFY((annotatable = page->workspace()->annotatablePage()));
         EditTextOverlay *texts = annotatable->textOverlay();
@@ -198,7 +185,7 @@ private slots:
         tapInWindow(window.get(), onPage(texts, 0.3, 0.4));
         QWidget *textDialog = nullptr;
         QTRY_VERIFY((textDialog = shownTopLevel(QStringLiteral("editTextDialog"))));
-        QVERIFY(snap(textDialog, QStringLiteral("overlay-session-2-text-dialog")));
+        QVERIFY(saveSnapshotAfterLayout(textDialog, QStringLiteral("overlay-session-2-text-dialog")));
         auto *field = textDialog->findChild<QPlainTextEdit *>(QStringLiteral("editTextField"));
         QVERIFY(field);
         field->setPlainText(QStringLiteral("  Marker  "));
@@ -206,7 +193,7 @@ private slots:
         const auto ok = std::find_if(dialogButtons.begin(), dialogButtons.end(),
                                      [](QAbstractButton *b) { return b->text() == QStringLiteral("OK"); });
         QVERIFY(ok != dialogButtons.end());
-        click(*ok);
+        clickButton(*ok);
         QTRY_COMPARE(editor->currentPage().texts.size(), 1);
         QTRY_COMPARE(editor->currentPage().texts.first().text(), QStringLiteral("Marker"));
         const QString textId = editor->currentPage().texts.first().id();
@@ -230,14 +217,14 @@ private slots:
         QCOMPARE(editor->history().undoCount(), undoBefore + 2);
         editor->undo();
         QTRY_COMPARE(editor->currentPage().texts.first(), moved);
-        QVERIFY(snap(window.get(), QStringLiteral("overlay-session-3-text")));
-        click(bar.button(QStringLiteral("Done")));
+        QVERIFY(saveSnapshotAfterLayout(window.get(), QStringLiteral("overlay-session-3-text")));
+        clickButton(bar.button(QStringLiteral("Done")));
 
         // ---- signature: drawn in blue, placed by a tap, then dragged ----
-        click(bar.button(QStringLiteral("Sign")));
+        clickButton(bar.button(QStringLiteral("Sign")));
         QWidget *signDialog = nullptr;
         QTRY_VERIFY((signDialog = shownTopLevel(QStringLiteral("editSignatureDialog"))));
-        click(signDialog->findChild<QAbstractButton *>(QStringLiteral("signatureColor5")));
+        clickButton(signDialog->findChild<QAbstractButton *>(QStringLiteral("signatureColor5")));
         QWidget *pad = signDialog->findChild<QWidget *>(QStringLiteral("signaturePad"));
         QVERIFY(pad);
         const QPoint start(pad->width() / 8, pad->height() * 2 / 3);
@@ -248,8 +235,8 @@ private slots:
             QTest::mouseMove(pad, QPoint(x, y));
         }
         QTest::mouseRelease(pad, Qt::LeftButton, Qt::NoModifier, QPoint(pad->width() * 7 / 8, pad->height() * 3 / 4));
-        QVERIFY(snap(signDialog, QStringLiteral("overlay-session-4-signature-dialog")));
-        click(signDialog->findChild<QAbstractButton *>(QStringLiteral("signatureCreate")));
+        QVERIFY(saveSnapshotAfterLayout(signDialog, QStringLiteral("overlay-session-4-signature-dialog")));
+        clickButton(signDialog->findChild<QAbstractButton *>(QStringLiteral("signatureCreate")));
         QTRY_VERIFY_WITH_TIMEOUT(editor->hasSignatureImage(), 30000);
         QTRY_VERIFY(!shownTopLevel(QStringLiteral("editSignatureDialog")));
         QTRY_VERIFY((annotatable = page->workspace()->annotatablePage()));
@@ -269,8 +256,8 @@ private slots:
                  qPrintable(QStringLiteral("%1 %2").arg(placed.x()).arg(placed.y())));
         // The text stays where it was, and is not selected by the sign tool.
         QCOMPARE(editor->currentPage().texts.first(), moved);
-        QVERIFY(snap(window.get(), QStringLiteral("overlay-session-5-signature")));
-        click(bar.button(QStringLiteral("Done")));
+        QVERIFY(saveSnapshotAfterLayout(window.get(), QStringLiteral("overlay-session-5-signature")));
+        clickButton(bar.button(QStringLiteral("Done")));
 
         // ---- the page as the column shows it, against the saved page ----
         EditAnnotatablePage *shown = nullptr;
@@ -280,7 +267,7 @@ private slots:
         // The sharp drawing for the current size, once the size settled.
         QTest::qWait(400);
         QCoreApplication::processEvents();
-        QVERIFY(snap(window.get(), QStringLiteral("overlay-session-6-column")));
+        QVERIFY(saveSnapshotAfterLayout(window.get(), QStringLiteral("overlay-session-6-column")));
         const QRect content = shown->pageView()->contentRect().toRect();
         const QImage screen = shown->grab(content).toImage().convertToFormat(QImage::Format_RGB32);
 
@@ -288,7 +275,7 @@ private slots:
         setSaveLocationChooser([saved](QString) -> QCoro::Task<std::optional<QString>> { co_return saved; });
         auto *panel = page->findChild<EditSettingsPanel *>();
         QVERIFY(panel);
-        click(panel->saveButton());
+        clickButton(panel->saveButton());
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(saved) && !editor->isBusy(), 60000);
         QFile file(saved);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -337,7 +324,7 @@ private slots:
         QCOMPARE(field->toPlainText(), QStringLiteral("Marker"));
         field->setPlainText(QStringLiteral("Approved"));
         const QList<QAbstractButton *> again = textDialog->findChildren<QAbstractButton *>();
-        click(*std::find_if(again.begin(), again.end(), [](QAbstractButton *b) { return b->text() == "OK"; }));
+        clickButton(*std::find_if(again.begin(), again.end(), [](QAbstractButton *b) { return b->text() == "OK"; }));
         QTRY_COMPARE(editor->document().page(0).texts.first().text(), QStringLiteral("Approved"));
     }
 };

@@ -20,6 +20,7 @@
 #include "pages/pdf_tools/pdf_tool_pages.h"
 #include "router/app_router.h"
 #include "services/ui/conversion_download.h"
+#include "support/click_button.h"
 #include "support/drop_file.h"
 #include "support/pdf_fixtures.h"
 #include "support/pdf_inspect.h"
@@ -83,21 +84,6 @@ class TestEditorSession : public QObject
         return true;
     }
 
-    // A screenshot after the layouts that changes asked for have run.
-    static bool snap(QWidget *widget, const QString &name)
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QCoreApplication::processEvents();
-        return saveSnapshot(widget, name);
-    }
-
-    static void click(QAbstractButton *button)
-    {
-        QVERIFY(button);
-        QVERIFY2(button->isEnabled(), qPrintable(button->text()));
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
-
 private slots:
     void initTestCase()
     {
@@ -120,7 +106,7 @@ private slots:
         appRouter().go(QStringLiteral("/pdf-rotate"));
         auto *tool = qobject_cast<PdfToolPage *>(appRouter().currentPage());
         QVERIFY(tool);
-        QVERIFY(snap(window.get(), QStringLiteral("session-1-landing")));
+        QVERIFY(saveSnapshotAfterLayout(window.get(), QStringLiteral("session-1-landing")));
         QVERIFY(dropFile(tool->hero()->card(), m_dir.filePath(QStringLiteral("Report.pdf")),
                          makeTestPdf({tall, wide, square})));
 
@@ -132,35 +118,36 @@ private slots:
         EditToolbar &bar = *page->toolbar();
         QTRY_VERIFY(!editor->isBusy());
         QTRY_VERIFY_WITH_TIMEOUT(picturesShown(page), 30000);
-        QVERIFY(snap(window.get(), QStringLiteral("session-2-rotate-panel")));
+        QVERIFY(saveSnapshotAfterLayout(window.get(), QStringLiteral("session-2-rotate-panel")));
 
         // Rotate: the first page a quarter turn to the right.
-        click(bar.button(QStringLiteral("Right Rotate")));
+        clickButton(bar.button(QStringLiteral("Right Rotate")));
         QCOMPARE(editor->document().page(0).rotation, 1);
-        click(bar.button(QStringLiteral("Done")));
+        clickButton(bar.button(QStringLiteral("Done")));
 
         // Filter: a preview card for the current page, then back.
-        click(bar.button(QStringLiteral("Filter")));
+        clickButton(bar.button(QStringLiteral("Filter")));
         QVERIFY(editor->filterMode());
         auto *row = page->findChild<FilterThumbnailsRow *>();
         QVERIFY(row);
         QTRY_VERIFY(row->cards().size() > 1);
         QTRY_COMPARE(bar.height(), EditToolbar::filterBarHeight);
         QTRY_VERIFY_WITH_TIMEOUT(picturesShown(page), 30000);
-        QVERIFY(snap(window.get(), QStringLiteral("session-3-filter-panel")));
-        click(bar.button(QStringLiteral("Done")));
+        QVERIFY(saveSnapshotAfterLayout(window.get(), QStringLiteral("session-3-filter-panel")));
+        clickButton(bar.button(QStringLiteral("Done")));
 
         // Crop, size and text: each panel opens and closes again.
         for (const char *panel : {"Crop", "Size", "Text"}) {
-            click(bar.button(QString::fromLatin1(panel)));
+            clickButton(bar.button(QString::fromLatin1(panel)));
             QCOMPARE(bar.currentPanel(), QString::fromLatin1(panel).toLower());
-            QVERIFY(snap(window.get(), QStringLiteral("session-4-%1-panel").arg(QLatin1String(panel))));
-            click(bar.button(QStringLiteral("Done")));
+            QVERIFY(
+                saveSnapshotAfterLayout(window.get(), QStringLiteral("session-4-%1-panel").arg(QLatin1String(panel))));
+            clickButton(bar.button(QStringLiteral("Done")));
             QCOMPARE(bar.currentPanel(), QStringLiteral("normal"));
         }
 
         // Sign: without a signature the dialog comes at once; cancelled, nothing changes.
-        click(bar.button(QStringLiteral("Sign")));
+        clickButton(bar.button(QStringLiteral("Sign")));
         // A window of its own, modal to the application.
         const auto signatureDialog = [] {
             for (QWidget *widget : QApplication::topLevelWidgets()) {
@@ -171,10 +158,10 @@ private slots:
         };
         EditSignatureDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = signatureDialog()));
-        QVERIFY(snap(dialog, QStringLiteral("session-5-signature-dialog")));
+        QVERIFY(saveSnapshotAfterLayout(dialog, QStringLiteral("session-5-signature-dialog")));
         dialog->reject();
         QTRY_VERIFY(!signatureDialog());
-        click(bar.button(QStringLiteral("Done")));
+        clickButton(bar.button(QStringLiteral("Done")));
 
         // Drag the first thumbnail below the third: order wide, square, tall.
         EditThumbnailsPanel &thumbnails = *page->thumbnailsPanel();
@@ -195,14 +182,14 @@ private slots:
         QApplication::sendEvent(area, &wheel);
         QCOMPARE(editor->zoom(), 1.1);
         QTRY_VERIFY_WITH_TIMEOUT(picturesShown(page), 30000);
-        QVERIFY(snap(window.get(), QStringLiteral("session-6-reordered-zoomed")));
+        QVERIFY(saveSnapshotAfterLayout(window.get(), QStringLiteral("session-6-reordered-zoomed")));
 
         // Save through the settings panel's button.
         const QString saved = m_dir.filePath(QStringLiteral("saved.pdf"));
         setSaveLocationChooser([saved](QString) -> QCoro::Task<std::optional<QString>> { co_return saved; });
         auto *panel = page->findChild<EditSettingsPanel *>();
         QVERIFY(panel);
-        click(panel->saveButton());
+        clickButton(panel->saveButton());
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(saved) && !editor->isBusy(), 60000);
         QFile savedFile(saved);
         QVERIFY(savedFile.open(QIODevice::ReadOnly));
@@ -214,7 +201,7 @@ private slots:
                  qPrintable(describe(sizes)));
 
         // Print to a PDF file through the print dialog.
-        click(bar.button(QStringLiteral("Print")));
+        clickButton(bar.button(QStringLiteral("Print")));
         QPrintDialog *print = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((print = window->findChild<QPrintDialog *>()) && print->isVisible(), 60000);
         const QString printed = m_dir.filePath(QStringLiteral("printed.pdf"));
@@ -231,7 +218,7 @@ private slots:
             return file.open(QIODevice::ReadOnly) ? PdfInspect::pageCount(file.readAll()) : -1;
         };
         QTRY_COMPARE_WITH_TIMEOUT(printedPages(), 3, 60000);
-        QVERIFY(snap(window.get(), QStringLiteral("session-7-after-print")));
+        QVERIFY(saveSnapshotAfterLayout(window.get(), QStringLiteral("session-7-after-print")));
     }
 };
 

@@ -33,48 +33,39 @@ void EditSignatureOverlay::setState(const QList<PdfEditorSignatureAnnotation> &s
 void EditSignatureOverlay::setPassPresses(bool pass)
 {
     m_passPresses = pass;
-    for (SignatureView *view : std::as_const(m_views))
+    for (SignatureView *view : m_views.views())
         view->setPassPresses(pass);
+}
+
+SignatureView *EditSignatureOverlay::makeView(const PdfEditorSignatureAnnotation &signature)
+{
+    auto *view = new SignatureView(this);
+    view->setPassPresses(m_passPresses);
+    const QString id = signature.id();
+    connect(view, &AnnotationItemView::tapped, this, [this, id] {
+        if (m_active)
+            emit selectRequested(id);
+    });
+    connect(view, &AnnotationItemView::dragStarted, this, [this, id](QPointF at) { beginDrag(id, at); });
+    connect(view, &AnnotationItemView::dragMoved, this, &EditSignatureOverlay::moveDrag);
+    connect(view, &AnnotationItemView::dragEnded, this, [this] { m_drag.reset(); });
+    return view;
 }
 
 void EditSignatureOverlay::relayout()
 {
     const QRectF box = QRectF(rect());
-    QSet<QString> kept;
-    for (const PdfEditorSignatureAnnotation &signature : std::as_const(m_signatures)) {
-        SignatureView *view = m_views.value(signature.id());
-        if (!view) {
-            view = new SignatureView(this);
-            view->setPassPresses(m_passPresses);
-            const QString id = signature.id();
-            connect(view, &AnnotationItemView::tapped, this, [this, id] {
-                if (m_active)
-                    emit selectRequested(id);
-            });
-            connect(view, &AnnotationItemView::dragStarted, this, [this, id](QPointF at) { beginDrag(id, at); });
-            connect(view, &AnnotationItemView::dragMoved, this, &EditSignatureOverlay::moveDrag);
-            connect(view, &AnnotationItemView::dragEnded, this, [this] { m_drag.reset(); });
-            m_views.insert(id, view);
-            view->show();
-        }
-        kept.insert(signature.id());
-        view->setAnnotation(signature);
-        view->setActive(m_active);
-        view->setSelected(m_selectedId == signature.id());
-        view->setGeometry(signatureRect(box, QPointF(signature.x(), signature.y()), signature.aspectRatio(),
-                                        signature.widthFraction())
-                              .toRect());
-        view->raise();
-    }
-    for (auto it = m_views.begin(); it != m_views.end();) {
-        if (!kept.contains(it.key())) {
-            delete it.value();
-            it = m_views.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    applyAnnotationMask(this, m_active, m_views.values());
+    m_views.sync(
+        m_signatures, [this](const PdfEditorSignatureAnnotation &signature) { return makeView(signature); },
+        [this, &box](SignatureView *view, const PdfEditorSignatureAnnotation &signature) {
+            view->setAnnotation(signature);
+            view->setActive(m_active);
+            view->setSelected(m_selectedId == signature.id());
+            view->setGeometry(signatureRect(box, QPointF(signature.x(), signature.y()), signature.aspectRatio(),
+                                            signature.widthFraction())
+                                  .toRect());
+        });
+    applyAnnotationMask(this, m_active, m_views.views());
 }
 
 void EditSignatureOverlay::backgroundTap(QPointF point)
@@ -90,28 +81,20 @@ void EditSignatureOverlay::beginDrag(const QString &id, QPointF globalPress)
 {
     if (!m_active)
         return;
-    const auto it =
-        std::find_if(m_signatures.cbegin(), m_signatures.cend(), [&id](const auto &s) { return s.id() == id; });
-    if (it == m_signatures.cend())
+    std::optional<AnnotationDrag> drag = AnnotationDrag::begin(m_signatures, id, globalPress);
+    if (!drag)
         return;
     emit dragStarted();
     emit selectRequested(id);
-    m_drag = Drag{id, globalPress, QPointF(it->x(), it->y())};
+    m_drag = std::move(drag);
 }
 
 void EditSignatureOverlay::moveDrag(QPointF globalPosition)
 {
     if (!m_drag || !m_active)
         return;
-    const QPointF at = draggedPosition(QRectF(rect()), m_drag->startPosition, globalPosition - m_drag->globalStart,
-                                       signatureEdgeMargin);
-    QList<PdfEditorSignatureAnnotation> next = m_signatures;
-    for (PdfEditorSignatureAnnotation &signature : next) {
-        if (signature.id() == m_drag->id)
-            signature = signature.copyWith(std::nullopt, at.x(), at.y());
-    }
-    if (next != m_signatures)
-        emit signaturesChanged(next, false);
+    if (auto next = m_drag->moved(m_signatures, QRectF(rect()), globalPosition, signatureEdgeMargin))
+        emit signaturesChanged(*next, false);
 }
 
 void EditSignatureOverlay::mousePressEvent(QMouseEvent *event)

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "models/pdf_editor/pdf_editor_annotations.h"
+#include "pages/edit_page/overlays/annotation_views.h"
 
-#include <QHash>
 #include <QPointF>
 #include <QTimer>
 #include <QWidget>
@@ -57,23 +57,18 @@ private:
     void backgroundTap(QPointF point);
     void beginDrag(const QString &id, QPointF globalPress);
     void moveDrag(QPointF globalPosition);
+    SignatureView *makeView(const PdfEditorSignatureAnnotation &signature);
 
     QList<PdfEditorSignatureAnnotation> m_signatures;
     bool m_active = false;
     bool m_passPresses = false;
     std::optional<QString> m_selectedId;
     bool m_hasPending = false;
-    QHash<QString, SignatureView *> m_views;
+    AnnotationViews<PdfEditorSignatureAnnotation, SignatureView> m_views;
     std::function<bool(QPointF)> m_textProbe;
     bool m_backgroundPressed = false;
     // A tap on a text waits this long for a second one before it places.
     QTimer m_tapOnText;
     QPointF m_tapOnTextAt;
-
-    struct Drag {
-        QString id;
-        QPointF globalStart;
-        QPointF startPosition;
-    };
-    std::optional<Drag> m_drag;
+    std::optional<AnnotationDrag> m_drag;
 };

@@ -28,50 +28,39 @@ void EditTextOverlay::setState(const QList<PdfEditorTextAnnotation> &texts, bool
 void EditTextOverlay::setPassPresses(bool pass)
 {
     m_passPresses = pass;
-    for (TextAnnotationView *view : std::as_const(m_views))
+    for (TextAnnotationView *view : m_views.views())
         view->setPassPresses(pass);
+}
+
+TextAnnotationView *EditTextOverlay::makeView(const PdfEditorTextAnnotation &text)
+{
+    auto *view = new TextAnnotationView(this);
+    view->setPassPresses(m_passPresses);
+    const QString id = text.id();
+    connect(view, &AnnotationItemView::tapped, this, [this, id] {
+        if (m_active)
+            emit selectRequested(id);
+    });
+    connect(view, &AnnotationItemView::doubleTapped, this, [this, view] { emit editRequested(view->annotation()); });
+    connect(view, &AnnotationItemView::dragStarted, this, [this, id](QPointF at) { beginDrag(id, at); });
+    connect(view, &AnnotationItemView::dragMoved, this, &EditTextOverlay::moveDrag);
+    connect(view, &AnnotationItemView::dragEnded, this, [this] { m_drag.reset(); });
+    return view;
 }
 
 void EditTextOverlay::relayout()
 {
     const QRectF box = QRectF(rect());
-    QSet<QString> kept;
-    for (const PdfEditorTextAnnotation &text : std::as_const(m_texts)) {
-        TextAnnotationView *view = m_views.value(text.id());
-        if (!view) {
-            view = new TextAnnotationView(this);
-            view->setPassPresses(m_passPresses);
-            const QString id = text.id();
-            connect(view, &AnnotationItemView::tapped, this, [this, id] {
-                if (m_active)
-                    emit selectRequested(id);
-            });
-            connect(view, &AnnotationItemView::doubleTapped, this,
-                    [this, view] { emit editRequested(view->annotation()); });
-            connect(view, &AnnotationItemView::dragStarted, this, [this, id](QPointF at) { beginDrag(id, at); });
-            connect(view, &AnnotationItemView::dragMoved, this, &EditTextOverlay::moveDrag);
-            connect(view, &AnnotationItemView::dragEnded, this, [this] { m_drag.reset(); });
-            m_views.insert(id, view);
-            view->show();
-        }
-        kept.insert(text.id());
-        view->setAnnotation(text, textFontPixels(box, text.fontSize()));
-        view->setActive(m_active);
-        view->setSelected(m_selectedId == text.id());
-        view->placeAt(normalizedToView(box, QPointF(text.x(), text.y())));
-        // Later texts lie on top.
-        view->raise();
-    }
-    for (auto it = m_views.begin(); it != m_views.end();) {
-        if (!kept.contains(it.key())) {
-            delete it.value();
-            it = m_views.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    m_views.sync(
+        m_texts, [this](const PdfEditorTextAnnotation &text) { return makeView(text); },
+        [this, &box](TextAnnotationView *view, const PdfEditorTextAnnotation &text) {
+            view->setAnnotation(text, textFontPixels(box, text.fontSize()));
+            view->setActive(m_active);
+            view->setSelected(m_selectedId == text.id());
+            view->placeAt(normalizedToView(box, QPointF(text.x(), text.y())));
+        });
     // Inactive, the page itself lets presses through; only the texts catch them.
-    applyAnnotationMask(this, m_active, m_views.values());
+    applyAnnotationMask(this, m_active, m_views.views());
 }
 
 std::optional<PdfEditorTextAnnotation> EditTextOverlay::textAt(QPointF point) const
@@ -99,27 +88,20 @@ void EditTextOverlay::beginDrag(const QString &id, QPointF globalPress)
 {
     if (!m_active)
         return;
-    const auto it = std::find_if(m_texts.cbegin(), m_texts.cend(), [&id](const auto &t) { return t.id() == id; });
-    if (it == m_texts.cend())
+    std::optional<AnnotationDrag> drag = AnnotationDrag::begin(m_texts, id, globalPress);
+    if (!drag)
         return;
     emit dragStarted();
     emit selectRequested(id);
-    m_drag = Drag{id, globalPress, QPointF(it->x(), it->y())};
+    m_drag = std::move(drag);
 }
 
 void EditTextOverlay::moveDrag(QPointF globalPosition)
 {
     if (!m_drag || !m_active)
         return;
-    const QPointF at =
-        draggedPosition(QRectF(rect()), m_drag->startPosition, globalPosition - m_drag->globalStart, textEdgeMargin);
-    QList<PdfEditorTextAnnotation> next = m_texts;
-    for (PdfEditorTextAnnotation &text : next) {
-        if (text.id() == m_drag->id)
-            text = text.copyWith(std::nullopt, at.x(), at.y());
-    }
-    if (next != m_texts)
-        emit textsChanged(next, false);
+    if (auto next = m_drag->moved(m_texts, QRectF(rect()), globalPosition, textEdgeMargin))
+        emit textsChanged(*next, false);
 }
 
 void EditTextOverlay::mousePressEvent(QMouseEvent *event)

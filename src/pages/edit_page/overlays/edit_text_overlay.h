@@ -2,8 +2,8 @@
 
 #include "models/pdf_editor/pdf_editor_annotations.h"
 #include "models/pdf_editor/pdf_editor_options.h"
+#include "pages/edit_page/overlays/annotation_views.h"
 
-#include <QHash>
 #include <QPointF>
 #include <QWidget>
 
@@ -55,19 +55,14 @@ private:
     void addTextAt(QPointF point);
     void beginDrag(const QString &id, QPointF globalPress);
     void moveDrag(QPointF globalPosition);
+    TextAnnotationView *makeView(const PdfEditorTextAnnotation &text);
 
     QList<PdfEditorTextAnnotation> m_texts;
     bool m_active = false;
     bool m_passPresses = false;
     std::optional<QString> m_selectedId;
     PdfEditorTextFontSize m_fontSize = PdfEditorTextFontSize::medium;
-    QHash<QString, TextAnnotationView *> m_views;
+    AnnotationViews<PdfEditorTextAnnotation, TextAnnotationView> m_views;
     bool m_backgroundPressed = false;
-
-    struct Drag {
-        QString id;
-        QPointF globalStart;
-        QPointF startPosition;
-    };
-    std::optional<Drag> m_drag;
+    std::optional<AnnotationDrag> m_drag;
 };
