@@ -207,6 +207,10 @@ TopbarSearchbox::TopbarSearchbox(QWidget *parent) : QWidget(parent)
 
 TopbarSearchbox::~TopbarSearchbox()
 {
+    // The field dies with its overlay below, and sends events while it does:
+    // this filter must not see them once the box is half gone.
+    if (m_field)
+        m_field->removeEventFilter(this);
     m_panelTapGroup->setActive(false);
     delete m_dropdownOverlay;
     delete m_fieldOverlay;

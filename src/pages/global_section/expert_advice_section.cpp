@@ -154,7 +154,8 @@ void ExpertAdviceSection::applyStep(LayoutStep step)
         auto *button = new CustomButton(
             config, [] { appRouter().goNamed(QStringLiteral("blog")); }, body());
         button->setObjectName(m_viewAll->objectName());
-        body()->layout()->replaceWidget(m_viewAll, button);
+        // The layout hands back the old button's item: it is ours to delete.
+        delete body()->layout()->replaceWidget(m_viewAll, button);
         delete m_viewAll;
         m_viewAll = button;
     }

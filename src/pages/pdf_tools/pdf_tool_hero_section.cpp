@@ -141,7 +141,8 @@ void PdfToolHeroSection::relayout()
         auto *column = static_cast<QVBoxLayout *>(m_column->layout());
         QWidget *oldHeader = column->itemAt(0)->widget();
         auto *header = new HeroSectionHeader(g.narrow, m_title, m_iconAsset, m_column);
-        column->replaceWidget(oldHeader, header);
+        // The layout hands back the old header's item: it is ours to delete.
+        delete column->replaceWidget(oldHeader, header);
         delete oldHeader;
         column->itemAt(1)->spacerItem()->changeSize(0, g.narrow ? 8 : 12);
         column->itemAt(3)->spacerItem()->changeSize(0, g.narrow ? 24 : 32);
