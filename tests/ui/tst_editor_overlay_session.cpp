@@ -90,8 +90,9 @@ QRect boxOf(const QImage &image, const std::function<bool(QColor)> &match)
 
 bool isInk(QColor c)
 {
-    // The signature's blue ink (0x2196F3), anti-aliased edges left out.
-    return c.blue() > 200 && c.red() < 110 && c.green() > 100 && c.green() < 190;
+    // The signature's blue ink (0x2196F3), faint anti-aliased edges too: on
+    // the white and orange of the page only the ink is bluer than it is red.
+    return c.blue() - c.red() > 40;
 }
 
 bool isText(QColor c)
@@ -128,17 +129,25 @@ private slots:
 
     void cleanupTestCase() { setSaveLocationChooser({}); }
 
+    void cropTextSignatureAndTheSavedPageMatchesTheScreen_data()
+    {
+        QTest::addColumn<int>("width");
+        for (int width : {800, 1280, 1920})
+            QTest::addRow("%d px", width) << width;
+    }
     void cropTextSignatureAndTheSavedPageMatchesTheScreen()
     {
+        QFETCH(int, width);
+        const QString shot = QStringLiteral("overlay-session-%1-").arg(width);
         std::unique_ptr<QWidget> window(PaperlaneApp::createMainWindow(appRouter()));
-        window->resize(1280, 900);
+        window->resize(width, 900);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 
         appRouter().go(QStringLiteral("/pdf-rotate"));
         auto *tool = qobject_cast<PdfToolPage *>(appRouter().currentPage());
         QVERIFY(tool);
-        QVERIFY(dropFile(tool->hero()->card(), m_dir.filePath(QStringLiteral("Letter.pdf")),
+        QVERIFY(dropFile(tool->hero()->card(), m_dir.filePath(QStringLiteral("Letter%1.pdf").arg(width)),
                          makeTestPdf({QSizeF(612, 792)}, pageFill)));
         QTRY_VERIFY(qobject_cast<EditPage *>(appRouter().currentPage()));
         auto *page = qobject_cast<EditPage *>(appRouter().currentPage());
@@ -150,8 +159,10 @@ private slots:
         clickButton(bar.button(QStringLiteral("Done")));
         QCOMPARE(editor->currentPage().rotation, 1);
 
-        // ---- crop: a rectangle drawn from 10 % to 90 % of the page ----
+        // ---- crop: a rectangle drawn from 10 % to 90 % of the page, zoomed in ----
         clickButton(bar.button(QStringLiteral("Crop")));
+        editor->zoomIn();
+        editor->zoomIn();
         EditCroppablePage *croppable = nullptr;
         QTRY_VERIFY((croppable = page->workspace()->croppablePage()));
         QTRY_VERIFY(!croppable->pageView()->picture().image().isNull());
@@ -170,8 +181,9 @@ private slots:
                 && qAbs(crop.height() - 0.8) < 0.005,
             qPrintable(
                 QStringLiteral("%1 %2 %3 %4").arg(crop.left()).arg(crop.top()).arg(crop.width()).arg(crop.height())));
-        QVERIFY(saveSnapshotAfterLayout(window.get(), QStringLiteral("overlay-session-1-crop")));
+        QVERIFY(saveSnapshotAfterLayout(window.get(), shot + QStringLiteral("1-crop")));
         clickButton(bar.button(QStringLiteral("Done")));
+        editor->zoomReset();
 
         // ---- text: a tap adds it, the dialog names it, a drag moves it ----
         clickButton(bar.button(QStringLiteral("Text")));
@@ -185,7 +197,7 @@ private slots:
         tapInWindow(window.get(), onPage(texts, 0.3, 0.4));
         QWidget *textDialog = nullptr;
         QTRY_VERIFY((textDialog = shownTopLevel(QStringLiteral("editTextDialog"))));
-        QVERIFY(saveSnapshotAfterLayout(textDialog, QStringLiteral("overlay-session-2-text-dialog")));
+        QVERIFY(saveSnapshotAfterLayout(textDialog, shot + QStringLiteral("2-text-dialog")));
         auto *field = textDialog->findChild<QPlainTextEdit *>(QStringLiteral("editTextField"));
         QVERIFY(field);
         field->setPlainText(QStringLiteral("  Marker  "));
@@ -217,7 +229,7 @@ private slots:
         QCOMPARE(editor->history().undoCount(), undoBefore + 2);
         editor->undo();
         QTRY_COMPARE(editor->currentPage().texts.first(), moved);
-        QVERIFY(saveSnapshotAfterLayout(window.get(), QStringLiteral("overlay-session-3-text")));
+        QVERIFY(saveSnapshotAfterLayout(window.get(), shot + QStringLiteral("3-text")));
         clickButton(bar.button(QStringLiteral("Done")));
 
         // ---- signature: drawn in blue, placed by a tap, then dragged ----
@@ -235,7 +247,7 @@ private slots:
             QTest::mouseMove(pad, QPoint(x, y));
         }
         QTest::mouseRelease(pad, Qt::LeftButton, Qt::NoModifier, QPoint(pad->width() * 7 / 8, pad->height() * 3 / 4));
-        QVERIFY(saveSnapshotAfterLayout(signDialog, QStringLiteral("overlay-session-4-signature-dialog")));
+        QVERIFY(saveSnapshotAfterLayout(signDialog, shot + QStringLiteral("4-signature-dialog")));
         clickButton(signDialog->findChild<QAbstractButton *>(QStringLiteral("signatureCreate")));
         QTRY_VERIFY_WITH_TIMEOUT(editor->hasSignatureImage(), 30000);
         QTRY_VERIFY(!shownTopLevel(QStringLiteral("editSignatureDialog")));
@@ -256,7 +268,7 @@ private slots:
                  qPrintable(QStringLiteral("%1 %2").arg(placed.x()).arg(placed.y())));
         // The text stays where it was, and is not selected by the sign tool.
         QCOMPARE(editor->currentPage().texts.first(), moved);
-        QVERIFY(saveSnapshotAfterLayout(window.get(), QStringLiteral("overlay-session-5-signature")));
+        QVERIFY(saveSnapshotAfterLayout(window.get(), shot + QStringLiteral("5-signature")));
         clickButton(bar.button(QStringLiteral("Done")));
 
         // ---- the page as the column shows it, against the saved page ----
@@ -267,11 +279,11 @@ private slots:
         // The sharp drawing for the current size, once the size settled.
         QTest::qWait(400);
         QCoreApplication::processEvents();
-        QVERIFY(saveSnapshotAfterLayout(window.get(), QStringLiteral("overlay-session-6-column")));
+        QVERIFY(saveSnapshotAfterLayout(window.get(), shot + QStringLiteral("6-column")));
         const QRect content = shown->pageView()->contentRect().toRect();
         const QImage screen = shown->grab(content).toImage().convertToFormat(QImage::Format_RGB32);
 
-        const QString saved = m_dir.filePath(QStringLiteral("saved.pdf"));
+        const QString saved = m_dir.filePath(QStringLiteral("saved%1.pdf").arg(width));
         setSaveLocationChooser([saved](QString) -> QCoro::Task<std::optional<QString>> { co_return saved; });
         auto *panel = page->findChild<EditSettingsPanel *>();
         QVERIFY(panel);
@@ -282,8 +294,13 @@ private slots:
         const QByteArray pdf = file.readAll();
         const QList<QSizeF> sizes = PdfInspect::pageSizes(pdf);
         QCOMPARE(sizes.size(), 1);
-        QVERIFY(qAbs(sizes.first().width() - 792 * 0.8) < 1 && qAbs(sizes.first().height() - 612 * 0.8) < 1);
-        const QImage rendered = PdfInspect::renderPage(pdf, 1, 144)
+        // The turned page's cropped part.
+        QVERIFY2(qAbs(sizes.first().width() - 792 * crop.width()) < 1
+                     && qAbs(sizes.first().height() - 612 * crop.height()) < 1,
+                 qPrintable(QStringLiteral("%1 x %2").arg(sizes.first().width()).arg(sizes.first().height())));
+        // Rendered at about the screen's size, so thin ink stays as thin on both.
+        const int dpi = qMax(10, int(std::lround(72.0 * screen.width() / sizes.first().width())));
+        const QImage rendered = PdfInspect::renderPage(pdf, 1, dpi)
                                     .scaled(screen.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                                     .convertToFormat(QImage::Format_RGB32);
 
@@ -296,7 +313,7 @@ private slots:
             painter.drawImage(screen.width() + 10, 0, rendered);
         }
         if (const QString dir = qEnvironmentVariable("PAPERLANE_SNAPSHOT_DIR"); !dir.isEmpty())
-            pair.save(QDir(dir).filePath(QStringLiteral("overlay-session-7-screen-vs-saved.png")));
+            pair.save(QDir(dir).filePath(shot + QStringLiteral("7-screen-vs-saved.png")));
 
         // Within 1 % of the page's width, 2 % for the text's extent (the
         // screen's and the writer's type differ slightly in weight).
@@ -309,7 +326,9 @@ private slots:
         QVERIFY2(close(screenFill, savedFill, tolerance),
                  qPrintable(describe(screenFill) + " vs " + describe(savedFill)));
         const QRect screenInk = boxOf(screen, isInk), savedInk = boxOf(rendered, isInk);
-        QVERIFY2(close(screenInk, savedInk, tolerance), qPrintable(describe(screenInk) + " vs " + describe(savedInk)));
+        // Thin strokes lose their faint ends unevenly when small: the extent may differ by a tenth.
+        QVERIFY2(close(screenInk, savedInk, qMax(tolerance, screenInk.width() * 0.1)),
+                 qPrintable(describe(screenInk) + " vs " + describe(savedInk)));
         const QRect screenText = boxOf(screen, isText), savedText = boxOf(rendered, isText);
         QVERIFY2(close(screenText, savedText, qMax(4.0, screen.width() * 0.02)),
                  qPrintable(describe(screenText) + " vs " + describe(savedText)));
