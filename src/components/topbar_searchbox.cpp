@@ -536,7 +536,9 @@ void TopbarSearchbox::onFocusChange(bool focused)
 
 bool TopbarSearchbox::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_field) {
+    // A field being destroyed still sends events (its focus goes) but is no
+    // longer a line edit: it is not asked about, and not looked at as one.
+    if (qobject_cast<QLineEdit *>(watched) && watched == m_field) {
         switch (event->type()) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease:

@@ -116,6 +116,9 @@ private slots:
             QVERIFY(saveSnapshot(page.frame()->content(), QStringLiteral("conversion-%1-full").arg(width)));
         m_service->server.setHoldReplies(false);
         m_service->server.releaseHeld();
+        // The held conversion ends before its page goes, so no request is
+        // left waiting when the test program ends.
+        QTRY_VERIFY_WITH_TIMEOUT(!hero->isConverting(), 10000);
     }
 };
 
