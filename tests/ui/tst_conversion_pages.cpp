@@ -588,6 +588,8 @@ private slots:
         QTRY_COMPARE(m_server->requests().size(), 3);
         QCOMPARE(m_server->requests().at(2).path, QByteArray("/convert/docx-to-pdf"));
         QCOMPARE(conversionServiceCapabilities().requests(), 1);
+        // Its reply is in before the page goes: nothing is left waiting at the end.
+        QTRY_VERIFY_WITH_TIMEOUT(hero->result().has_value() && !hero->isConverting(), 10000);
     }
 
     void dropWhileConvertingIsIgnored()
