@@ -11,6 +11,8 @@
 #include <QBuffer>
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
 
 const QColor kRed(255, 0, 0);
@@ -261,6 +263,8 @@ private slots:
         QTest::newRow("near top") << 0.5 << 0.1;
         QTest::newRow("near the top left") << 0.15 << 0.05;
         QTest::newRow("near the bottom right") << 0.85 << 0.95;
+        QTest::newRow("at the left edge: moved inwards") << 0.02 << 0.5;
+        QTest::newRow("at the bottom right corner: moved inwards") << 1.0 << 1.0;
         QTest::newRow("off centre") << 0.2 << 0.7;
     }
     void textsArePlacedAsOnScreen()
@@ -271,11 +275,12 @@ private slots:
             QStringLiteral("1"), QStringLiteral("Paperlane"), x, y, PdfEditorTextFontSize::medium));
         QCOMPARE(words.size(), 1);
         QCOMPARE(words[0].text, QStringLiteral("Paperlane"));
-        // The text's centre lies at x·W, y·H, as the page views draw it; the
-        // extracted glyph box is within a few points of the laid-out box.
+        // The text's centre lies at x·W, y·H, as the page views draw it, moved
+        // inwards when it would reach past an edge; the extracted glyph box is
+        // within a few points of the laid-out box.
         const QRectF box = words[0].box;
-        const double expectedLeft = x * 600 - box.width() / 2;
-        const double expectedTop = y * 800 - box.height() / 2;
+        const double expectedLeft = std::clamp(x * 600 - box.width() / 2, 0.0, 600 - box.width());
+        const double expectedTop = std::clamp(y * 800 - box.height() / 2, 0.0, 800 - box.height());
         QVERIFY2(qAbs(box.left() - expectedLeft) < 3, qPrintable(QString::number(box.left())));
         QVERIFY2(qAbs(box.top() - expectedTop) < 4, qPrintable(QString::number(box.top())));
         QVERIFY(box.left() >= -0.5 && box.right() <= 600.5 && box.top() >= -0.5 && box.bottom() <= 800.5);

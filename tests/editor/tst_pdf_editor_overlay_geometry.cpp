@@ -254,6 +254,30 @@ private slots:
         QVERIFY(near(rect.center().x(), 260) && near(rect.center().y(), 370));
     }
 
+    // Centred on the position unless that reaches past an edge of the page;
+    // then moved inwards just enough (to the box's start when it is larger).
+    void annotationsStayInsideThePage_data()
+    {
+        QTest::addColumn<QPointF>("position");
+        QTest::addColumn<QSizeF>("size");
+        QTest::addColumn<QPointF>("topLeft");
+        // The box is at (10, 20), 500 × 700.
+        QTest::newRow("centred") << QPointF(0.5, 0.5) << QSizeF(140, 56) << QPointF(190, 342);
+        QTest::newRow("left edge") << QPointF(0.08, 0.5) << QSizeF(140, 56) << QPointF(10, 342);
+        QTest::newRow("bottom right") << QPointF(0.92, 0.99) << QSizeF(140, 56) << QPointF(370, 664);
+        QTest::newRow("wider than the page") << QPointF(0.5, 0.5) << QSizeF(600, 20) << QPointF(10, 360);
+    }
+    void annotationsStayInsideThePage()
+    {
+        QFETCH(QPointF, position);
+        QFETCH(QSizeF, size);
+        QFETCH(QPointF, topLeft);
+        const QRectF rect = annotationRect(QRectF(10, 20, 500, 700), position, size);
+        QCOMPARE(rect.size(), size);
+        QVERIFY2(near(rect.left(), topLeft.x()) && near(rect.top(), topLeft.y()),
+                 qPrintable(QStringLiteral("%1,%2").arg(rect.left()).arg(rect.top())));
+    }
+
     // The same page shown at another zoom, pan and turn: a pointer position on
     // screen gives the same page fraction, and a fraction maps back.
     void mappingThroughZoomAndPan_data()

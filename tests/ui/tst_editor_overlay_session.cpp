@@ -267,9 +267,11 @@ private slots:
         const QPoint hold = inWindow(signatureView, signatureView->rect().center());
         dragInWindow(
             window.get(), hold,
-            hold + QPoint(int(std::lround(0.1 * signatures->width())), int(std::lround(0.05 * signatures->height()))));
+            hold + QPoint(int(std::lround(0.35 * signatures->width())), int(std::lround(0.05 * signatures->height()))));
         const PdfEditorSignatureAnnotation placed = editor->currentPage().signatures.first();
-        QVERIFY2(qAbs(placed.x() - 0.7) < 0.01 && qAbs(placed.y() - 0.75) < 0.01,
+        // Dragged towards the right edge: its centre stops 8 % inside, and the
+        // picture, wider than that, is drawn moved inwards to stay on the page.
+        QVERIFY2(qAbs(placed.x() - 0.92) < 1e-9 && qAbs(placed.y() - 0.75) < 0.01,
                  qPrintable(QStringLiteral("%1 %2").arg(placed.x()).arg(placed.y())));
         // The text stays where it was, and is not selected by the sign tool.
         QCOMPARE(editor->currentPage().texts.first(), moved);

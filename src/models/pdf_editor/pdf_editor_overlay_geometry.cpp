@@ -219,10 +219,18 @@ double textFontPixels(const QRectF &box, PdfEditorTextFontSize size)
     return box.height() * fontSizeFraction(size);
 }
 
+QRectF annotationRect(const QRectF &box, QPointF position, QSizeF size)
+{
+    const QPointF c = normalizedToView(box, position);
+    const auto inside = [](double start, double length, double from, double span) {
+        return std::max(from, std::min(start, from + span - length));
+    };
+    return {inside(c.x() - size.width() / 2.0, size.width(), box.left(), box.width()),
+            inside(c.y() - size.height() / 2.0, size.height(), box.top(), box.height()), size.width(), size.height()};
+}
+
 QRectF signatureRect(const QRectF &box, QPointF position, double aspectRatio, double widthFraction)
 {
     const double w = box.width() * widthFraction;
-    const double h = w * aspectRatio;
-    const QPointF c = normalizedToView(box, position);
-    return {c.x() - w / 2.0, c.y() - h / 2.0, w, h};
+    return annotationRect(box, position, QSizeF(w, w * aspectRatio));
 }

@@ -107,6 +107,13 @@ QPointF normalizedToView(const QRectF &box, QPointF normalized);
 
 // A text's font size in logical pixels: it follows the page box's height.
 double textFontPixels(const QRectF &box, PdfEditorTextFontSize size);
-// A signature's box in view coordinates, centred on its position: 28 % of
-// the page box wide, and as high as its picture's ratio makes it.
+// Where a text or a signature of `size` is drawn: centred on its position
+// (fractions of the page box), moved inwards just enough to lie inside the
+// box when its centre is too near an edge (at the box's left or top edge when
+// it is larger than the box). The page views and the export both place by
+// this rule, so nothing placed is ever cut at the page's edge, and the saved
+// page shows what was seen.
+QRectF annotationRect(const QRectF &box, QPointF position, QSizeF size);
+// A signature's box: 28 % of the page box wide, as high as its picture's
+// ratio makes it, placed by annotationRect.
 QRectF signatureRect(const QRectF &box, QPointF position, double aspectRatio, double widthFraction = 0.28);

@@ -1,18 +1,18 @@
 #include "services/pdf_editor/pdf_editor_export_page.h"
 
 #include "models/pdf_editor/pdf_editor_options.h"
+#include "models/pdf_editor/pdf_editor_overlay_geometry.h"
 
 #include <stdexcept>
 
 namespace {
 
-// The overlay's top-left corner in the box. A position is where the overlay's
-// centre lies, as fractions of the box: the rule the editor's page views draw
-// by, so that the page comes out as it was seen. What reaches past the box's
-// edges is cut, on screen as here.
+// The overlay's top-left corner in the box, by the rule the editor's page
+// views draw by (annotationRect): centred on its position, moved inwards just
+// enough to stay inside the box.
 QPointF overlayTopLeft(double x, double y, QSizeF overlay, QSizeF box)
 {
-    return {x * box.width() - overlay.width() / 2, y * box.height() - overlay.height() / 2};
+    return annotationRect(QRectF(QPointF(), box), QPointF(x, y), overlay).topLeft();
 }
 
 // The unprepared picture turned about its centre and shifted so that the crop

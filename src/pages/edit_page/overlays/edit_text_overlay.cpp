@@ -57,7 +57,7 @@ void EditTextOverlay::relayout()
             view->setAnnotation(text, textFontPixels(box, text.fontSize()));
             view->setActive(m_active);
             view->setSelected(m_selectedId == text.id());
-            view->placeAt(normalizedToView(box, QPointF(text.x(), text.y())));
+            view->placeOn(box, QPointF(text.x(), text.y()));
         });
     // Inactive, the page itself lets presses through; only the texts catch them.
     applyAnnotationMask(this, m_active, m_views.views());

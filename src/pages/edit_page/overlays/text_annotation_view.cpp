@@ -1,5 +1,7 @@
 #include "pages/edit_page/overlays/text_annotation_view.h"
 
+#include "models/pdf_editor/pdf_editor_overlay_geometry.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -46,11 +48,13 @@ QSize TextAnnotationView::sizeHint() const
     return QSizeF(bounds.width() + 2 * padX, bounds.height() + 2 * padY).toSize() + QSize(1, 1);
 }
 
-void TextAnnotationView::placeAt(QPointF centre)
+void TextAnnotationView::placeOn(const QRectF &box, QPointF position)
 {
-    const QSize size = sizeHint();
-    setGeometry(QRectF(centre.x() - size.width() / 2.0, centre.y() - size.height() / 2.0, size.width(), size.height())
-                    .toRect());
+    // The text itself is kept inside the page, as the export keeps it; the
+    // padding around it may reach past the edge.
+    const QSizeF padded(sizeHint());
+    const QRectF text = annotationRect(box, position, padded - QSizeF(2 * padX, 2 * padY));
+    setGeometry(text.adjusted(-padX, -padY, padX, padY).toRect());
 }
 
 void TextAnnotationView::paintEvent(QPaintEvent *)

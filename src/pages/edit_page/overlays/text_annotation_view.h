@@ -17,8 +17,9 @@ public:
     const PdfEditorTextAnnotation &annotation() const { return m_annotation; }
     // The padded size the text needs.
     QSize sizeHint() const override;
-    // Centred on `centre`, at the size the text needs.
-    void placeAt(QPointF centre);
+    // At the size the text needs, placed on `position` of the page box `box`
+    // by annotationRect.
+    void placeOn(const QRectF &box, QPointF position);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
