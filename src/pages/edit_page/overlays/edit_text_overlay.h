@@ -14,7 +14,7 @@ class TextAnnotationView;
 // The texts of one page, over the page's picture.
 //
 // The host gives it: its geometry, which must be exactly the page box (the
-// page's content as drawn; what reaches past it is cut, as in the export);
+// page's content as drawn, the box the export measures in too);
 // and with setState the page's texts, whether the text tool is open
 // (`active`), the selected text and the size class for new texts. It keeps
 // nothing of the editor's: it reports what the user did through its signals

@@ -5,7 +5,7 @@
 
 // One text on the page: the text in its colour at the page's font size,
 // bold (as saved), with 4 px of space left and right and 2 px above and below.
-// The overlay places it so that its centre lies on the text's point.
+// The overlay places it on the text's point (placeOn), as the export does.
 class TextAnnotationView : public AnnotationItemView
 {
     Q_OBJECT
