@@ -217,7 +217,14 @@ void TstServerConnections::oversizedBodyIsRefusedWhileItArrives()
     QVERIFY2(sent < 64 * 1024 * 1024, qPrintable(QString::number(sent)));
     // The server never held much more than the limit.
     const qint64 grownKb = peakResidentKb() - peakBefore;
-    QVERIFY2(grownKb < 24 * 1024, qPrintable(QStringLiteral("grew by %1 KB").arg(grownKb)));
+#if defined(__SANITIZE_ADDRESS__)
+    // The address checker keeps freed blocks resident for a while (its
+    // quarantine) and pads every block, so the same reading costs more there.
+    constexpr qint64 boundKb = 48 * 1024;
+#else
+    constexpr qint64 boundKb = 24 * 1024;
+#endif
+    QVERIFY2(grownKb < boundKb, qPrintable(QStringLiteral("grew by %1 KB").arg(grownKb)));
 
     QCOMPARE(probeStatus(*m_server), 200);
 }
