@@ -1,5 +1,6 @@
 #include "controllers/pdf_editor_controller.h"
 #include "models/pdf_editor/pdf_editor_overlay_geometry.h"
+#include "support/encoded_image.h"
 #include "support/pdf_fixtures.h"
 #include "support/pdf_inspect.h"
 #include "support/task_outcome.h"
@@ -26,12 +27,7 @@ private slots:
     void placedOverlaysLandWhereShown()
     {
         // A solid picture, so that its rendered footprint is easy to find.
-        QImage ink(200, 80, QImage::Format_ARGB32);
-        ink.fill(QColor(0, 0, 255));
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        ink.save(&buffer, "PNG");
+        const QByteArray png = encodeImage(solidImage(QSize(200, 80), QColor(0, 0, 255)), "PNG");
 
         auto saved = std::make_shared<QByteArray>();
         PdfEditorControllerConfig config;

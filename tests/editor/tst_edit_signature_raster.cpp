@@ -1,5 +1,6 @@
 #include "services/pdf_editor/edit_signature_raster.h"
 #include "services/pdf_editor/pdf_editor_image_codec.h"
+#include "support/encoded_image.h"
 
 #include <QBuffer>
 #include <QtTest>
@@ -40,11 +41,7 @@ bool hasInkOf(const QImage &image, QColor color)
 
 QByteArray encoded(const QImage &image, const char *format)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
+    return encodeImage(image, format);
 }
 
 template <typename T> T awaited(QCoro::Task<T> task)

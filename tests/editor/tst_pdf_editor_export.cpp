@@ -4,6 +4,7 @@
 #include "services/pdf_editor/pdf_editor_page_image.h"
 #include "services/pdf_editor/pdf_rasterizer.h"
 #include "services/pdf_editor/pdf_writer.h"
+#include "support/encoded_image.h"
 #include "support/fake_pdf_rasterizer.h"
 #include "support/pdf_inspect.h"
 #include "support/task_outcome.h"
@@ -29,11 +30,7 @@ QImage solid(QColor colour, QSize size = QSize(4, 4))
 
 QByteArray encode(const QImage &image, const char *format)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format, 90);
-    return bytes;
+    return encodeImage(image, format, 90);
 }
 
 // A 600 × 800 page in four coloured quadrants (red, green / blue, yellow) and

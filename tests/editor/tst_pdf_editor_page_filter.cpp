@@ -1,5 +1,6 @@
 #include "services/pdf_editor/pdf_editor_image_codec.h"
 #include "services/pdf_editor/pdf_editor_page_filter_apply.h"
+#include "support/encoded_image.h"
 
 #include <QBuffer>
 #include <QtTest>
@@ -55,13 +56,7 @@ QList<Pixel> pixelsOf(const QImage &image)
 
 QByteArray png(QColor colour, QSize size = QSize(16, 16))
 {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return encodeImage(solidImage(size, colour, QImage::Format_RGB32), "PNG");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "services/pdf_editor/pdf_editor_blank_page.h"
 #include "services/pdf_editor/pdf_writer.h"
+#include "support/encoded_image.h"
 #include "support/pdf_inspect.h"
 
 #include <QBuffer>
@@ -21,11 +22,7 @@ QImage gradient(QSize size, bool alpha)
 
 QByteArray encode(const QImage &image, const char *format, int quality = -1)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format, quality);
-    return bytes;
+    return encodeImage(image, format, quality);
 }
 
 QByteArray onePageWithText(const QString &text, const PdfTextStyle &style, QSizeF page = QSizeF(400, 300))

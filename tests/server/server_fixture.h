@@ -3,6 +3,7 @@
 // a client for it, and small fixture files made on the spot.
 
 #include "server/conversion_server.h"
+#include "support/encoded_image.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -91,15 +92,6 @@ inline QString detailOf(const httplib::Result &result)
     if (!json.is_object() || !json.contains("detail") || !json["detail"].is_string())
         return {};
     return QString::fromStdString(json["detail"].get<std::string>());
-}
-
-inline QByteArray encodeImage(const QImage &image, const char *format, int quality = -1)
-{
-    QByteArray out;
-    QBuffer buffer(&out);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format, quality);
-    return out;
 }
 
 inline QByteArray solidImage(QSize size, QColor color, const char *format)

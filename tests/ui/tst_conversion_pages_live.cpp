@@ -11,6 +11,7 @@
 #include "pages/convertion_pages/conversion_page.h"
 #include "services/ui/conversion_download.h"
 #include "support/drop_file.h"
+#include "support/encoded_image.h"
 #include "support/pdf_inspect.h"
 #include "support/scripted_conversion_service.h"
 #include "support/zip_entries.h"
@@ -87,11 +88,7 @@ QImage scan()
 
 QByteArray encoded(const QImage &image, const char *format)
 {
-    QByteArray out;
-    QBuffer buffer(&out);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format, 90);
-    return out;
+    return encodeImage(image, format, 90);
 }
 
 int freePort()

@@ -7,6 +7,7 @@
 #include "pages/edit_page/overlays/edit_text_overlay.h"
 #include "pages/edit_page/overlays/signature_view.h"
 #include "pages/edit_page/overlays/text_annotation_view.h"
+#include "support/encoded_image.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -35,13 +36,7 @@ bool near(double a, double b, double tolerance = 1e-3)
 
 QByteArray pngOf(QSize size)
 {
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(Qt::blue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return encodeImage(solidImage(size, Qt::blue), "PNG");
 }
 
 } // namespace

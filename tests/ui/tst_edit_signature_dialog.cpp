@@ -1,6 +1,7 @@
 #include "core/app_messages.h"
 #include "pages/edit_page/edit_signature_dialog.h"
 #include "services/conversion/file_picking.h"
+#include "support/encoded_image.h"
 
 #include <QAccessible>
 #include <QBuffer>
@@ -37,13 +38,7 @@ bool hasInkOf(const QImage &image, QColor color)
 
 QByteArray jpeg(QSize size)
 {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::darkGreen);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG");
-    return bytes;
+    return encodeImage(solidImage(size, Qt::darkGreen, QImage::Format_RGB32), "JPG");
 }
 } // namespace
 
