@@ -120,15 +120,9 @@ void EditLogicalPdfPage::requestSharpPicture()
         m_picture.want(PdfEditorController::thumbnailPixelsPerPoint * dpr);
         return;
     }
-    const QRectF shown = pictureRect();
-    const bool odd = m_page.rotation % 2 != 0;
-    const QSizeF turned = odd ? points.transposed() : points;
-    const PdfEditorCropRect crop = shownCrop();
-    QRectF picture = shown;
-    if (crop.isFull() && layoutAspectRatio(m_page.size, m_page.rotation))
-        picture = EditPagePainting::containedRect(shown, turned.width() / qMax(1e-9, turned.height()));
+    const QSizeF turned = m_page.rotation % 2 != 0 ? points.transposed() : points;
     // Points of the page shown per logical pixel, then device pixels.
-    const double pixelsPerPoint = picture.width() / qMax(1e-9, turned.width() * crop.width()) * dpr;
+    const double pixelsPerPoint = contentRect().width() / qMax(1e-9, turned.width() * shownCrop().width()) * dpr;
     m_picture.want(pixelsPerPoint);
 }
 

@@ -138,6 +138,14 @@ void EditWorkspace::refreshSinglePage()
                            m_editor->signMode() ? EditAnnotatablePage::Mode::sign : EditAnnotatablePage::Mode::text);
 }
 
+void EditWorkspace::dropSinglePage()
+{
+    delete m_croppable;
+    m_croppable = nullptr;
+    delete m_annotatable;
+    m_annotatable = nullptr;
+}
+
 double EditWorkspace::scrollOffset() const
 {
     return showsColumn() ? double(m_scrollBar->value()) : 0.0;
@@ -171,17 +179,11 @@ void EditWorkspace::refreshMode()
     if (!hasDocument) {
         qDeleteAll(m_pages);
         m_pages.clear();
-        delete m_croppable;
-        m_croppable = nullptr;
-        delete m_annotatable;
-        m_annotatable = nullptr;
+        dropSinglePage();
         return;
     }
     if (showsColumn()) {
-        delete m_croppable;
-        m_croppable = nullptr;
-        delete m_annotatable;
-        m_annotatable = nullptr;
+        dropSinglePage();
     } else {
         qDeleteAll(m_pages);
         m_pages.clear();

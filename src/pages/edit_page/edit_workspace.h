@@ -102,6 +102,7 @@ private:
     QTimer m_settle;
 
     void refreshSinglePage();
+    void dropSinglePage();
     QWidget *singleHost() const;
 
     QMap<int, EditAnnotatablePage *> m_pages;
