@@ -229,10 +229,14 @@ private slots:
         QCOMPARE(editor->history().undoCount(), undoBefore + 2);
         editor->undo();
         QTRY_COMPARE(editor->currentPage().texts.first(), moved);
-        // With the hand tool on, a tap on the page pans instead of adding a text.
+        // With the hand tool on, a tap on the page pans instead of adding a
+        // text, also after a zoom has laid the page out anew.
         editor->onTogglePanMode();
         tapInWindow(window.get(), onPage(texts, 0.7, 0.2));
+        editor->zoomIn();
+        tapInWindow(window.get(), onPage(texts, 0.7, 0.2));
         QCOMPARE(editor->currentPage().texts.size(), 1);
+        editor->zoomReset();
         editor->onTogglePanMode();
         QVERIFY(saveSnapshotAfterLayout(window.get(), shot + QStringLiteral("3-text")));
         clickButton(bar.button(QStringLiteral("Done")));

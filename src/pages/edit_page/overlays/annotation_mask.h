@@ -4,11 +4,18 @@
 #include <QRegion>
 #include <QWidget>
 
-// An overlay that is not the open tool's lets presses through to the layers
-// below it, except where its own texts or signatures lie: those keep taking
-// them, so that a tap on a signature in the text tool adds no text under it.
-template <typename View> void applyAnnotationMask(QWidget *overlay, bool whole, const QList<View *> &views)
+// Which presses an overlay takes. An inert one (the hand tool is on: drags
+// pan the page) takes none. The open tool's overlay takes all of its area.
+// Any other lets presses through to the layers below it, except where its
+// own texts or signatures lie: those keep taking them, so that a tap on a
+// signature in the text tool adds no text under it.
+template <typename View> void applyAnnotationMask(QWidget *overlay, bool inert, bool whole, const QList<View *> &views)
 {
+    if (inert) {
+        overlay->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+        overlay->clearMask();
+        return;
+    }
     if (whole) {
         overlay->setAttribute(Qt::WA_TransparentForMouseEvents, false);
         overlay->clearMask();

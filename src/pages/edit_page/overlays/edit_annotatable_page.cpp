@@ -79,13 +79,11 @@ void EditAnnotatablePage::refreshOverlays()
     const bool signActive = m_mode == Mode::sign;
     m_texts->setVisible(textActive || !page.texts.isEmpty());
     m_signatures->setVisible(signActive || !page.signatures.isEmpty());
+    // With the hand tool a drag pans the page, wherever it starts.
+    m_texts->setInert(m_editor->panMode());
+    m_signatures->setInert(m_editor->panMode());
     m_texts->setState(page.texts, textActive, m_editor->selectedTextId(), m_editor->textFontSize());
     m_signatures->setState(page.signatures, signActive, m_editor->selectedSignatureId(), m_editor->hasSignatureImage());
-    // With the hand tool a drag pans the page, wherever it starts.
-    if (m_editor->panMode()) {
-        m_texts->setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_signatures->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
     layoutOverlays();
 }
 

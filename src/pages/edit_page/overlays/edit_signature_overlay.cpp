@@ -30,6 +30,14 @@ void EditSignatureOverlay::setState(const QList<PdfEditorSignatureAnnotation> &s
     relayout();
 }
 
+void EditSignatureOverlay::setInert(bool inert)
+{
+    if (inert == m_inert)
+        return;
+    m_inert = inert;
+    relayout();
+}
+
 void EditSignatureOverlay::setPassPresses(bool pass)
 {
     m_passPresses = pass;
@@ -65,7 +73,7 @@ void EditSignatureOverlay::relayout()
                                             signature.widthFraction())
                                   .toRect());
         });
-    applyAnnotationMask(this, m_active, m_views.views());
+    applyAnnotationMask(this, m_inert, m_active, m_views.views());
 }
 
 void EditSignatureOverlay::backgroundTap(QPointF point)

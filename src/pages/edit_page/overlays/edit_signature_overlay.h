@@ -35,6 +35,8 @@ public:
     void setState(const QList<PdfEditorSignatureAnnotation> &signatures, bool active,
                   const std::optional<QString> &selectedId, bool hasPendingSignature);
     void setPassPresses(bool pass);
+    // Takes no presses at all (the hand tool: drags pan the page).
+    void setInert(bool inert);
     void setTextProbe(std::function<bool(QPointF)> probe) { m_textProbe = std::move(probe); }
     const QList<PdfEditorSignatureAnnotation> &signatures() const { return m_signatures; }
     SignatureView *viewOf(const QString &id) const { return m_views.value(id); }
@@ -62,6 +64,7 @@ private:
     QList<PdfEditorSignatureAnnotation> m_signatures;
     bool m_active = false;
     bool m_passPresses = false;
+    bool m_inert = false;
     std::optional<QString> m_selectedId;
     bool m_hasPending = false;
     AnnotationViews<PdfEditorSignatureAnnotation, SignatureView> m_views;

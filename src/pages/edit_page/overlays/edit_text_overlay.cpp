@@ -25,6 +25,14 @@ void EditTextOverlay::setState(const QList<PdfEditorTextAnnotation> &texts, bool
     relayout();
 }
 
+void EditTextOverlay::setInert(bool inert)
+{
+    if (inert == m_inert)
+        return;
+    m_inert = inert;
+    relayout();
+}
+
 void EditTextOverlay::setPassPresses(bool pass)
 {
     m_passPresses = pass;
@@ -60,7 +68,7 @@ void EditTextOverlay::relayout()
             view->placeOn(box, QPointF(text.x(), text.y()));
         });
     // Inactive, the page itself lets presses through; only the texts catch them.
-    applyAnnotationMask(this, m_active, m_views.views());
+    applyAnnotationMask(this, m_inert, m_active, m_views.views());
 }
 
 std::optional<PdfEditorTextAnnotation> EditTextOverlay::textAt(QPointF point) const

@@ -34,6 +34,8 @@ public:
                   PdfEditorTextFontSize fontSize);
     // Column pages: presses pass on to what lies below (scrolling, panning).
     void setPassPresses(bool pass);
+    // Takes no presses at all (the hand tool: drags pan the page).
+    void setInert(bool inert);
     const QList<PdfEditorTextAnnotation> &texts() const { return m_texts; }
     TextAnnotationView *viewOf(const QString &id) const { return m_views.value(id); }
     // The topmost text under a point of this overlay.
@@ -60,6 +62,7 @@ private:
     QList<PdfEditorTextAnnotation> m_texts;
     bool m_active = false;
     bool m_passPresses = false;
+    bool m_inert = false;
     std::optional<QString> m_selectedId;
     PdfEditorTextFontSize m_fontSize = PdfEditorTextFontSize::medium;
     AnnotationViews<PdfEditorTextAnnotation, TextAnnotationView> m_views;
