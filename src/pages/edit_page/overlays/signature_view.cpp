@@ -2,7 +2,30 @@
 
 #include "pages/edit_page/edit_page_painting.h"
 
+#include <QCache>
 #include <QPainter>
+
+namespace {
+
+// The decoded pictures, shared by every view of the same bytes: one created
+// signature is often placed on many pages, and the column makes views as it
+// scrolls. An entry keeps its bytes alive, so that their address cannot be
+// taken by other bytes while it is cached. Cost: decoded bytes, 64 MB at most.
+QImage decodedSignature(const QByteArray &bytes)
+{
+    struct Entry {
+        QByteArray bytes;
+        QImage image;
+    };
+    static QCache<const char *, Entry> cache(64 * 1024 * 1024);
+    if (const Entry *entry = cache.object(bytes.constData()); entry && entry->bytes.isSharedWith(bytes))
+        return entry->image;
+    QImage image = QImage::fromData(bytes);
+    cache.insert(bytes.constData(), new Entry{bytes, image}, qMax<qsizetype>(1, image.sizeInBytes()));
+    return image;
+}
+
+} // namespace
 
 SignatureView::SignatureView(QWidget *parent) : AnnotationItemView(parent)
 {
@@ -12,12 +35,14 @@ SignatureView::SignatureView(QWidget *parent) : AnnotationItemView(parent)
 
 void SignatureView::setAnnotation(const PdfEditorSignatureAnnotation &annotation)
 {
-    // The bytes never change for one annotation, so they are decoded once; a
-    // moved signature shares them with its earlier self.
+    // The bytes never change for one annotation; a moved signature shares
+    // them with its earlier self and keeps its picture.
     const bool newPicture = m_image.isNull() || !annotation.imageBytes().isSharedWith(m_annotation.imageBytes());
     m_annotation = annotation;
-    if (newPicture)
-        m_image = QImage::fromData(annotation.imageBytes());
+    if (newPicture) {
+        m_image = decodedSignature(annotation.imageBytes());
+        m_scaled = QImage();
+    }
     update();
 }
 
@@ -25,10 +50,16 @@ void SignatureView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     if (!m_image.isNull()) {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
         const QRectF target =
             EditPagePainting::containedRect(rect(), double(m_image.width()) / qMax(1, m_image.height()));
-        painter.drawImage(target, m_image);
+        // Scaled smoothly once per size, not on every repaint of a drag.
+        const QSize pixels = (target.size() * devicePixelRatioF()).toSize();
+        if (m_scaled.size() != pixels && !pixels.isEmpty()) {
+            m_scaled = m_image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            m_scaled.setDevicePixelRatio(devicePixelRatioF());
+        }
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(target, m_scaled.isNull() ? m_image : m_scaled);
     }
     paintSelectionFrame(painter);
 }

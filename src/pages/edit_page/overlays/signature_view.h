@@ -23,4 +23,6 @@ protected:
 private:
     PdfEditorSignatureAnnotation m_annotation;
     QImage m_image;
+    // m_image at the size it is shown, in device pixels.
+    QImage m_scaled;
 };
