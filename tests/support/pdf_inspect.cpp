@@ -93,8 +93,8 @@ QString text(const QByteArray &pdf)
 {
     Workspace ws(pdf);
     QString result =
-        QString::fromUtf8(run(QStringLiteral("pdftotext"),
-                              {QStringLiteral("-enc"), QStringLiteral("UTF-8"), ws.pdfPath, QStringLiteral("-")}));
+        QString::fromUtf8(run(QStringLiteral("pdftotext"), {QStringLiteral("-cropbox"), QStringLiteral("-enc"),
+                                                            QStringLiteral("UTF-8"), ws.pdfPath, QStringLiteral("-")}));
     static const QRegularExpression bidiMarks(QStringLiteral("[\\x{202A}-\\x{202E}]"));
     return result.remove(bidiMarks);
 }
@@ -102,9 +102,9 @@ QString text(const QByteArray &pdf)
 QList<Word> words(const QByteArray &pdf)
 {
     Workspace ws(pdf);
-    const QString html =
-        QString::fromUtf8(run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-enc"),
-                                                            QStringLiteral("UTF-8"), ws.pdfPath, QStringLiteral("-")}));
+    const QString html = QString::fromUtf8(
+        run(QStringLiteral("pdftotext"), {QStringLiteral("-cropbox"), QStringLiteral("-bbox"), QStringLiteral("-enc"),
+                                          QStringLiteral("UTF-8"), ws.pdfPath, QStringLiteral("-")}));
     QList<Word> result;
     int page = 0;
     static const QRegularExpression token(
