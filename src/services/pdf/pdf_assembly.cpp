@@ -442,3 +442,15 @@ QByteArray assemblePdf(const PdfAssemblyInput &input, const PdfWriteOptions &opt
     }
     return writePdfStructure(*output, options);
 }
+
+QByteArray pdfPageRange(const QByteArray &bytes, int first, int last)
+{
+    PdfAssemblyInput input;
+    input.sources.push_back(PdfStructureDocument::open(bytes));
+    for (int page = first; page <= last; ++page) {
+        PdfAssemblyPage p;
+        p.pageIndex = page;
+        input.pages.push_back(p);
+    }
+    return assemblePdf(input);
+}

@@ -61,3 +61,7 @@ QByteArray assemblePdf(const PdfAssemblyInput &input, const PdfWriteOptions &opt
 // contents and resources resolve). A page that fails this is drawn as a
 // picture instead.
 bool pdfPageIsCopyable(const PdfStructureDocument &document, int pageIndex);
+
+// Pages first … last (zero-based, inclusive) of a PDF as a document of their
+// own, assembled as above. Throws PdfStructureError.
+QByteArray pdfPageRange(const QByteArray &bytes, int first, int last);
