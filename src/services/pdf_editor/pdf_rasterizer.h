@@ -8,6 +8,7 @@
 #include <QSizeF>
 #include <QString>
 
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 
@@ -85,3 +86,11 @@ std::shared_ptr<PdfRasterizer> defaultPdfRasterizer();
 // Pixel size for rendering a page of `points` at `pixelsPerPoint`: rounded
 // (page sizes can be fractional) and at least one pixel each way.
 QSize pdfRenderPixelSize(QSizeF points, double pixelsPerPoint = 1.0);
+
+// The render as given, or a null image (a page that cannot be drawn) when it
+// has not finished within `deadline`. Its exception, if it fails in time,
+// passes through. A render that is given up on still runs to its end.
+QFuture<QImage> withRenderDeadline(QFuture<QImage> render, std::chrono::milliseconds deadline);
+
+// How long one page may take to render before it counts as not drawable.
+constexpr std::chrono::milliseconds kPdfRenderDeadline{30000};

@@ -181,7 +181,9 @@ public:
     QFuture<QImage> renderPage(int pageIndex, QSize pixelSize, QColor background) const override
     {
         const bool validPage = pageIndex >= 0 && pageIndex < pageCount();
-        return m_worker->run<QImage>([pdf = m_pdf, pageIndex, pixelSize, background, validPage] {
+        // Bounded: a page that keeps the renderer busy counts as not drawable,
+        // and its caller goes on.
+        return withRenderDeadline(m_worker->run<QImage>([pdf = m_pdf, pageIndex, pixelSize, background, validPage] {
             if (!validPage)
                 throw PdfRasterizerError(QStringLiteral("The page does not exist."));
             if (!pdf->document)
@@ -192,7 +194,8 @@ public:
             if (rendered.isNull())
                 return QImage();
             return composeOver(rendered, pixelSize, background.isValid() ? background : QColor(Qt::white));
-        });
+        }),
+                                  kPdfRenderDeadline);
     }
 
     QFuture<void> close() override
