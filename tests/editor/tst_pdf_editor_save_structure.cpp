@@ -149,6 +149,24 @@ Targets targetsOf(const QByteArray &pdf)
     return targets;
 }
 
+// qpdf's own check of the written structure: no errors, no warnings.
+bool passesQpdfCheck(const QByteArray &pdf)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("check.pdf"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size())
+        return false;
+    file.close();
+    QProcess check;
+    check.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), path});
+    if (!check.waitForFinished(30000))
+        return false;
+    if (check.exitCode() != 0)
+        qWarning().noquote() << check.readAllStandardOutput() << check.readAllStandardError();
+    return check.exitStatus() == QProcess::NormalExit && check.exitCode() == 0;
+}
+
 QString infoValue(const QByteArray &pdf, const char *key)
 {
     auto document = PdfStructureDocument::open(pdf);
@@ -229,6 +247,7 @@ private slots:
             page.size = size;
         }
         const QByteArray pdf = saveManual(pages);
+        QVERIFY(passesQpdfCheck(pdf));
         QCOMPARE(wordsOf(pdf), sourceWords({1, 2, 3}));
         QVERIFY(PdfInspect::images(pdf).isEmpty()); // no page became a picture
         const QList<QSizeF> sizes = PdfInspect::shownPageSizes(pdf);
@@ -271,6 +290,7 @@ private slots:
         Page onA4 = pageAt(0, 0);
         onA4.size = PdfEditorPageSize::a4;
         const QByteArray sheet = saveManual({onA4, pageAt(0, 2)});
+        QVERIFY(passesQpdfCheck(sheet));
         QCOMPARE(targetsOf(sheet).linkPages, (QList<int>{2}));
     }
 
@@ -297,6 +317,7 @@ private slots:
         turned.rotation = 1;
         const QByteArray once = save(pool, {pageAt(0, 0)})->bytes;
         const QByteArray twice = save(pool, {pageAt(0, 0), turned})->bytes;
+        QVERIFY(passesQpdfCheck(twice));
         QVERIFY2(once.size() > 100000, qPrintable(QString::number(once.size())));
         QVERIFY2(twice.size() - once.size() < 2000, qPrintable(QString::number(twice.size() - once.size())));
         QCOMPARE(PdfInspect::images(twice).size(), 2); // one picture, drawn on both pages
@@ -315,6 +336,7 @@ private slots:
         page.signatures = {
             PdfEditorSignatureAnnotation(QStringLiteral("s"), encodeImage(ink, "PNG", 90), 0.5, 0.5, 0.4)};
         const QByteArray pdf = saveManual({page});
+        QVERIFY(passesQpdfCheck(pdf));
         const QStringList words = wordsOf(pdf);
         QVERIFY(words.contains(QStringLiteral("Approved")));
         QVERIFY(words.contains(QStringLiteral("w1_11")));
