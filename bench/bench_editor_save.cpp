@@ -5,7 +5,7 @@
 // that come back in order, and the longest the UI thread went without running
 // its event loop while saving.
 //
-//   bench_editor_save [pages]        (default 120)
+//   bench_editor_save [pages | file.pdf]        (default 120 generated pages)
 
 #include "bench_support.h"
 #include "models/pdf_editor/pdf_editor_document.h"
@@ -13,8 +13,10 @@
 #include "services/pdf_editor/pdf_editor_export.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
@@ -136,6 +138,26 @@ double wordsInOrder(const QStringList &source, const QStringList &saved)
     return double(found) / double(source.size());
 }
 
+// The share of the source's words found in the output at all (each as often
+// as it occurs): the text extraction orders turned pages its own way.
+double wordsKept(const QStringList &source, const QStringList &saved)
+{
+    if (source.isEmpty())
+        return 1;
+    QHash<QString, int> available;
+    for (const QString &word : saved)
+        ++available[word];
+    qsizetype found = 0;
+    for (const QString &word : source) {
+        int &left = available[word];
+        if (left > 0) {
+            --left;
+            ++found;
+        }
+    }
+    return double(found) / double(source.size());
+}
+
 struct Run {
     double seconds = 1e100;
     qint64 bytes = 0;
@@ -203,10 +225,28 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const int pageCount = argc > 1 ? std::max(1, atoi(argv[1])) : 120;
+    const QString argument = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     QTemporaryDir dir;
 
-    const QByteArray source = generateManual(pageCount);
+    QByteArray source;
+    int pageCount = 0;
+    if (argument.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+        QFile file(argument);
+        if (!file.open(QIODevice::ReadOnly)) {
+            out << "cannot read " << argument << "\n";
+            return 1;
+        }
+        source = file.readAll();
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {argument});
+        info.waitForFinished(-1);
+        const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
+                                                  .match(QString::fromUtf8(info.readAllStandardOutput()));
+        pageCount = pages.captured(1).toInt();
+    } else {
+        pageCount = argument.isEmpty() ? 120 : std::max(1, argument.toInt());
+        source = generateManual(pageCount);
+    }
     const QStringList sourceWords = wordsOf(source, dir);
     out << "source: " << pageCount << " pages, " << source.size() << " bytes, " << sourceWords.size() << " words\n";
 
@@ -221,14 +261,24 @@ int main(int argc, char **argv)
     }
 
     const auto report = [&](const char *name, const Run &run, const Run *yardstick) {
-        out << QString::asprintf("%-28s %8.3f s  %10lld bytes (%.2f x source)  words in order %6.2f %%", name,
-                                 run.seconds, static_cast<long long>(run.bytes), double(run.bytes) / source.size(),
-                                 100 * wordsInOrder(sourceWords, wordsOf(run.output, dir)));
+        const QStringList saved = wordsOf(run.output, dir);
+        out << QString::asprintf("%-26s %7.3f s %10lld bytes (%5.2f x source)  words kept %6.2f %%, in order %6.2f %%",
+                                 name, run.seconds, static_cast<long long>(run.bytes),
+                                 double(run.bytes) / source.size(), 100 * wordsKept(sourceWords, saved),
+                                 100 * wordsInOrder(sourceWords, saved));
         if (yardstick)
             out << QString::asprintf("  %.2f x qpdf's time", run.seconds / yardstick->seconds);
         if (run.longestStallMs > 0)
             out << QString::asprintf("  longest UI stall %.1f ms", run.longestStallMs);
         out << "\n";
+        // For a look with other tools: PAPERLANE_BENCH_OUT=dir keeps every output.
+        if (const QString keep = qEnvironmentVariable("PAPERLANE_BENCH_OUT"); !keep.isEmpty()) {
+            QFile file(QDir(keep).filePath(
+                QString::fromLatin1(name).replace(QRegularExpression(QStringLiteral("\\W+")), QStringLiteral("_"))
+                + QStringLiteral(".pdf")));
+            if (file.open(QIODevice::WriteOnly))
+                file.write(run.output);
+        }
         out.flush();
     };
 

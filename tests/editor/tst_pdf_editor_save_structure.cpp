@@ -48,7 +48,8 @@ QByteArray stream(const QByteArray &content)
 
 // Three 400 × 500 pages of Helvetica text, words w<page>_<n>. Page 1 has a
 // link to page 3 and one to a web address; the outline is "One" (page 1),
-// "Three" (page 3) with its child "Two" (page 2, by a named destination).
+// "Three" (page 3) with its child "Two" (page 2, by a named destination that
+// stands for a dictionary, as many generators write them).
 // Title "Manual", author "Ada".
 QByteArray manualPdf()
 {
@@ -82,7 +83,7 @@ QByteArray manualPdf()
             << "<< /Type /Annot /Subtype /Link /Rect [40 400 200 420] /Border [0 0 0] "
                "/A << /S /URI /URI (https://example.org/) >> >>"
             << "<< /Title (Manual) /Author (Ada) /Producer (hand) >>"
-            << "<< /second [4 0 R /XYZ 0 500 0] >>";
+            << "<< /second << /D [4 0 R /XYZ 0 500 0] >> >>";
     return assembleObjects(objects, "/Info 16 0 R");
 }
 

@@ -29,6 +29,9 @@ void readKids(std::vector<QPDFOutlineObjectHelper> items, int source, int depth,
         node.title = title.isString() ? title.getStringValue() : std::string();
         node.closed = item.getCount() < 0;
         Handle dest = item.getDest();
+        // A named destination may stand for a dictionary holding the array.
+        if (dest.isDictionary())
+            dest = dest.getKey("/D");
         if (dest.isArray() && dest.getArrayNItems() > 0 && dest.getArrayItem(0).isDictionary()) {
             node.page = dest.getArrayItem(0).getObjGen();
             for (int i = 1; i < dest.getArrayNItems(); ++i)
