@@ -272,6 +272,41 @@ private slots:
         QCOMPARE(words.first().text, QStringLiteral("w1_0"));
     }
 
+    void theSourcesOwnTurnAndCropBoxAreWhereTheScreenStarts()
+    {
+        // The first page stored turned a quarter and cropped to 360 × 450
+        // points at (20, 30): the screen shows it 450 × 360.
+        QByteArray stored;
+        {
+            auto document = PdfStructureDocument::open(m_manual);
+            QPDFPageObjectHelper first = QPDFPageDocumentHelper(document->qpdf()).getAllPages().front();
+            first.getObjectHandle().replaceKey("/Rotate", QPDFObjectHandle::newInteger(90));
+            first.getObjectHandle().replaceKey(
+                "/CropBox", QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(20, 30, 380, 480)));
+            stored = writePdfStructure(*document);
+        }
+        PdfEditorDocumentPool pool;
+        pool.addDocument(stored);
+        // The right half of what the screen shows holds the top of the page,
+        // where the text is; a text is centred on it.
+        Page page = pageAt(0, 0);
+        page.crop = PdfEditorCropRect(0.5, 0, 0.5, 1);
+        page.texts = {PdfEditorTextAnnotation(QStringLiteral("t"), QStringLiteral("Centred"), 0.5, 0.5,
+                                              PdfEditorTextFontSize::small)};
+        const QByteArray pdf = save(pool, {page})->bytes;
+        QVERIFY(passesQpdfCheck(pdf));
+        QCOMPARE(PdfInspect::shownPageSizes(pdf), (QList<QSizeF>{QSizeF(225, 360)}));
+        QStringList words = wordsOf(pdf);
+        QVERIFY(words.removeOne(QStringLiteral("Centred")));
+        QCOMPARE(words, sourceWords({1}));
+        const QList<PdfInspect::Word> boxes = PdfInspect::words(pdf);
+        const auto centred = std::find_if(boxes.begin(), boxes.end(),
+                                          [](const PdfInspect::Word &w) { return w.text == QLatin1String("Centred"); });
+        QVERIFY(centred != boxes.end());
+        QVERIFY2(QLineF(centred->box.center(), QPointF(112.5, 180)).length() < 4,
+                 qPrintable(QStringLiteral("%1, %2").arg(centred->box.center().x()).arg(centred->box.center().y())));
+    }
+
     void linksAndBookmarksFollowTheirPages()
     {
         // Page 3 moved first: the link on page 1 (now second) and the bookmarks follow.
