@@ -441,6 +441,29 @@ private slots:
         QVERIFY(!drawn.isNull());
     }
 
+    void aPageWhoseDrawingCannotBeReadIsSavedAsAPicture()
+    {
+        // The second page's content claims to be compressed but is not.
+        const QByteArray broken = "x\x9c not deflate data at all";
+        const QByteArray pdf = assembleObjects(
+            {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R 5 0 R] /Count 2 >>",
+             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Resources << /Font << /F1 7 0 R >> >> "
+             "/Contents 4 0 R >>",
+             stream("BT /F1 12 Tf 20 200 Td (Kept) Tj ET"),
+             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Contents 6 0 R >>",
+             "<< /Length " + QByteArray::number(broken.size()) + " /Filter /FlateDecode >>\nstream\n" + broken
+                 + "\nendstream",
+             "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"});
+        PdfEditorDocumentPool pool;
+        pool.addDocument(pdf);
+        const std::optional<PdfEditorExportResult> saved = save(pool, {pageAt(0, 0), pageAt(0, 1)});
+        QVERIFY(saved);
+        QCOMPARE(saved->pagesAsPictures, (QList<int>{1}));
+        QCOMPARE(PdfInspect::pageCount(saved->bytes), 2);
+        QCOMPARE(wordsOf(saved->bytes), (QStringList{QStringLiteral("Kept")}));
+        QCOMPARE(PdfInspect::images(saved->bytes).size(), 1);
+    }
+
     void unreadableStructureIsSavedAsPicturesAndCounted()
     {
         // The fake renderer draws what qpdf cannot read.

@@ -3,6 +3,7 @@
 #include "services/pdf/pdf_outline_copy.h"
 #include "services/pdf/pdf_page_geometry.h"
 
+#include <qpdf/Pl_Discard.hh>
 #include <qpdf/Pl_String.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
@@ -208,12 +209,20 @@ bool pdfPageIsCopyable(const PdfStructureDocument &document, int pageIndex)
         if (!resources.isNull() && !resources.isDictionary())
             return false;
         Handle contents = page.getObjectHandle().getKey("/Contents");
-        if (contents.isArray()) {
-            for (Handle part : contents.aitems())
-                if (!part.isStream())
-                    return false;
-        } else if (!contents.isNull() && !contents.isStream()) {
+        if (!contents.isNull() && !contents.isArray() && !contents.isStream())
             return false;
+        // Every content stream must decode: a page whose drawing cannot be
+        // read would be copied as a blank or broken page.
+        std::vector<Handle> parts = contents.isArray() ? contents.getArrayAsVector() : std::vector<Handle>{contents};
+        for (Handle part : parts) {
+            if (part.isNull())
+                continue;
+            if (!part.isStream())
+                return false;
+            Pl_Discard discard;
+            bool filtered = false;
+            if (!part.pipeStreamData(&discard, &filtered, 0, qpdf_dl_generalized, true))
+                return false;
         }
         return true;
     } catch (const std::exception &) {

@@ -57,9 +57,9 @@ struct PdfAssemblyInput {
 // on one thread, and open the sources for this one call.
 QByteArray assemblePdf(const PdfAssemblyInput &input, const PdfWriteOptions &options = {});
 
-// True when the page's own structure can be copied (its dictionary, boxes,
-// contents and resources resolve). A page that fails this is drawn as a
-// picture instead.
+// True when the page's own structure can be copied: its dictionary, boxes and
+// resources resolve and every content stream decodes. A page that fails this
+// is drawn as a picture instead.
 bool pdfPageIsCopyable(const PdfStructureDocument &document, int pageIndex);
 
 // Pages first … last (zero-based, inclusive) of a PDF as a document of their
