@@ -202,7 +202,8 @@ QCoro::Task<> PdfEditorPrint::printPdf(QByteArray pdfBytes, QWidget *parent) con
                                                             last - first + 1);
             dialog->setWindowTitle(QStringLiteral("Print"));
             dialog->setWindowModality(Qt::ApplicationModal);
-            dialog->setMinimumDuration(0);
+            // Shown only for a job that takes a while.
+            dialog->setMinimumDuration(400);
             QObject::connect(dialog.get(), &QProgressDialog::canceled, dialog.get(),
                              [progress] { progress->cancelled = true; });
             auto *ticker = new QTimer(dialog.get());
@@ -214,7 +215,7 @@ QCoro::Task<> PdfEditorPrint::printPdf(QByteArray pdfBytes, QWidget *parent) con
                                          .arg(last - first + 1));
             });
             ticker->start(100);
-            dialog->show();
+            dialog->setValue(0);
             // The printer stays here, so it is released on this thread once the job has ended.
             const QFuture<std::exception_ptr> printing =
                 runInBackground(&printPages, printer.get(), document, first, last, progress);
