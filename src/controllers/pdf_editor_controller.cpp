@@ -283,17 +283,14 @@ QCoro::Task<> PdfEditorController::load(QByteArray bytes)
     auto guard = alive();
     BusyScope loading(this, &PdfEditorController::m_isLoading);
     const int index = m_pool.addDocument(bytes);
-    int count = 0;
-    try {
-        // The pool's task keeps the pool's state alive by itself.
-        const PdfRasterDocumentPtr document = co_await m_pool.open(index);
-        count = document->pageCount();
-    } catch (...) {
-        count = 0;
-    }
+    const int count = co_await openAskingPassword(index, m_displayName);
     if (!guard)
         co_return;
-    if (count == 0) {
+    if (count == -2) {
+        setTool(EditToolbarTool::move); // a locked file the user chose not to open
+        co_return;
+    }
+    if (count <= 0) {
         // A PDF without pages is no document to edit either.
         setTool(EditToolbarTool::move);
         warn(QStringLiteral("Failed to open PDF. Please try another file."));

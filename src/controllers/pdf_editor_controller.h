@@ -148,6 +148,8 @@ public:
     // The name the save dialog proposes (pdfEditorExportFileName).
     QString exportFileName() const;
     PdfEditorExportQuality exportQuality() const { return m_exportQuality; }
+    // "Flatten pages": every saved page a picture. Off by default.
+    bool flattenPages() const { return m_flattenPages; }
     bool canUndo() const { return m_history.canUndo(); }
     bool canRedo() const { return m_history.canRedo(); }
     const PdfEditorHistory &history() const { return m_history; }
@@ -255,6 +257,7 @@ public slots:
 
     // ---- output ----
     void setExportQuality(PdfEditorExportQuality quality);
+    void setFlattenPages(bool flatten);
     void setDisplayName(QString name);
     // The rename dialog, then setDisplayName(pdfEditorDisplayName(answer)).
     QCoro::Task<> renameDocument();
@@ -343,6 +346,10 @@ private:
     QCoro::Task<> addDocument();
     QCoro::Task<> pickAndAppend();
     QCoro::Task<> appendPdf(QString fileName, QByteArray bytes);
+    // Opens the pool's document, asking for its password while it is locked:
+    // its page count, or -1 when it cannot be opened, -2 when the user
+    // cancelled the password dialog.
+    QCoro::Task<int> openAskingPassword(int index, QString fileName);
     QCoro::Task<std::optional<PickedFile>> pickPdf();
     // pickPdf, with the messages for a file that cannot be read or is no PDF.
     QCoro::Task<std::optional<PickedFile>> pickPdfFile(QString unreadableMessage);
@@ -391,4 +398,5 @@ private:
 
     QString m_displayName = QStringLiteral("document.pdf");
     PdfEditorExportQuality m_exportQuality = PdfEditorExportQuality::low;
+    bool m_flattenPages = false;
 };

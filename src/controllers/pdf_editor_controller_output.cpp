@@ -19,6 +19,22 @@ QString omittedPagesSentence(const QList<int> &omitted)
                                : QStringLiteral("pages %1 could not be rendered and were left out.").arg(list);
 }
 
+// " — 2 pages could not be read and were saved as pictures; page 3 could not
+// be rendered and was left out." for a save that did not keep every page as it
+// was; nothing otherwise.
+QString savedNotes(const PdfEditorExportResult &result)
+{
+    QStringList notes;
+    const qsizetype pictures = result.pagesAsPictures.size();
+    if (pictures == 1)
+        notes << QStringLiteral("1 page could not be read and was saved as a picture");
+    else if (pictures > 1)
+        notes << QStringLiteral("%1 pages could not be read and were saved as pictures").arg(pictures);
+    if (!result.omittedPages.isEmpty())
+        notes << omittedPagesSentence(result.omittedPages).chopped(1);
+    return notes.isEmpty() ? QString() : QStringLiteral(" — ") + notes.join(QStringLiteral("; ")) + QLatin1Char('.');
+}
+
 } // namespace
 
 void PdfEditorController::setExportQuality(PdfEditorExportQuality quality)
@@ -27,6 +43,17 @@ void PdfEditorController::setExportQuality(PdfEditorExportQuality quality)
         if (quality == m_exportQuality)
             return;
         m_exportQuality = quality;
+        emit outputChanged();
+        emit changed();
+    });
+}
+
+void PdfEditorController::setFlattenPages(bool flatten)
+{
+    whenReady([this, flatten] {
+        if (flatten == m_flattenPages)
+            return;
+        m_flattenPages = flatten;
         emit outputChanged();
         emit changed();
     });
@@ -69,7 +96,9 @@ QCoro::Task<std::optional<PdfEditorExportResult>> PdfEditorController::exportPag
 {
     try {
         // The export takes what it needs from the pool before it first waits.
-        const PdfEditorExportResult result = co_await PdfEditorExport::assemble(m_document, m_pool, m_exportQuality);
+        const PdfEditorExportResult result = co_await PdfEditorExport::assemble(
+            m_document, m_pool, m_exportQuality,
+            m_flattenPages ? PdfEditorPageOutput::flatten : PdfEditorPageOutput::keepContent);
         if (!result.bytes.isEmpty())
             co_return std::optional<PdfEditorExportResult>(result);
     } catch (...) {
@@ -105,10 +134,8 @@ QCoro::Task<> PdfEditorController::save()
         warn(QStringLiteral("Failed to save PDF. Please try again."));
     else if (!path)
         info(QStringLiteral("Save cancelled."));
-    else if (result->omittedPages.isEmpty())
-        info(QStringLiteral("Saved ") + fileName);
     else
-        info(QStringLiteral("Saved ") + fileName + QStringLiteral(" — ") + omittedPagesSentence(result->omittedPages));
+        info(QStringLiteral("Saved ") + fileName + savedNotes(*result));
 }
 
 QCoro::Task<> PdfEditorController::printPdf()

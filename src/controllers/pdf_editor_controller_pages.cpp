@@ -240,14 +240,8 @@ QCoro::Task<> PdfEditorController::appendPdf(QString fileName, QByteArray bytes)
     BusyScope adding(this, &PdfEditorController::m_isAddingPages);
     const EditorSnapshot before = snapshot();
     const int document = m_pool.addDocument(bytes);
-    int count = -1;
-    try {
-        const PdfRasterDocumentPtr opened = co_await m_pool.open(document);
-        count = opened->pageCount();
-    } catch (...) {
-        count = -1;
-    }
-    if (!guard)
+    const int count = co_await openAskingPassword(document, fileName);
+    if (!guard || count == -2)
         co_return;
     if (count <= 0) {
         // The document stays in the pool, unreferenced; nothing is recorded.

@@ -38,6 +38,10 @@ struct PdfEditorDialogs {
     std::function<QCoro::Task<std::optional<QString>>(QString text)> editText;
     // "Rename File": the new name, or none when cancelled.
     std::function<QCoro::Task<std::optional<QString>>(QString name)> renameFile;
+    // The password of a locked PDF named `fileName`: asked again, with
+    // `wrongBefore` set, after an answer that did not open it. None: cancelled
+    // (the file is not opened).
+    std::function<QCoro::Task<std::optional<QString>>(QString fileName, bool wrongBefore)> askPassword;
     // The signature dialog: a new signature, or none when cancelled.
     std::function<QCoro::Task<std::optional<PdfEditorSignatureImage>>()> createSignature;
 };

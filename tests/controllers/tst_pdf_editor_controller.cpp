@@ -770,7 +770,9 @@ private slots:
         editor().setDisplayName(QStringLiteral("Invoice 12/2024"));
         runTask(editor().savePdf());
         QCOMPARE(m_script->savedNames, QList<QString>{"Invoice 12_2024.pdf"});
-        QCOMPARE(lastMessage(), QStringLiteral("Saved Invoice 12_2024.pdf"));
+        // The fake documents stand for files whose structure cannot be read.
+        QCOMPARE(lastMessage(),
+                 QStringLiteral("Saved Invoice 12_2024.pdf — 2 pages could not be read and were saved as pictures."));
         QCOMPARE(PdfInspect::pageCount(m_script->savedBytes.first()), 2);
         QVERIFY(!editor().isSaving());
 
@@ -787,7 +789,8 @@ private slots:
         m_rasterizer->degenerate = {3};
         runTask(editor().savePdf());
         QCOMPARE(lastMessage(),
-                 QStringLiteral("Saved document.pdf — pages 3 and 4 could not be rendered and were left out."));
+                 QStringLiteral("Saved document.pdf — 2 pages could not be read and were saved as pictures; "
+                                "pages 3 and 4 could not be rendered and were left out."));
         QCOMPARE(PdfInspect::pageCount(m_script->savedBytes.first()), 2);
         runTask(editor().printPdf());
         QCOMPARE(lastMessage(), QStringLiteral("Pages 3 and 4 could not be rendered and were left out."));

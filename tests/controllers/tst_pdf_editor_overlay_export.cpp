@@ -63,7 +63,7 @@ private slots:
         // The exported page is the turned page's cropped part.
         const double wc = 792 * 0.8;
         const double hc = 612 * 0.8;
-        const QList<QSizeF> sizes = PdfInspect::pageSizes(*saved);
+        const QList<QSizeF> sizes = PdfInspect::shownPageSizes(*saved);
         QCOMPARE(sizes.size(), 1);
         QVERIFY2(qAbs(sizes.first().width() - wc) < 1 && qAbs(sizes.first().height() - hc) < 1,
                  qPrintable(QStringLiteral("%1 x %2").arg(sizes.first().width()).arg(sizes.first().height())));

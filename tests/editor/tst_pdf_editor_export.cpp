@@ -83,12 +83,13 @@ class TestPdfEditorExport : public QObject
 
     static PdfEditorDocument documentOf(const QList<Page> &pages) { return PdfEditorDocument(pages); }
 
-    QByteArray exportPages(const QList<Page> &pages, PdfEditorExportQuality quality = PdfEditorExportQuality::low)
+    QByteArray exportPages(const QList<Page> &pages, PdfEditorExportQuality quality = PdfEditorExportQuality::low,
+                           PdfEditorPageOutput output = PdfEditorPageOutput::keepContent)
     {
         PdfEditorDocumentPool pool;
         pool.addDocument(m_source);
         const TaskOutcome<PdfEditorExportResult> outcome =
-            runTask(PdfEditorExport::assemble(documentOf(pages), pool, quality), 60000);
+            runTask(PdfEditorExport::assemble(documentOf(pages), pool, quality, output), 60000);
         if (!outcome.finished || outcome.error || !outcome.value) {
             qWarning() << "export failed:" << outcome.errorText().c_str();
             return {};
@@ -126,22 +127,29 @@ private slots:
         QTest::addColumn<QSizeF>("expectedSize");
         // Colour seen at a quarter of the page's width and height.
         QTest::addColumn<QColor>("topLeftColour");
+        QTest::addColumn<PdfEditorPageOutput>("output");
 
         const PdfEditorCropRect full = PdfEditorCropRect::full();
         const QSizeF a4Landscape(841.8897637795275, 595.275590551181);
-        QTest::newRow("original") << 0 << full << PdfEditorPageSize::original << QSizeF(600, 800) << kRed;
-        QTest::newRow("quarter turn") << 1 << full << PdfEditorPageSize::original << QSizeF(800, 600) << kBlue;
-        QTest::newRow("half turn") << 2 << full << PdfEditorPageSize::original << QSizeF(600, 800) << kYellow;
-        QTest::newRow("three quarters") << 3 << full << PdfEditorPageSize::original << QSizeF(800, 600) << kGreen;
-        QTest::newRow("negative turn") << -1 << full << PdfEditorPageSize::original << QSizeF(800, 600) << kGreen;
-        QTest::newRow("crop centre") << 0 << PdfEditorCropRect(0.25, 0.25, 0.5, 0.5) << PdfEditorPageSize::original
-                                     << QSizeF(300, 400) << kRed;
-        QTest::newRow("crop bottom right")
-            << 0 << PdfEditorCropRect(0.5, 0.5, 0.5, 0.5) << PdfEditorPageSize::original << QSizeF(300, 400) << kYellow;
-        QTest::newRow("turned then cropped")
-            << 1 << PdfEditorCropRect(0.5, 0, 0.5, 1) << PdfEditorPageSize::original << QSizeF(400, 600) << kRed;
-        QTest::newRow("turned onto a4") << 1 << full << PdfEditorPageSize::a4 << a4Landscape << kBlue;
-        QTest::newRow("letter sheet") << 0 << full << PdfEditorPageSize::letter << QSizeF(612, 792) << kRed;
+        using S = PdfEditorPageSize;
+        for (const PdfEditorPageOutput output : {PdfEditorPageOutput::keepContent, PdfEditorPageOutput::flatten}) {
+            const char *how = output == PdfEditorPageOutput::flatten ? ", flattened" : "";
+            QTest::addRow("original%s", how) << 0 << full << S::original << QSizeF(600, 800) << kRed << output;
+            QTest::addRow("quarter turn%s", how) << 1 << full << S::original << QSizeF(800, 600) << kBlue << output;
+            QTest::addRow("half turn%s", how) << 2 << full << S::original << QSizeF(600, 800) << kYellow << output;
+            QTest::addRow("three quarters%s", how) << 3 << full << S::original << QSizeF(800, 600) << kGreen << output;
+            QTest::addRow("negative turn%s", how) << -1 << full << S::original << QSizeF(800, 600) << kGreen << output;
+            QTest::addRow("crop centre%s", how)
+                << 0 << PdfEditorCropRect(0.25, 0.25, 0.5, 0.5) << S::original << QSizeF(300, 400) << kRed << output;
+            QTest::addRow("crop bottom right%s", how)
+                << 0 << PdfEditorCropRect(0.5, 0.5, 0.5, 0.5) << S::original << QSizeF(300, 400) << kYellow << output;
+            QTest::addRow("turned then cropped%s", how)
+                << 1 << PdfEditorCropRect(0.5, 0, 0.5, 1) << S::original << QSizeF(400, 600) << kRed << output;
+            QTest::addRow("three quarters cropped%s", how)
+                << 3 << PdfEditorCropRect(0, 0.5, 0.5, 0.5) << S::original << QSizeF(400, 300) << kRed << output;
+            QTest::addRow("turned onto a4%s", how) << 1 << full << S::a4 << a4Landscape << kBlue << output;
+            QTest::addRow("letter sheet%s", how) << 0 << full << S::letter << QSizeF(612, 792) << kRed << output;
+        }
     }
     void pageSizesAndContent()
     {
@@ -155,15 +163,23 @@ private slots:
         page.rotation = rotation;
         page.crop = crop;
         page.size = size;
-        const QByteArray pdf = exportPages({page});
-        const QList<QSizeF> sizes = PdfInspect::pageSizes(pdf);
+        QFETCH(PdfEditorPageOutput, output);
+        const QByteArray pdf = exportPages({page}, PdfEditorExportQuality::low, output);
+        const QList<QSizeF> sizes = PdfInspect::shownPageSizes(pdf);
         QCOMPARE(sizes.size(), 1);
         QVERIFY2(sizeNear(sizes[0], expectedSize),
                  qPrintable(QStringLiteral("%1 x %2").arg(sizes[0].width()).arg(sizes[0].height())));
 
+        // Kept content is the source's four pictures, never a page picture;
+        // a flattened page is one JPEG.
         const QList<PdfInspect::ImageEntry> images = PdfInspect::images(pdf);
-        QCOMPARE(images.size(), 1);
-        QCOMPARE(images[0].encoding, QStringLiteral("jpeg"));
+        if (output == PdfEditorPageOutput::flatten) {
+            QCOMPARE(images.size(), 1);
+            QCOMPARE(images[0].encoding, QStringLiteral("jpeg"));
+        } else {
+            QCOMPARE(images.size(), 4);
+            QVERIFY(PdfInspect::jpegStreams(pdf).isEmpty());
+        }
 
         const QImage rendered = PdfInspect::renderPage(pdf, 1, 36);
         const QColor seen = colourAt(rendered, QPointF(0.25, 0.25));
@@ -181,15 +197,39 @@ private slots:
         QVERIFY(near(colourAt(rendered, QPointF(0.75, 0.25)), QColor(0, 255, 255)));
     }
 
-    void pictureIsRenderedAtOnePixelPerPoint()
+    void picturesFollowTheQualitysResolution_data()
     {
+        QTest::addColumn<PdfEditorExportQuality>("quality");
+        QTest::addColumn<int>("pixelsPerInch");
+        QTest::newRow("low") << PdfEditorExportQuality::low << 100;
+        QTest::newRow("medium") << PdfEditorExportQuality::medium << 150;
+        QTest::newRow("high") << PdfEditorExportQuality::high << 300;
+    }
+    void picturesFollowTheQualitysResolution()
+    {
+        QFETCH(PdfEditorExportQuality, quality);
+        QFETCH(int, pixelsPerInch);
+        // A filtered page is a picture even when content is kept; flattening
+        // makes every page one. The 600 × 800 point page, and the same turned
+        // and cropped to 400 × 600 points.
+        Page filtered;
+        filtered.filter = PdfEditorPageFilter::grayscale;
         Page turned;
         turned.rotation = 1;
         turned.crop = PdfEditorCropRect(0.5, 0, 0.5, 1);
-        const QList<PdfInspect::ImageEntry> images = PdfInspect::images(exportPages({Page{}, turned}));
-        QCOMPARE(images.size(), 2);
-        QCOMPARE(QSize(images[0].width, images[0].height), QSize(600, 800));
-        QCOMPARE(QSize(images[1].width, images[1].height), QSize(400, 600));
+        const auto pixels = [pixelsPerInch](double points) { return points * pixelsPerInch / 72; };
+        const auto check = [&](const PdfInspect::ImageEntry &image, QSizeF points) {
+            return qAbs(image.width - pixels(points.width())) <= 1 && qAbs(image.height - pixels(points.height())) <= 1;
+        };
+        const QList<PdfInspect::ImageEntry> kept = PdfInspect::images(exportPages({filtered}, quality));
+        QCOMPARE(kept.size(), 1);
+        QVERIFY(check(kept[0], QSizeF(600, 800)));
+        const QList<PdfInspect::ImageEntry> flat =
+            PdfInspect::images(exportPages({Page{}, turned}, quality, PdfEditorPageOutput::flatten));
+        QCOMPARE(flat.size(), 2);
+        QVERIFY(check(flat[0], QSizeF(600, 800)));
+        QVERIFY2(check(flat[1], QSizeF(400, 600)),
+                 qPrintable(QStringLiteral("%1 x %2").arg(flat[1].width).arg(flat[1].height)));
     }
 
     void sheetKeepsContentCentredWithBlankBorders()
@@ -239,9 +279,12 @@ private slots:
         source.addPage(QSizeF(300, 400));
         source.drawImage(PdfImage::fromImage(photo), QRectF(0, 0, 300, 400));
         m_source = source.finish();
-        const QByteArray low = exportPages({Page{}}, PdfEditorExportQuality::low);
-        const QByteArray high = exportPages({Page{}}, PdfEditorExportQuality::high);
+        const QByteArray low = exportPages({Page{}}, PdfEditorExportQuality::low, PdfEditorPageOutput::flatten);
+        const QByteArray high = exportPages({Page{}}, PdfEditorExportQuality::high, PdfEditorPageOutput::flatten);
+        // The same page with its content kept carries the source's picture as it was.
+        const QImage kept = PdfInspect::decodedImages(exportPages({Page{}})).value(0);
         m_source = quadrantsPdf();
+        QCOMPARE(kept.convertToFormat(QImage::Format_RGB32), photo);
 
         const QList<QByteArray> lowJpegs = PdfInspect::jpegStreams(low);
         const QList<QByteArray> highJpegs = PdfInspect::jpegStreams(high);
@@ -329,10 +372,11 @@ private slots:
         // Centred at (84, 28): its top-left corner is the page's.
         page.signatures = {PdfEditorSignatureAnnotation(QStringLiteral("s"), bytes, 0.14, 0.035, 1.0 / 3)};
         const QByteArray pdf = exportPages({page});
+        // The source's four pictures, then the signature.
         const QList<PdfInspect::ImageEntry> images = PdfInspect::images(pdf);
-        QCOMPARE(images.size(), 2);
-        QCOMPARE(images[1].encoding, encoding);
-        QCOMPARE(QSize(images[1].width, images[1].height), QSize(336, 112));
+        QCOMPARE(images.size(), 5);
+        QCOMPARE(images[4].encoding, encoding);
+        QCOMPARE(QSize(images[4].width, images[4].height), QSize(336, 112));
 
         // 168 × 56 points from the top-left corner.
         const QImage rendered = PdfInspect::renderPage(pdf, 1, 72).convertToFormat(QImage::Format_RGB32);
@@ -341,7 +385,7 @@ private slots:
         QVERIFY(near(rendered.pixelColor(171, 20), kRed, 12));
         QVERIFY(near(rendered.pixelColor(20, 59), kRed, 12));
         if (encoding == QLatin1String("jpeg"))
-            QCOMPARE(PdfInspect::jpegStreams(pdf).value(1), bytes);
+            QCOMPARE(PdfInspect::jpegStreams(pdf).value(0), bytes);
     }
 
     void signatureWithoutImageBytesIsLeftOut()
@@ -356,7 +400,7 @@ private slots:
         };
         const QByteArray pdf = exportPages({page});
         QCOMPARE(PdfInspect::pageCount(pdf), 1);
-        QCOMPARE(PdfInspect::images(pdf).size(), 1); // the page picture only
+        QCOMPARE(PdfInspect::images(pdf).size(), 4); // the source's own only
         QCOMPARE(PdfInspect::text(pdf).simplified(), QStringLiteral("kept"));
     }
 
@@ -438,7 +482,7 @@ private slots:
         // with it the good pages.
         const TaskOutcome<PdfEditorExportResult> outcome = runTask(PdfEditorExport::assemble(
             documentOf({turned, pageAt(0, 1), pageAt(0, 2), pageAt(0, 0)}), pool, PdfEditorExportQuality::medium));
-        QVERIFY(outcome.value);
+        QVERIFY2(outcome.value, outcome.errorText().c_str());
         const QList<QSizeF> sizes = PdfInspect::pageSizes(outcome.value->bytes);
         QCOMPARE(sizes.size(), 2);
         QVERIFY(sizeNear(sizes[0], QSizeF(595.275590551181, 419.5275590551181)));

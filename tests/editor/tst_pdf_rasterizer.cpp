@@ -27,6 +27,31 @@ class TestPdfRasterizer : public QObject
     Q_OBJECT
 
 private slots:
+    void aRenderPastItsDeadlineIsNotDrawable()
+    {
+        // A render that never ends (as in a renderer caught in a loop).
+        QPromise<QImage> hanging;
+        hanging.start();
+        QElapsedTimer clock;
+        clock.start();
+        QFuture<QImage> bounded = withRenderDeadline(hanging.future(), std::chrono::milliseconds(200));
+        bounded.waitForFinished();
+        QVERIFY(bounded.result().isNull());
+        QVERIFY2(clock.elapsed() >= 190 && clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+
+        // One that ends in time keeps its picture, or its error.
+        QImage picture(3, 2, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QCOMPARE(withRenderDeadline(QtFuture::makeReadyFuture(picture), std::chrono::seconds(5)).result(), picture);
+        QPromise<QImage> failing;
+        failing.start();
+        failing.setException(std::make_exception_ptr(PdfRasterizerError(QStringLiteral("The page does not exist."))));
+        failing.finish();
+        QCOMPARE(failureOf(withRenderDeadline(failing.future(), std::chrono::seconds(5))),
+                 QStringLiteral("The page does not exist."));
+        hanging.finish();
+    }
+
     void opensAndReportsPageSizes()
     {
         PdfRasterizerQtPdf rasterizer;

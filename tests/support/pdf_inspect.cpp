@@ -71,12 +71,30 @@ QList<QSizeF> pageSizes(const QByteArray &pdf)
     return sizes;
 }
 
+QList<QSizeF> shownPageSizes(const QByteArray &pdf)
+{
+    Workspace ws(pdf);
+    const QString info =
+        QString::fromUtf8(run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                                          QStringLiteral("-l"), QStringLiteral("100000"), ws.pdfPath}));
+    QList<QSizeF> sizes;
+    static const QRegularExpression line(
+        QStringLiteral("^Page\\s+\\d+ size:\\s+([\\d.]+) x ([\\d.]+) pts.*\\n^Page\\s+\\d+ rot:\\s+(\\d+)"),
+        QRegularExpression::MultilineOption);
+    for (auto it = line.globalMatch(info); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QSizeF size(m.captured(1).toDouble(), m.captured(2).toDouble());
+        sizes.append(m.captured(3).toInt() % 180 != 0 ? size.transposed() : size);
+    }
+    return sizes;
+}
+
 QString text(const QByteArray &pdf)
 {
     Workspace ws(pdf);
     QString result =
-        QString::fromUtf8(run(QStringLiteral("pdftotext"),
-                              {QStringLiteral("-enc"), QStringLiteral("UTF-8"), ws.pdfPath, QStringLiteral("-")}));
+        QString::fromUtf8(run(QStringLiteral("pdftotext"), {QStringLiteral("-cropbox"), QStringLiteral("-enc"),
+                                                            QStringLiteral("UTF-8"), ws.pdfPath, QStringLiteral("-")}));
     static const QRegularExpression bidiMarks(QStringLiteral("[\\x{202A}-\\x{202E}]"));
     return result.remove(bidiMarks);
 }
@@ -84,9 +102,9 @@ QString text(const QByteArray &pdf)
 QList<Word> words(const QByteArray &pdf)
 {
     Workspace ws(pdf);
-    const QString html =
-        QString::fromUtf8(run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-enc"),
-                                                            QStringLiteral("UTF-8"), ws.pdfPath, QStringLiteral("-")}));
+    const QString html = QString::fromUtf8(
+        run(QStringLiteral("pdftotext"), {QStringLiteral("-cropbox"), QStringLiteral("-bbox"), QStringLiteral("-enc"),
+                                          QStringLiteral("UTF-8"), ws.pdfPath, QStringLiteral("-")}));
     QList<Word> result;
     int page = 0;
     static const QRegularExpression token(
@@ -172,9 +190,11 @@ QImage renderPage(const QByteArray &pdf, int page, int dpi)
 {
     Workspace ws(pdf);
     const QString prefix = ws.dir.filePath(QStringLiteral("page"));
-    run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi),
-                                     QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                     QString::number(page), QStringLiteral("-singlefile"), ws.pdfPath, prefix});
+    // The crop box, as viewers show a page (the tool draws the media box by default).
+    run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-cropbox"), QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi),
+         QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
+         QStringLiteral("-singlefile"), ws.pdfPath, prefix});
     return QImage(prefix + QStringLiteral(".png"));
 }
 

@@ -30,6 +30,10 @@ bool available(QString *why = nullptr);
 
 int pageCount(const QByteArray &pdf);
 QList<QSizeF> pageSizes(const QByteArray &pdf);
+// The sizes as a viewer shows the pages: exchanged for pages turned a quarter.
+QList<QSizeF> shownPageSizes(const QByteArray &pdf);
+// Text and words are those inside the crop box, as a viewer shows the page
+// (positions from its top-left corner).
 // The text as pdftotext extracts it, without the bidi embedding marks it puts
 // around right-to-left runs.
 QString text(const QByteArray &pdf);

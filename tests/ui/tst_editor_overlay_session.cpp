@@ -303,7 +303,7 @@ private slots:
         QFile file(saved);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray pdf = file.readAll();
-        const QList<QSizeF> sizes = PdfInspect::pageSizes(pdf);
+        const QList<QSizeF> sizes = PdfInspect::shownPageSizes(pdf);
         QCOMPARE(sizes.size(), 1);
         // The turned page's cropped part.
         QVERIFY2(qAbs(sizes.first().width() - 792 * crop.width()) < 1

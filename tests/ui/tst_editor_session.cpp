@@ -194,8 +194,10 @@ private slots:
         QFile savedFile(saved);
         QVERIFY(savedFile.open(QIODevice::ReadOnly));
         const QByteArray savedBytes = savedFile.readAll();
-        const QList<QSizeF> sizes = PdfInspect::pageSizes(savedBytes);
-        // The turned tall page now lies wide, at the end.
+        const QList<QSizeF> sizes = PdfInspect::shownPageSizes(savedBytes);
+        // The turned tall page now lies wide, at the end; every page is its
+        // source page (drawn, not pictured).
+        QVERIFY(PdfInspect::images(savedBytes).isEmpty());
         QVERIFY2(sizes.size() == 3 && sameSize(sizes[0], wide) && sameSize(sizes[1], square)
                      && sameSize(sizes[2], QSizeF(400, 300)),
                  qPrintable(describe(sizes)));
@@ -218,6 +220,12 @@ private slots:
             return file.open(QIODevice::ReadOnly) ? PdfInspect::pageCount(file.readAll()) : -1;
         };
         QTRY_COMPARE_WITH_TIMEOUT(printedPages(), 3, 60000);
+        // Printed to a file, the pages are the saved ones themselves.
+        QFile printedFile(printed);
+        QVERIFY(printedFile.open(QIODevice::ReadOnly));
+        const QByteArray printedBytes = printedFile.readAll();
+        QCOMPARE(PdfInspect::shownPageSizes(printedBytes), sizes);
+        QVERIFY(PdfInspect::images(printedBytes).isEmpty());
         QVERIFY(saveSnapshotAfterLayout(window.get(), QStringLiteral("session-7-after-print")));
     }
 };

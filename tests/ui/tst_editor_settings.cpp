@@ -12,6 +12,7 @@
 #include "support/fake_pdf_rasterizer.h"
 #include "support/task_outcome.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPromise>
@@ -175,6 +176,20 @@ private slots:
         QVERIFY(!panel.qualityCards().at(0)->isSelected());
     }
 
+    void flattenPagesIsOffUntilChosen()
+    {
+        makeEditor(1);
+        EditSettingsPanel panel(m_editor);
+        QVERIFY(!panel.flattenBox()->isChecked());
+        QVERIFY(!m_editor->flattenPages());
+        QTest::mouseClick(panel.flattenBox(), Qt::LeftButton, {}, QPoint(6, panel.flattenBox()->height() / 2));
+        QVERIFY(m_editor->flattenPages());
+        // The controller's state shows, whoever changed it.
+        m_editor->setFlattenPages(false);
+        QVERIFY(!panel.flattenBox()->isChecked());
+        QVERIFY(panel.qualityDescription()->text().contains(QStringLiteral("pictures")));
+    }
+
     void savingMakesThePanelInert()
     {
         makeEditor(1);
@@ -194,6 +209,7 @@ private slots:
 
         QTest::mouseClick(panel->qualityCards().at(1), Qt::LeftButton);
         QCOMPARE(m_editor->exportQuality(), PdfEditorExportQuality::low);
+        QVERIFY(!panel->flattenBox()->isEnabled());
         QTest::mouseClick(panel->renameButton(), Qt::LeftButton);
         QCOMPARE(RenameFileDialog::openOn(m_window.get()), nullptr);
 

@@ -148,10 +148,10 @@ private slots:
 
         const QByteArray printed = readFile(script->outputFile);
         QCOMPARE(PdfInspect::pageCount(printed), 3);
-        // Rendered at the printer's resolution, at most 300 dpi: 200 points are 833 pixels.
+        // A PDF file gets the pages themselves: the source's 2 × 2 pictures, no renderings.
         const QList<PdfInspect::ImageEntry> images = PdfInspect::images(printed);
         QCOMPARE(images.size(), 3);
-        QVERIFY2(qAbs(images[0].width - 833) <= 1, qPrintable(QString::number(images[0].width)));
+        QCOMPARE(QSize(images[0].width, images[0].height), QSize(2, 2));
         const QList<QSizeF> sizes = PdfInspect::pageSizes(printed);
         QCOMPARE(sizes.size(), 3);
         for (int i = 0; i < 3; ++i) {
@@ -168,6 +168,22 @@ private slots:
         }
     }
 
+    void printersGetAtLeast300Dpi_data()
+    {
+        QTest::addColumn<int>("reported");
+        QTest::addColumn<int>("rendered");
+        QTest::newRow("nothing reported") << 0 << 300;
+        QTest::newRow("coarse printer") << 150 << 300;
+        QTest::newRow("its own resolution") << 360 << 360;
+        QTest::newRow("fine printer") << 1200 << 600;
+    }
+    void printersGetAtLeast300Dpi()
+    {
+        QFETCH(int, reported);
+        QFETCH(int, rendered);
+        QCOMPARE(pdfEditorPrintResolution(reported), rendered);
+    }
+
     void printsTheChosenPageRange()
     {
         auto script = std::make_shared<FakePrintDialog::Script>();
@@ -177,9 +193,11 @@ private slots:
         script->toPage = 3;
         const TaskOutcome<void> outcome = runTask(printService(script).printPdf(threePagePdf()), 60000);
         QVERIFY2(!outcome.error, outcome.errorText().c_str());
-        const QList<QSizeF> sizes = PdfInspect::pageSizes(readFile(script->outputFile));
+        const QByteArray printed = readFile(script->outputFile);
+        const QList<QSizeF> sizes = PdfInspect::pageSizes(printed);
         QCOMPARE(sizes.size(), 2);
         QVERIFY(qAbs(sizes[0].width() - 400) < 1);
+        QCOMPARE(PdfInspect::images(printed).size(), 2);
     }
 };
 

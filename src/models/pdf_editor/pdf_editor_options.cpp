@@ -13,6 +13,19 @@ int jpegQuality(PdfEditorExportQuality quality)
     return 72;
 }
 
+int pictureResolution(PdfEditorExportQuality quality)
+{
+    switch (quality) {
+    case PdfEditorExportQuality::low:
+        return 100;
+    case PdfEditorExportQuality::medium:
+        return 150;
+    case PdfEditorExportQuality::high:
+        return 300;
+    }
+    return 100;
+}
+
 double fontSizeFraction(PdfEditorTextFontSize size)
 {
     switch (size) {

@@ -2,11 +2,20 @@
 
 #include <QString>
 
-// JPEG quality of the page pictures written on export. The editor starts with low.
+// How finely the pages that must become pictures are saved (a page with a
+// colour filter, every page when flattening, a page whose structure cannot be
+// read). Pages kept as they are do not depend on it. The editor starts with low.
 enum class PdfEditorExportQuality { low, medium, high };
 
-// 72, 88 or 95.
+// JPEG quality of those pictures: 72, 88 or 95.
 int jpegQuality(PdfEditorExportQuality quality);
+// Their resolution in pixels per inch: 100, 150 or 300.
+int pictureResolution(PdfEditorExportQuality quality);
+
+// What a saved page is made of. `keepContent`: the source page itself (text,
+// vectors, links kept), a picture only where a filter needs one. `flatten`:
+// every page a picture, so nothing on it can be copied or changed.
+enum class PdfEditorPageOutput { keepContent, flatten };
 
 // Size class of a placed text. The editor starts with medium.
 enum class PdfEditorTextFontSize { small, medium, large };

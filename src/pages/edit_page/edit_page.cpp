@@ -11,6 +11,7 @@
 #include "pages/edit_page/empty_upload_panel.h"
 #include "pages/edit_page/settings/edit_settings_panel.h"
 #include "pages/edit_page/settings/filter_thumbnails_row.h"
+#include "pages/edit_page/settings/password_dialog.h"
 #include "pages/edit_page/settings/rename_file_dialog.h"
 #include "services/ui/conversion_download.h"
 #include "services/ui/pdf_editor_print.h"
@@ -112,6 +113,9 @@ PdfEditorDialogs EditPage::appDialogs(QWidget *page)
     dialogs.editText = [guard](QString text) { return askForEditedText(guard, text); };
     dialogs.renameFile = [guard](QString name) { return RenameFileDialog::show(guard, name); };
     dialogs.createSignature = [guard] { return askForSignature(guard); };
+    dialogs.askPassword = [guard](QString fileName, bool wrongBefore) {
+        return askForPdfPassword(guard, fileName, wrongBefore);
+    };
     return dialogs;
 }
 

@@ -7,7 +7,10 @@
 
 namespace {
 
-QString fromStd(const std::string &text) { return QString::fromStdString(text); }
+QString fromStd(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
 
 } // namespace
 
@@ -23,9 +26,6 @@ std::shared_ptr<PdfStructureDocument> PdfStructureDocument::open(const QByteArra
         doc->m_qpdf->processMemoryFile("input", doc->m_bytes.constData(), size_t(doc->m_bytes.size()),
                                        pw.empty() ? nullptr : pw.c_str());
         doc->m_wasEncrypted = doc->m_qpdf->isEncrypted();
-        // Reading the page tree walks every page: loops and unreadable trees
-        // fail here rather than later in a writer or renderer.
-        QPDFPageDocumentHelper(*doc->m_qpdf).getAllPages();
     } catch (const QPDFExc &e) {
         if (e.getErrorCode() == qpdf_e_password) {
             throw PdfStructureError(pw.empty() ? PdfStructureError::Kind::passwordRequired
@@ -36,6 +36,13 @@ std::shared_ptr<PdfStructureDocument> PdfStructureDocument::open(const QByteArra
         throw PdfStructureError(PdfStructureError::Kind::damaged, fromStd(e.getMessageDetail()));
     } catch (const std::exception &e) {
         throw PdfStructureError(PdfStructureError::Kind::damaged, fromStd(e.what()));
+    }
+    try {
+        // Reading the page tree walks every page: loops and unreadable trees
+        // fail here rather than later in a writer or renderer.
+        QPDFPageDocumentHelper(*doc->m_qpdf).getAllPages();
+    } catch (const std::exception &e) {
+        throw PdfStructureError(PdfStructureError::Kind::pageTree, fromStd(e.what()));
     }
     return doc;
 }

@@ -14,7 +14,9 @@ class QPDF;
 class PdfStructureError : public std::runtime_error
 {
 public:
-    enum class Kind { damaged, passwordRequired, wrongPassword, writeFailed };
+    // pageTree: the file reads, but its page tree is broken in a way that
+    // can hang a renderer (a tree that contains itself, say).
+    enum class Kind { damaged, passwordRequired, wrongPassword, writeFailed, pageTree };
 
     PdfStructureError(Kind kind, const QString &message)
         : std::runtime_error(message.toStdString()), m_kind(kind), m_message(message)
@@ -38,7 +40,8 @@ class PdfStructureDocument
 public:
     // Throws PdfStructureError: passwordRequired when the file is locked and
     // no password was given, wrongPassword when the given one does not open
-    // it, damaged when it is not a PDF or cannot be repaired.
+    // it, damaged when it is not a PDF or cannot be repaired, pageTree when its
+    // page tree cannot be walked.
     static std::shared_ptr<PdfStructureDocument> open(const QByteArray &bytes, const QString &password = {});
 
     // A new document without pages, for assembling output.
@@ -65,9 +68,8 @@ private:
 
 using PdfStructureDocumentPtr = std::shared_ptr<PdfStructureDocument>;
 
-struct PdfWriteOptions
-{
-    bool objectStreams = true;   // pack small objects into compressed streams
+struct PdfWriteOptions {
+    bool objectStreams = true;    // pack small objects into compressed streams
     bool recompressFlate = false; // decode and compress Flate streams again
     bool keepEncryption = false;  // false: the output is never encrypted
     bool staticId = false;        // tests only: the same bytes for the same input

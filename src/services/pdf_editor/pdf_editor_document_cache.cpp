@@ -46,6 +46,10 @@ struct PdfEditorDocumentCache::State : std::enable_shared_from_this<State> {
     qint64 idleBudget = 0;
     mutable QMutex mutex;
     QHash<Key, Entry> entries;
+    // The password last given for a locked document, so that openings that
+    // know only its bytes (page renders, a document reopened after it left
+    // the cache) open it too. Kept in memory only.
+    QHash<Key, QString> passwords;
     quint64 clock = 0;
     int openings = 0;
 
@@ -184,11 +188,21 @@ PdfEditorDocumentCache::~PdfEditorDocumentCache() = default;
 
 QFuture<PdfRasterDocumentPtr> PdfEditorDocumentCache::open(const QByteArray &bytes)
 {
+    return openWithPassword(bytes, QString());
+}
+
+QFuture<PdfRasterDocumentPtr> PdfEditorDocumentCache::openWithPassword(const QByteArray &bytes, const QString &given)
+{
     const Key key = keyOf(bytes);
     std::shared_ptr<State::Opening> opening;
     std::shared_ptr<QPromise<PdfRasterDocumentPtr>> promise;
+    QString password = given;
     {
         QMutexLocker lock(&m_state->mutex);
+        if (password.isEmpty())
+            password = m_state->passwords.value(key);
+        else
+            m_state->passwords.insert(key, password);
         auto found = m_state->entries.find(key);
         if (found != m_state->entries.end() && found->document)
             return QtFuture::makeReadyFuture(m_state->leaseLocked(*found, key));
@@ -204,7 +218,7 @@ QFuture<PdfRasterDocumentPtr> PdfEditorDocumentCache::open(const QByteArray &byt
         ++m_state->openings;
     }
     // Outside the lock: an opening that is finished already settles right here.
-    QFuture<PdfRasterDocumentPtr> started = m_state->rasterizer->open(bytes);
+    QFuture<PdfRasterDocumentPtr> started = m_state->rasterizer->openWithPassword(bytes, password);
     std::weak_ptr<State> weak = m_state;
     started.then(QtFuture::Launch::Sync, [weak, key, opening](QFuture<PdfRasterDocumentPtr> done) {
         PdfRasterDocumentPtr document;

@@ -32,6 +32,9 @@ public:
     ~PdfEditorDocumentCache() override;
 
     QFuture<PdfRasterDocumentPtr> open(const QByteArray &bytes) override;
+    // A password given once is remembered for the bytes: later open() calls
+    // for the same document use it.
+    QFuture<PdfRasterDocumentPtr> openWithPassword(const QByteArray &bytes, const QString &password) override;
 
     // How many documents the underlying rasteriser was asked to open.
     int openings() const;

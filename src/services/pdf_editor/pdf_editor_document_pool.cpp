@@ -11,6 +11,7 @@ struct PdfEditorDocumentPool::State {
         // The opening in progress, shared by every request made meanwhile.
         std::optional<QFuture<PdfRasterDocumentPtr>> opening;
         quint64 openingId = 0;
+        QString password;
     };
     QList<Slot> entries;
     // Bumped by closeAll: an opening that started before it must not fill a slot.
@@ -26,7 +27,7 @@ PdfEditorDocumentPool::PdfEditorDocumentPool(const PdfEditorDocumentPool &other)
     : m_rasterizer(other.m_rasterizer), m_state(std::make_shared<State>())
 {
     for (const auto &slot : other.m_state->entries)
-        m_state->entries.append({slot.bytes, nullptr, std::nullopt});
+        m_state->entries.append({slot.bytes, nullptr, std::nullopt, 0, slot.password});
 }
 
 PdfEditorDocumentPool &PdfEditorDocumentPool::operator=(const PdfEditorDocumentPool &other)
@@ -40,7 +41,7 @@ PdfEditorDocumentPool::~PdfEditorDocumentPool() = default;
 
 int PdfEditorDocumentPool::addDocument(const QByteArray &bytes)
 {
-    m_state->entries.append({bytes, nullptr, std::nullopt});
+    m_state->entries.append({bytes, nullptr, std::nullopt, 0, QString()});
     return int(m_state->entries.size()) - 1;
 }
 
@@ -52,6 +53,16 @@ int PdfEditorDocumentPool::documentCount() const
 const QByteArray &PdfEditorDocumentPool::documentBytes(int index) const
 {
     return m_state->entries.at(index).bytes;
+}
+
+QString PdfEditorDocumentPool::documentPassword(int index) const
+{
+    return m_state->entries.at(index).password;
+}
+
+void PdfEditorDocumentPool::setDocumentPassword(int index, const QString &password)
+{
+    m_state->entries[index].password = password;
 }
 
 bool PdfEditorDocumentPool::isOpened(int index) const
@@ -69,7 +80,7 @@ QCoro::Task<PdfRasterDocumentPtr> PdfEditorDocumentPool::open(int index)
         if (slot.opened)
             co_return PdfRasterDocumentPtr(slot.opened);
         if (!slot.opening) {
-            slot.opening = m_rasterizer->open(slot.bytes);
+            slot.opening = m_rasterizer->openWithPassword(slot.bytes, slot.password);
             slot.openingId = ++state->lastOpeningId;
         }
     }
@@ -118,7 +129,7 @@ QCoro::Task<> PdfEditorDocumentPool::replaceFromBytes(QList<QByteArray> list)
     co_await closeAll();
     state->entries.clear();
     for (const auto &bytes : std::as_const(list))
-        state->entries.append({bytes, nullptr, std::nullopt});
+        state->entries.append({bytes, nullptr, std::nullopt, 0, QString()});
 }
 
 QCoro::Task<> PdfEditorDocumentPool::closeAll()

@@ -35,6 +35,10 @@ public:
 
     int documentCount() const;
     const QByteArray &documentBytes(int index) const;
+    // The password a locked document opens with (empty for none). Setting it
+    // affects later openings only; it is kept in memory, never written out.
+    QString documentPassword(int index) const;
+    void setDocumentPassword(int index, const QString &password);
     bool isOpened(int index) const;
 
     // The opened document of the slot, opening it on first use. Requests for a

@@ -41,10 +41,13 @@ void drawContentLayer(PdfWriter &writer, const PdfEditorExportPage &page)
     const QSizeF box = page.contentSize;
     writer.clipRect(QRectF(QPointF(0, 0), box));
 
-    if (page.prepared)
-        writer.drawImage(page.picture, QRectF(QPointF(0, 0), box));
-    else
-        drawFallbackPicture(writer, page);
+    // Without a picture this is an overlay: the page's own content lies under it.
+    if (!page.picture.isNull()) {
+        if (page.prepared)
+            writer.drawImage(page.picture, QRectF(QPointF(0, 0), box));
+        else
+            drawFallbackPicture(writer, page);
+    }
 
     for (const PdfEditorTextAnnotation &text : page.texts) {
         const PdfTextStyle style{box.height() * fontSizeFraction(text.fontSize()), text.color(), true};
@@ -96,6 +99,17 @@ void writePdfEditorExportPage(PdfWriter &writer, const PdfEditorExportPage &page
         toSheet.scale(fitted.width() / box.width(), fitted.height() / box.height());
         writer.transform(toSheet);
     }
+    drawContentLayer(writer, page);
+    writer.restore();
+}
+
+void writePdfEditorOverlayPage(PdfWriter &writer, const PdfEditorExportPage &page)
+{
+    const QSizeF box = page.contentSize;
+    if (!(box.width() > 0) || !(box.height() > 0))
+        throw std::runtime_error("Invalid page size.");
+    writer.addPage(box);
+    writer.save();
     drawContentLayer(writer, page);
     writer.restore();
 }

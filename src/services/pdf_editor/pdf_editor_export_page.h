@@ -41,3 +41,8 @@ PdfImage pdfEditorSignatureImage(const QByteArray &bytes);
 // content box fitted and centred on it, or exactly the content box for
 // `original`.
 void writePdfEditorExportPage(PdfWriter &writer, const PdfEditorExportPage &page);
+
+// Adds a page of exactly the content box with only the page's texts and
+// signatures (its picture is not drawn): laid over the source page itself,
+// it puts them where the screen shows them.
+void writePdfEditorOverlayPage(PdfWriter &writer, const PdfEditorExportPage &page);

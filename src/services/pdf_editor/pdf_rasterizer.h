@@ -8,6 +8,7 @@
 #include <QSizeF>
 #include <QString>
 
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 
@@ -16,12 +17,18 @@
 class PdfRasterizerError : public std::runtime_error
 {
 public:
-    explicit PdfRasterizerError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message)
+    // What the caller can do about it: ask for a password, or nothing.
+    enum class Reason { unreadable, passwordRequired, wrongPassword };
+
+    explicit PdfRasterizerError(const QString &message, Reason reason = Reason::unreadable)
+        : std::runtime_error(message.toStdString()), m_message(message), m_reason(reason)
     {}
     QString message() const { return m_message; }
+    Reason reason() const { return m_reason; }
 
 private:
     QString m_message;
+    Reason m_reason;
 };
 
 // One opened PDF. Page count and page sizes are read when the document is
@@ -61,6 +68,16 @@ public:
     // The future fails with PdfRasterizerError for data that cannot be read.
     // The bytes are kept (shared, never changed) while the document is open.
     virtual QFuture<PdfRasterDocumentPtr> open(const QByteArray &bytes) = 0;
+
+    // The same for a locked PDF with its password (empty: none). A locked file
+    // fails with reason passwordRequired without a password and wrongPassword
+    // with one that does not open it. Rasterisers that know no passwords open
+    // the bytes as they are.
+    virtual QFuture<PdfRasterDocumentPtr> openWithPassword(const QByteArray &bytes, const QString &password)
+    {
+        Q_UNUSED(password);
+        return open(bytes);
+    }
 };
 
 // The process-wide rasteriser, created on first use.
@@ -69,3 +86,11 @@ std::shared_ptr<PdfRasterizer> defaultPdfRasterizer();
 // Pixel size for rendering a page of `points` at `pixelsPerPoint`: rounded
 // (page sizes can be fractional) and at least one pixel each way.
 QSize pdfRenderPixelSize(QSizeF points, double pixelsPerPoint = 1.0);
+
+// The render as given, or a null image (a page that cannot be drawn) when it
+// has not finished within `deadline`. Its exception, if it fails in time,
+// passes through. A render that is given up on still runs to its end.
+QFuture<QImage> withRenderDeadline(QFuture<QImage> render, std::chrono::milliseconds deadline);
+
+// How long one page may take to render before it counts as not drawable.
+constexpr std::chrono::milliseconds kPdfRenderDeadline{30000};

@@ -1,5 +1,7 @@
 #include "services/pdf_editor/pdf_rasterizer_qtpdf.h"
 
+#include "services/pdf/pdf_structure.h"
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QPainter>
@@ -95,14 +97,42 @@ struct PdfRasterizerQtPdf::Worker {
 
 namespace {
 
-QString openErrorMessage(QPdfDocument::Error error)
+PdfRasterizerError openError(QPdfDocument::Error error, bool withPassword)
 {
     switch (error) {
     case QPdfDocument::Error::IncorrectPassword:
+        return withPassword ? PdfRasterizerError(QStringLiteral("The password is not correct."),
+                                                 PdfRasterizerError::Reason::wrongPassword)
+                            : PdfRasterizerError(QStringLiteral("The PDF file is password-protected."),
+                                                 PdfRasterizerError::Reason::passwordRequired);
     case QPdfDocument::Error::UnsupportedSecurityScheme:
-        return QStringLiteral("The PDF file is password-protected.");
+        return PdfRasterizerError(QStringLiteral("The PDF file is password-protected."));
     default:
-        return QStringLiteral("The file is not a readable PDF.");
+        return PdfRasterizerError(QStringLiteral("The file is not a readable PDF."));
+    }
+}
+
+// The renderer gets no file whose page tree qpdf cannot walk: such a tree (one
+// that contains itself, say) keeps the renderer busy for ever, and with it
+// every later open and render, which all share its one lock. Files qpdf finds
+// merely damaged are still the renderer's to try: it repairs others than qpdf.
+void checkStructure(const QByteArray &bytes, const QString &password)
+{
+    try {
+        PdfStructureDocument::open(bytes, password);
+    } catch (const PdfStructureError &e) {
+        switch (e.kind()) {
+        case PdfStructureError::Kind::pageTree:
+            throw PdfRasterizerError(QStringLiteral("The PDF's page tree is broken."));
+        case PdfStructureError::Kind::passwordRequired:
+            throw PdfRasterizerError(QStringLiteral("The PDF file is password-protected."),
+                                     PdfRasterizerError::Reason::passwordRequired);
+        case PdfStructureError::Kind::wrongPassword:
+            throw PdfRasterizerError(QStringLiteral("The password is not correct."),
+                                     PdfRasterizerError::Reason::wrongPassword);
+        default:
+            break;
+        }
     }
 }
 
@@ -151,7 +181,9 @@ public:
     QFuture<QImage> renderPage(int pageIndex, QSize pixelSize, QColor background) const override
     {
         const bool validPage = pageIndex >= 0 && pageIndex < pageCount();
-        return m_worker->run<QImage>([pdf = m_pdf, pageIndex, pixelSize, background, validPage] {
+        // Bounded: a page that keeps the renderer busy counts as not drawable,
+        // and its caller goes on.
+        return withRenderDeadline(m_worker->run<QImage>([pdf = m_pdf, pageIndex, pixelSize, background, validPage] {
             if (!validPage)
                 throw PdfRasterizerError(QStringLiteral("The page does not exist."));
             if (!pdf->document)
@@ -162,7 +194,8 @@ public:
             if (rendered.isNull())
                 return QImage();
             return composeOver(rendered, pixelSize, background.isValid() ? background : QColor(Qt::white));
-        });
+        }),
+                                  kPdfRenderDeadline);
     }
 
     QFuture<void> close() override
@@ -202,20 +235,28 @@ void PdfRasterizerQtPdf::stop()
 
 QFuture<PdfRasterDocumentPtr> PdfRasterizerQtPdf::open(const QByteArray &bytes)
 {
+    return openWithPassword(bytes, QString());
+}
+
+QFuture<PdfRasterDocumentPtr> PdfRasterizerQtPdf::openWithPassword(const QByteArray &bytes, const QString &password)
+{
     std::weak_ptr<Worker> weakWorker = m_worker;
     Worker *worker = m_worker.get();
-    return worker->run<PdfRasterDocumentPtr>([weakWorker, worker, bytes]() -> PdfRasterDocumentPtr {
+    return worker->run<PdfRasterDocumentPtr>([weakWorker, worker, bytes, password]() -> PdfRasterDocumentPtr {
+        checkStructure(bytes, password);
         // QtPdf reads the device lazily, page by page: the buffer must live
         // as long as the document, so the document owns it.
         auto *document = new QPdfDocument(worker->context);
+        if (!password.isEmpty())
+            document->setPassword(password);
         auto *buffer = new QBuffer(document);
         buffer->setData(bytes);
         buffer->open(QIODevice::ReadOnly);
         document->load(buffer);
         if (document->status() != QPdfDocument::Status::Ready || document->error() != QPdfDocument::Error::None) {
-            const QString message = openErrorMessage(document->error());
+            const PdfRasterizerError error = openError(document->error(), !password.isEmpty());
             delete document;
-            throw PdfRasterizerError(message);
+            throw error;
         }
         QList<QSizeF> sizes;
         for (int i = 0; i < document->pageCount(); ++i)

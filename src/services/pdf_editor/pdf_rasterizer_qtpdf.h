@@ -15,6 +15,7 @@ public:
     ~PdfRasterizerQtPdf() override;
 
     QFuture<PdfRasterDocumentPtr> open(const QByteArray &bytes) override;
+    QFuture<PdfRasterDocumentPtr> openWithPassword(const QByteArray &bytes, const QString &password) override;
 
     // Ends the worker thread now (calls still queued fail with an error);
     // its documents are freed with the last handle as usual.

@@ -1,6 +1,7 @@
 #include "services/ui/pdf_editor_print.h"
 
 #include "core/background_work.h"
+#include "services/pdf/pdf_assembly.h"
 #include "services/pdf_editor/pdf_writer.h"
 
 #include <QApplication>
@@ -10,16 +11,23 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QPromise>
+#include <QSaveFile>
+#include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 
 namespace {
 
-// Print pages are rendered from the page pictures of an export (one pixel per
-// point) plus vector text; finer than this only costs memory.
-constexpr int kMaxPrintDpi = 300;
+// How far a printing job has come, shared between the worker that prints and
+// the progress dialog on the UI thread.
+struct PrintProgress {
+    std::atomic<int> pagesDone = 0;
+    std::atomic<bool> cancelled = false;
+};
 
 class SystemPrintDialog : public PdfEditorPrintDialog
 {
@@ -64,14 +72,21 @@ QPageLayout sheetFor(QSizeF points)
 }
 
 // Runs on a worker thread: QPainter may paint on a QPrinter outside the GUI
-// thread. One job at a time, so two prints never interleave.
-std::exception_ptr printPages(QPrinter *printer, const PdfRasterDocumentPtr &document, int first, int last)
+// thread. One job at a time, so two prints never interleave. Each page is
+// rendered when its turn comes, so only one page picture is held at a time.
+std::exception_ptr printPages(QPrinter *printer, const PdfRasterDocumentPtr &document, int first, int last,
+                              const std::shared_ptr<PrintProgress> &progress)
 {
     static QMutex oneJobAtATime;
     QMutexLocker lock(&oneJobAtATime);
     try {
         QPainter painter;
         for (int page = first; page <= last; ++page) {
+            if (progress->cancelled) {
+                if (painter.isActive())
+                    printer->abort();
+                return {};
+            }
             const QSizeF points = document->pageSize(page);
             printer->setPageLayout(sheetFor(points));
             if (page == first) {
@@ -80,8 +95,9 @@ std::exception_ptr printPages(QPrinter *printer, const PdfRasterDocumentPtr &doc
             } else if (!printer->newPage()) {
                 throw PdfEditorPrintError("The printer could not start a new page.");
             }
-            const int dpi = std::min(printer->resolution(), kMaxPrintDpi);
+            const int dpi = pdfEditorPrintResolution(printer->resolution());
             const QImage image = document->renderPage(page, pdfRenderPixelSize(points, dpi / 72.0), Qt::white).result();
+            ++progress->pagesDone;
             if (image.isNull())
                 continue; // a page the rasteriser cannot draw stays blank
             const QRectF paper = printer->paperRect(QPrinter::DevicePixel);
@@ -97,7 +113,26 @@ std::exception_ptr printPages(QPrinter *printer, const PdfRasterDocumentPtr &doc
     }
 }
 
+// Print to a PDF file: the pages themselves, never pictures of them.
+std::exception_ptr writePdfFile(const QByteArray &bytes, int first, int last, int pageCount, const QString &path)
+{
+    try {
+        const QByteArray pages = first == 0 && last == pageCount - 1 ? bytes : pdfPageRange(bytes, first, last);
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(pages) != pages.size() || !file.commit())
+            throw PdfEditorPrintError("The PDF file could not be written.");
+        return {};
+    } catch (...) {
+        return std::current_exception();
+    }
+}
+
 } // namespace
+
+int pdfEditorPrintResolution(int printerDpi)
+{
+    return std::clamp(printerDpi, kMinPrintDpi, kMaxPrintDpi);
+}
 
 PdfEditorPrintDialogFactory PdfEditorPrint::systemDialog()
 {
@@ -154,9 +189,40 @@ QCoro::Task<> PdfEditorPrint::printPdf(QByteArray pdfBytes, QWidget *parent) con
             first = std::clamp(printer->fromPage() - 1, 0, pageCount - 1);
             last = std::clamp(printer->toPage() > 0 ? printer->toPage() - 1 : last, first, pageCount - 1);
         }
-        // The printer stays here, so it is released on this thread once the job has ended.
-        const QFuture<std::exception_ptr> printing = runInBackground(&printPages, printer.get(), document, first, last);
-        const std::exception_ptr failed = co_await printing;
+        std::exception_ptr failed;
+        const QString file = printer->outputFileName();
+        if (printer->outputFormat() == QPrinter::PdfFormat && !file.isEmpty()) {
+            const QFuture<std::exception_ptr> writing =
+                runInBackground(&writePdfFile, pdfBytes, first, last, pageCount, file);
+            failed = co_await writing;
+        } else {
+            auto progress = std::make_shared<PrintProgress>();
+            // Parentless: nothing but this coroutine destroys it while the job runs.
+            auto dialog = std::make_unique<QProgressDialog>(QStringLiteral("Printing…"), QStringLiteral("Cancel"), 0,
+                                                            last - first + 1);
+            dialog->setWindowTitle(QStringLiteral("Print"));
+            dialog->setWindowModality(Qt::ApplicationModal);
+            // Shown only for a job that takes a while.
+            dialog->setMinimumDuration(400);
+            QObject::connect(dialog.get(), &QProgressDialog::canceled, dialog.get(),
+                             [progress] { progress->cancelled = true; });
+            auto *ticker = new QTimer(dialog.get());
+            QObject::connect(ticker, &QTimer::timeout, dialog.get(), [dialog = dialog.get(), progress, first, last] {
+                const int done = progress->pagesDone;
+                dialog->setValue(std::min(done, last - first));
+                dialog->setLabelText(QStringLiteral("Printing page %1 of %2…")
+                                         .arg(std::min(done + 1, last - first + 1))
+                                         .arg(last - first + 1));
+            });
+            ticker->start(100);
+            dialog->setValue(0);
+            // The printer stays here, so it is released on this thread once the job has ended.
+            const QFuture<std::exception_ptr> printing =
+                runInBackground(&printPages, printer.get(), document, first, last, progress);
+            failed = co_await printing;
+            ticker->stop();
+            dialog.release()->deleteLater();
+        }
         const QFuture<void> closing = document->close();
         co_await closing;
         if (failed)

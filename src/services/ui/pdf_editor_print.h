@@ -42,11 +42,21 @@ signals:
 using PdfEditorPrintDialogFactory =
     std::function<std::unique_ptr<PdfEditorPrintDialog>(QPrinter *printer, QWidget *parent)>;
 
+// Printers get pages rendered at their own resolution, but at least this fine
+// (some report less, or nothing) and at most this fine (a page picture of a
+// finer one would not fit in memory: an A4 page at 600 dpi is 35 million pixels).
+constexpr int kMinPrintDpi = 300;
+constexpr int kMaxPrintDpi = 600;
+// The resolution a page is rendered at for a printer reporting `printerDpi`.
+int pdfEditorPrintResolution(int printerDpi);
+
 // Hands an exported PDF to the system's print service: the system print dialog,
 // then every chosen page rendered by the rasteriser at the printer's resolution
-// (at most 300 dpi) and printed on a sheet of the page's own size, or fitted and
-// centred where the printer keeps its paper. Rendering and printing run on a
-// worker thread, one print job at a time.
+// (see pdfEditorPrintResolution) and printed on a sheet of the page's own size,
+// or fitted and centred where the printer keeps its paper, page by page on a
+// worker thread (one print job at a time) with a progress dialog that can
+// cancel the job. Printing to a PDF file writes the chosen pages themselves,
+// text and drawings as they are.
 class PdfEditorPrint
 {
 public:

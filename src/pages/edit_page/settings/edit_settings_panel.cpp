@@ -6,10 +6,12 @@
 #include "pages/edit_page/settings/quality_card.h"
 #include "util/ui_style.h"
 
+#include <QCheckBox>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -93,6 +95,18 @@ EditSettingsPanel::EditSettingsPanel(PdfEditorController *controller, QWidget *p
     heading->setFont(UiStyle::font(18, 700));
     heading->setStyleSheet(QStringLiteral("color: #1B1B1B;"));
     column->addWidget(heading);
+    column->addSpacing(6);
+
+    // Saved pages keep their own content; the quality only matters where a
+    // page has to become a picture.
+    m_description = new QLabel(QStringLiteral("Pages keep their text and drawings. Quality sets the sharpness of pages "
+                                              "saved as pictures: filtered pages, or every page when flattened."),
+                               this);
+    m_description->setObjectName(QStringLiteral("qualityDescription"));
+    m_description->setWordWrap(true);
+    m_description->setFont(UiStyle::font(12));
+    m_description->setStyleSheet(QStringLiteral("color: #6B6B6B;"));
+    column->addWidget(m_description);
     column->addSpacing(14);
 
     for (const QualityCard::Choice &choice : QualityCard::choices()) {
@@ -106,6 +120,18 @@ EditSettingsPanel::EditSettingsPanel(PdfEditorController *controller, QWidget *p
         column->addWidget(card);
         column->addSpacing(10);
     }
+    column->addSpacing(4);
+    m_flatten = new QCheckBox(QStringLiteral("Flatten pages"), this);
+    m_flatten->setObjectName(QStringLiteral("flattenPagesBox"));
+    m_flatten->setFont(UiStyle::font(14, 600));
+    m_flatten->setToolTip(
+        QStringLiteral("Save every page as a picture, so that its text cannot be copied or changed."));
+    m_flatten->setCursor(Qt::PointingHandCursor);
+    connect(m_flatten, &QCheckBox::toggled, this, [this](bool on) {
+        if (m_controller && !m_controller->isSaving())
+            m_controller->setFlattenPages(on);
+    });
+    column->addWidget(m_flatten);
     column->addStretch(1);
 
     auto *nameRow = new QHBoxLayout;
@@ -153,6 +179,11 @@ void EditSettingsPanel::refresh()
         m_cards[i]->setSelected(QualityCard::choices().at(i).quality == m_controller->exportQuality());
         m_cards[i]->setEnabled(!saving);
     }
+    {
+        const QSignalBlocker quiet(m_flatten);
+        m_flatten->setChecked(m_controller->flattenPages());
+    }
+    m_flatten->setEnabled(!saving);
     m_renameButton->setEnabled(!saving);
     m_save->setSaving(saving);
     m_save->setEnabled(m_controller->canSave());

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class BusySpinner;
+class QCheckBox;
 class PdfEditorController;
 class QLabel;
 class QToolButton;
@@ -33,9 +34,10 @@ private:
     BusySpinner *m_spinner = nullptr;
 };
 
-// The editor's right-hand column, 280 px wide: the heading "Quality" and the
-// three quality cards, then at the bottom the output name with its rename
-// button ("Rename file") and "Save changes".
+// The editor's right-hand column, 280 px wide: the heading "Quality", what the
+// quality governs, the three quality cards and "Flatten pages", then at the
+// bottom the output name with its rename button ("Rename file") and "Save
+// changes".
 //
 // It shows the controller's output settings and runs its commands: a card
 // chooses the export quality, the pencil runs the rename dialog, the button
@@ -49,6 +51,8 @@ public:
     explicit EditSettingsPanel(PdfEditorController *controller, QWidget *parent = nullptr);
 
     const QList<QualityCard *> &qualityCards() const { return m_cards; }
+    QLabel *qualityDescription() const { return m_description; }
+    QCheckBox *flattenBox() const { return m_flatten; }
     QLabel *nameLabel() const { return m_name; }
     QToolButton *renameButton() const { return m_renameButton; }
     SaveChangesButton *saveButton() const { return m_save; }
@@ -62,6 +66,8 @@ private:
 
     QPointer<PdfEditorController> m_controller;
     QList<QualityCard *> m_cards;
+    QLabel *m_description = nullptr;
+    QCheckBox *m_flatten = nullptr;
     QLabel *m_name = nullptr;
     QToolButton *m_renameButton = nullptr;
     SaveChangesButton *m_save = nullptr;
