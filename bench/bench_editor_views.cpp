@@ -141,7 +141,7 @@ int main(int argc, char **argv)
     const qint64 rssBefore = residentBytes();
 
     PdfEditorControllerConfig config;
-    config.dialogs.savePdf = [](QByteArray, QString) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; };
+    config.dialogs.chooseSavePath = [](QString) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; };
     // The empty editor first: its first paint loads fonts, which is no part of
     // opening a document.
     EditPage page(std::nullopt, config);

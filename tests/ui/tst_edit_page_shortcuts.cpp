@@ -57,7 +57,7 @@ private slots:
         config.rasterizer = m_rasterizer;
         config.dialogs = EditPage::appDialogs(nullptr); // the real "Edit text" dialog
         const auto counters = m_counters;
-        config.dialogs.savePdf = [counters](QByteArray, QString) -> QCoro::Task<std::optional<QString>> {
+        config.dialogs.chooseSavePath = [counters](QString) -> QCoro::Task<std::optional<QString>> {
             ++counters->saves;
             co_return std::nullopt;
         };
@@ -89,6 +89,14 @@ private slots:
             e.rotateSelectedPage();
             e.undo();
         }) << Check([](Editor &e, const Counters &) { return e.document().page(0).rotation == 1; });
+        // Both redo keys most editors accept, whatever the platform's own is.
+        for (const QKeyCombination key : {QKeyCombination(Qt::ControlModifier, Qt::Key_Y),
+                                          QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z)}) {
+            QTest::newRow(qPrintable(QKeySequence(key).toString())) << key << Setup([](Editor &e) {
+                e.rotateSelectedPage();
+                e.undo();
+            }) << Check([](Editor &e, const Counters &) { return e.document().page(0).rotation == 1; });
+        }
         QTest::newRow("save") << bindingOf(QKeySequence::Save) << Setup(nothing)
                               << Check([](Editor &, const Counters &c) { return c.saves == 1; });
         QTest::newRow("print") << bindingOf(QKeySequence::Print) << Setup(nothing)
@@ -118,6 +126,22 @@ private slots:
         QTest::newRow("previous page") << bindingOf(QKeySequence::MoveToPreviousPage)
                                        << Setup([](Editor &e) { e.selectPage(2); })
                                        << Check([](Editor &e, const Counters &) { return e.selectedIndex() == 1; });
+        QTest::newRow("down") << QKeyCombination(Qt::Key_Down) << Setup(nothing)
+                              << Check([](Editor &e, const Counters &) { return e.selectedIndex() == 1; });
+        QTest::newRow("up") << QKeyCombination(Qt::Key_Up) << Setup([](Editor &e) { e.selectPage(2); })
+                            << Check([](Editor &e, const Counters &) { return e.selectedIndex() == 1; });
+        QTest::newRow("end") << QKeyCombination(Qt::Key_End) << Setup(nothing)
+                             << Check([](Editor &e, const Counters &) { return e.selectedIndex() == 2; });
+        QTest::newRow("home") << QKeyCombination(Qt::Key_Home) << Setup([](Editor &e) { e.selectPage(2); })
+                              << Check([](Editor &e, const Counters &) { return e.selectedIndex() == 0; });
+        QTest::newRow("down nudges the selected text") << QKeyCombination(Qt::Key_Down) << Setup([](Editor &e) {
+            e.enterTextMode();
+            e.onPageTextsChanged(0, {PdfEditorTextAnnotation(QStringLiteral("t1"), QStringLiteral("Hi"), 0.5, 0.5,
+                                                             PdfEditorTextFontSize::medium)});
+            e.selectText(QStringLiteral("t1"));
+        }) << Check([](Editor &e, const Counters &) {
+            return e.selectedIndex() == 0 && e.document().page(0).texts.first().y() > 0.5;
+        });
         QTest::newRow("leave the tool") << bindingOf(QKeySequence::Cancel) << Setup([](Editor &e) {
             e.enterCropMode();
         }) << Check([](Editor &e, const Counters &) { return e.activeTool() == EditToolbarTool::move; });
@@ -151,7 +175,7 @@ private slots:
         auto *field = dialog->findChild<QPlainTextEdit *>(QStringLiteral("editTextField"));
         QVERIFY(field);
         QTRY_COMPARE(QApplication::focusWidget(), field);
-        const int entries = editor().history().undoCount();
+        const int entries = editor().undoStack()->index();
 
         for (const QKeyCombination key :
              {bindingOf(QKeySequence::Undo), bindingOf(QKeySequence::Save), bindingOf(QKeySequence::ZoomIn),
@@ -160,7 +184,7 @@ private slots:
             // Even a key sent to the page itself is refused while the dialog is up.
             press(m_page, key);
         }
-        QCOMPARE(editor().history().undoCount(), entries);
+        QCOMPARE(editor().undoStack()->index(), entries);
         QCOMPARE(editor().document().page(0).texts.size(), 1);
         QCOMPARE(editor().zoom(), 1.0);
         QCOMPARE(editor().selectedIndex(), 0);

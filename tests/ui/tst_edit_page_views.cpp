@@ -1,4 +1,3 @@
-#include "controllers/pdf_editor_render_scheduler.h"
 #include "pages/edit_page/edit_busy_overlay.h"
 #include "pages/edit_page/edit_logical_pdf_page.h"
 #include "pages/edit_page/edit_page.h"
@@ -7,6 +6,7 @@
 #include "pages/edit_page/edit_toolbar.h"
 #include "pages/edit_page/edit_workspace.h"
 #include "pages/edit_page/settings/edit_settings_panel.h"
+#include "services/pdf_editor/pdf_editor_render_scheduler.h"
 #include "support/fake_pdf_rasterizer.h"
 #include "support/snapshot.h"
 
@@ -63,10 +63,12 @@ class TestEditPageViews : public QObject
             co_return PickedFile{QStringLiteral("more.pdf"), 10, std::nullopt, FakePdfRasterizer::fakePdf(2)};
         };
         const QFuture<void> latch = m_saveLatch.future();
-        config.dialogs.savePdf = [latch](QByteArray, QString) -> QCoro::Task<std::optional<QString>> {
+        config.dialogs.chooseSavePath = [](QString) -> QCoro::Task<std::optional<QString>> {
+            co_return std::optional<QString>(QStringLiteral("/saved.pdf"));
+        };
+        config.dialogs.writePdf = [latch](QString, QByteArray) -> QCoro::Task<> {
             QFuture<void> waiting = latch;
             co_await waiting;
-            co_return std::nullopt;
         };
         std::optional<PdfEditorSession> session;
         if (pages > 0)

@@ -210,7 +210,7 @@ private slots:
         QTRY_COMPARE(editor->currentPage().texts.first().text(), QStringLiteral("Marker"));
         const QString textId = editor->currentPage().texts.first().id();
         QTRY_VERIFY(texts->viewOf(textId));
-        const int undoBefore = editor->history().undoCount();
+        const int undoBefore = editor->undoStack()->index();
         // Dragged a fifth of the page to the right: from 0.3 to 0.5.
         TextAnnotationView *textView = texts->viewOf(textId);
         const QPoint grab = inWindow(textView, textView->rect().center());
@@ -218,15 +218,18 @@ private slots:
         const PdfEditorTextAnnotation moved = editor->currentPage().texts.first();
         QVERIFY2(qAbs(moved.x() - 0.5) < 0.01 && qAbs(moved.y() - 0.4) < 0.01,
                  qPrintable(QStringLiteral("%1 %2").arg(moved.x()).arg(moved.y())));
-        QCOMPARE(editor->history().undoCount(), undoBefore + 1);
+        QCOMPARE(editor->undoStack()->index(), undoBefore + 1);
         // Arrow keys nudge it: Shift+Left twice and Right (small steps) once,
-        // one undo step for the burst.
+        // one undo step for the burst. Keys are the actions' shortcuts, which
+        // answer in the active window, as the user's typing does.
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
         QTest::keyClick(window.get(), Qt::Key_Left, Qt::ShiftModifier);
         QTest::keyClick(window.get(), Qt::Key_Left, Qt::ShiftModifier);
         QTest::keyClick(window.get(), Qt::Key_Right);
         const double nudgedX = editor->currentPage().texts.first().x();
         QVERIFY2(qAbs(nudgedX - (moved.x() - 0.095)) < 1e-6, qPrintable(QString::number(nudgedX)));
-        QCOMPARE(editor->history().undoCount(), undoBefore + 2);
+        QCOMPARE(editor->undoStack()->index(), undoBefore + 2);
         editor->undo();
         QTRY_COMPARE(editor->currentPage().texts.first(), moved);
         // With the hand tool on, a tap on the page pans instead of adding a

@@ -356,8 +356,10 @@ private slots:
         AppMessages::showError(QStringLiteral("Could not subscribe. Please try again."));
         QCOMPARE(bar->text(), QStringLiteral("Could not subscribe. Please try again."));
         QCOMPARE(bar->kind(), AppMessages::Kind::error);
-        QCOMPARE(bar->geometry().bottom(), window.height() - 1);
-        QCOMPARE(bar->width(), window.width());
+        // A band above the bottom edge, centred and no wider than its maximum.
+        QCOMPARE(bar->geometry().bottom(), window.height() - 1 - AppMessageBar::margin);
+        QCOMPARE(bar->width(), AppMessageBar::maximumWidth);
+        QCOMPARE(bar->geometry().center().x(), window.rect().center().x());
         QTRY_VERIFY_WITH_TIMEOUT(!bar->isVisible(), AppMessageBar::displayMs + 1000);
     }
 };

@@ -1,6 +1,9 @@
 #include "pages/edit_page/edit_page_controls.h"
 
+#include "components/app_message_bar.h"
+#include "controllers/pdf_editor_actions.h"
 #include "controllers/pdf_editor_controller.h"
+#include "pages/edit_page/edit_action_binding.h"
 #include "util/ui_style.h"
 
 #include <QHBoxLayout>
@@ -61,6 +64,7 @@ void EditRoundIconButton::paintEvent(QPaintEvent *)
 EditPageControls::EditPageControls(PdfEditorController *editor, QWidget *parent) : QWidget(parent), m_editor(editor)
 {
     setObjectName(QStringLiteral("editPageControls"));
+    AppMessageBar::keepClear(this);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(16, 4, 10, 4);
     row->setSpacing(2);
@@ -100,10 +104,12 @@ EditPageControls::EditPageControls(PdfEditorController *editor, QWidget *parent)
     row->addWidget(m_zoomOut);
     row->addWidget(m_hand);
 
-    connect(m_previous, &QAbstractButton::clicked, editor, &PdfEditorController::previousPage);
-    connect(m_next, &QAbstractButton::clicked, editor, &PdfEditorController::nextPage);
-    connect(m_zoomIn, &QAbstractButton::clicked, editor, &PdfEditorController::zoomIn);
-    connect(m_zoomOut, &QAbstractButton::clicked, editor, &PdfEditorController::zoomOut);
+    if (PdfEditorActions *actions = editActionsFor(parent)) {
+        bindButtonToAction(m_previous, actions->previousPage());
+        bindButtonToAction(m_next, actions->nextPage());
+        bindButtonToAction(m_zoomIn, actions->zoomIn());
+        bindButtonToAction(m_zoomOut, actions->zoomOut());
+    }
     connect(m_hand, &QAbstractButton::clicked, editor, &PdfEditorController::onTogglePanMode);
     connect(editor, &PdfEditorController::selectedIndexChanged, this, &EditPageControls::refresh);
     connect(editor, &PdfEditorController::documentReset, this, &EditPageControls::refresh);

@@ -25,7 +25,7 @@ EditAnnotatablePage::EditAnnotatablePage(PdfEditorController *editor, PdfEditorR
     });
     connect(m_texts, &EditTextOverlay::dragStarted, this, [this] {
         if (m_mode == Mode::text)
-            m_editor->pushHistory();
+            m_editor->beginDrag();
     });
     connect(m_texts, &EditTextOverlay::editRequested, this, &EditAnnotatablePage::editText);
 
@@ -40,7 +40,7 @@ EditAnnotatablePage::EditAnnotatablePage(PdfEditorController *editor, PdfEditorR
             });
     connect(m_signatures, &EditSignatureOverlay::dragStarted, this, [this] {
         if (m_mode == Mode::sign)
-            m_editor->pushHistory();
+            m_editor->beginDrag();
     });
     connect(m_signatures, &EditSignatureOverlay::placeRequested, this, [this](double x, double y) {
         if (m_mode == Mode::sign)

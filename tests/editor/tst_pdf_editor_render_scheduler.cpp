@@ -1,4 +1,4 @@
-#include "controllers/pdf_editor_render_scheduler.h"
+#include "services/pdf_editor/pdf_editor_render_scheduler.h"
 
 #include <QPromise>
 #include <QtTest>
