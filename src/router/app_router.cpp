@@ -100,7 +100,8 @@ QCoro::Task<bool> AppRouter::confirmLeave()
 
 QCoro::Task<> AppRouter::goWhenLeft(NavigationState state)
 {
-    if (co_await confirmLeave())
+    const bool mayLeave = co_await confirmLeave();
+    if (mayLeave)
         show(state);
 }
 

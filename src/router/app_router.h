@@ -66,6 +66,8 @@ public:
     // quitting): its guard's answer, true without one, false while a guard
     // is already asking.
     QCoro::Task<bool> confirmLeave();
+    // A leave guard is asking now.
+    bool isAskingToLeave() const { return m_askingToLeave; }
 
     QString currentLocation() const { return m_state.path; }
     NavigationState currentState() const { return m_state; }

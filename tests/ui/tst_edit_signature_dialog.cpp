@@ -1,6 +1,8 @@
+#include "assets/bundled_fonts.h"
 #include "core/app_messages.h"
 #include "pages/edit_page/edit_signature_dialog.h"
 #include "services/conversion/file_picking.h"
+#include "services/pdf_editor/edit_signature_raster.h"
 #include "support/encoded_image.h"
 
 #include <QAccessible>
@@ -12,6 +14,8 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QtTest>
+
+#include <qcoro/qcorotask.h>
 
 namespace {
 // The dialog shown through askForSignature, and its answer once it ends.
@@ -77,6 +81,24 @@ class TestEditSignatureDialog : public QObject
     }
 
 private slots:
+    // Each face offered is the face drawn: installed, not a fallback that
+    // would show every such face as the same plain serif.
+    void everyFaceOfferedIsTheFaceDrawn()
+    {
+        registerBundledFonts();
+        QSet<QByteArray> pictures;
+        for (const SignatureFont &face : signatureFonts()) {
+            const QFontInfo info(face.font(40));
+            QVERIFY2(info.family() == face.family,
+                     qPrintable(face.family + QStringLiteral(" shows as ") + info.family()));
+            const std::optional<PdfEditorSignatureImage> typed = QCoro::waitFor(EditSignatureRaster::fromText(
+                QStringLiteral("Ada Lovelace"), face.font(EditSignatureRaster::typedFontPixels), Qt::black));
+            QVERIFY(typed);
+            pictures.insert(typed->bytes);
+        }
+        QCOMPARE(pictures.size(), signatureFonts().size()); // six different pictures
+    }
+
     void cleanup()
     {
         setOpenFileDialog({});

@@ -63,6 +63,12 @@ QCoro::Task<PdfEditorSaveChangesAnswer> askToSaveChanges(QPointer<QWidget> page,
     }
 }
 
+// The answer of a screen that has gone: nothing holds the user back.
+QCoro::Task<bool> gone()
+{
+    co_return true;
+}
+
 // Puts a view into the place another view keeps for it, filling it.
 void fillSlot(QWidget *slot, QWidget *view)
 {
@@ -136,11 +142,8 @@ EditPage::EditPage(std::optional<PdfEditorSession> session, std::optional<PdfEdi
     // Only the zoom modifier is read from every key event (the wheel turns
     // into zoom while it is held); the commands' keys are the actions'.
     qApp->installEventFilter(this);
-    appRouter().setLeaveGuard(this, [editor]() -> QCoro::Task<bool> {
-        if (!editor)
-            co_return true;
-        co_return co_await editor->confirmLeave();
-    });
+    // Not a coroutine itself: the controller's task keeps what it needs.
+    appRouter().setLeaveGuard(this, [editor]() { return editor ? editor->confirmLeave() : gone(); });
     m_controller->start(std::move(session));
     showBusy();
 }
