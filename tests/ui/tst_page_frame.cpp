@@ -15,6 +15,7 @@
 #include <QGraphicsView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -342,6 +343,31 @@ private slots:
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(pressed, 1);
         QCOMPARE(button->sizeHint().height(), 2 * config.verticalPadding + QFontMetrics(button->font()).height());
+    }
+
+    // The bar never takes a click and rises above the controls marked to be
+    // kept clear (a save button at the bottom of the window).
+    void messageBarLetsClicksThroughAndKeepsClear()
+    {
+        QWidget window;
+        window.resize(900, 600);
+        auto *save = new QPushButton(QStringLiteral("Save"), &window);
+        save->setGeometry(300, 550, 300, 40);
+        AppMessageBar::keepClear(save);
+        auto *beside = new QPushButton(QStringLiteral("Next"), &window);
+        beside->setGeometry(100, 300, 80, 30);
+        auto *bar = new AppMessageBar(&window);
+        window.show();
+        AppMessages::show(QStringLiteral("Saved report.pdf"));
+        QVERIFY(bar->isVisible());
+        QVERIFY(!bar->geometry().intersects(save->geometry()));
+        QVERIFY(bar->geometry().bottom() < save->geometry().top());
+        // Moved under the bar, the other button still gets the click.
+        beside->setGeometry(bar->geometry().center().x() - 40, bar->geometry().center().y() - 15, 80, 30);
+        QCOMPARE(window.childAt(bar->geometry().center()), beside);
+        QSignalSpy clicked(beside, &QAbstractButton::clicked);
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, bar->geometry().center());
+        QCOMPARE(clicked.size(), 1);
     }
 
     void messageBarShowsTheLatestMessage()
