@@ -135,26 +135,16 @@ PdfEditorActions::PdfEditorActions(PdfEditorController *editor, QObject *parent)
 
     m_tools = new QActionGroup(this);
     m_tools->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    const QList<std::tuple<EditToolbarTool, QString, QString, void (PdfEditorController::*)()>> tools{
-        {EditToolbarTool::rotate, QStringLiteral("rotate"), QStringLiteral("Rotate"),
-         &PdfEditorController::enterRotateMode},
-        {EditToolbarTool::crop, QStringLiteral("crop"), QStringLiteral("Crop"), &PdfEditorController::enterCropMode},
-        {EditToolbarTool::filter, QStringLiteral("filter"), QStringLiteral("Filter"),
-         &PdfEditorController::enterFilterMode},
-        {EditToolbarTool::size, QStringLiteral("size"), QStringLiteral("Size"), &PdfEditorController::enterSizeMode},
-        {EditToolbarTool::text, QStringLiteral("text"), QStringLiteral("Text"), &PdfEditorController::enterTextMode},
-        {EditToolbarTool::sign, QStringLiteral("sign"), QStringLiteral("Sign"), &PdfEditorController::enterSignMode},
-    };
-    for (const auto &[tool, name, text, enter] : tools) {
-        QAction *action = make(QStringLiteral("tool_") + name, text);
+    for (const PdfEditorToolRow &row : pdfEditorToolRows()) {
+        QAction *action = make(QStringLiteral("tool_") + row.key, row.label);
         action->setCheckable(true);
         m_tools->addAction(action);
         // The controller decides what is checked: a click only asks.
-        connect(action, &QAction::triggered, this, [this, enter = enter] {
-            (m_editor->*enter)();
+        connect(action, &QAction::triggered, this, [this, tool = row.tool] {
+            m_editor->enterTool(tool);
             refresh();
         });
-        m_toolActions.append({tool, action});
+        m_toolActions.append({row.tool, action});
     }
 
     for (auto signal :

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controllers/pdf_editor_dialogs.h"
+#include "controllers/pdf_editor_tools.h"
 #include "models/pdf_editor/editor_snapshot.h"
 #include "models/pdf_editor/pdf_editor_document.h"
 #include "models/pdf_editor/pdf_editor_options.h"
@@ -19,10 +20,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
-// The highlighted toolbar tool. `move` means no tool panel is open; every
-// other tool but `addPage` has a panel, and at most one panel is open.
-enum class EditToolbarTool { move, addPage, rotate, crop, filter, size, text, sign };
 
 // What the editor screen is built from, besides its session.
 struct PdfEditorControllerConfig {
@@ -217,6 +214,9 @@ public slots:
     void syncPageView();
 
     // ---- tool modes ----
+    // Opens `tool`'s panel (what its toolbar button and action do); `move`
+    // closes whichever is open.
+    void enterTool(EditToolbarTool tool);
     void enterRotateMode();
     void exitRotateMode();
     void enterCropMode();

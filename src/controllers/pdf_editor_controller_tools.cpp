@@ -47,9 +47,24 @@ template <typename List> QString annotationChangeLabel(const List &before, const
 
 // ---- modes ----
 
+void PdfEditorController::enterTool(EditToolbarTool tool)
+{
+    switch (tool) {
+    case EditToolbarTool::sign:
+        enterSignMode();
+        break;
+    case EditToolbarTool::move:
+        leaveTool();
+        break;
+    default:
+        whenReady([this, tool] { setTool(tool); });
+        break;
+    }
+}
+
 void PdfEditorController::enterRotateMode()
 {
-    whenReady([this] { setTool(EditToolbarTool::rotate); });
+    enterTool(EditToolbarTool::rotate);
 }
 
 void PdfEditorController::exitRotateMode()
@@ -59,7 +74,7 @@ void PdfEditorController::exitRotateMode()
 
 void PdfEditorController::enterCropMode()
 {
-    whenReady([this] { setTool(EditToolbarTool::crop); });
+    enterTool(EditToolbarTool::crop);
 }
 
 void PdfEditorController::finishCropMode()
@@ -73,7 +88,7 @@ void PdfEditorController::finishCropMode()
 
 void PdfEditorController::enterFilterMode()
 {
-    whenReady([this] { setTool(EditToolbarTool::filter); });
+    enterTool(EditToolbarTool::filter);
 }
 
 void PdfEditorController::exitFilterMode()
@@ -83,7 +98,7 @@ void PdfEditorController::exitFilterMode()
 
 void PdfEditorController::enterSizeMode()
 {
-    whenReady([this] { setTool(EditToolbarTool::size); });
+    enterTool(EditToolbarTool::size);
 }
 
 void PdfEditorController::exitSizeMode()
@@ -93,7 +108,7 @@ void PdfEditorController::exitSizeMode()
 
 void PdfEditorController::enterTextMode()
 {
-    whenReady([this] { setTool(EditToolbarTool::text); });
+    enterTool(EditToolbarTool::text);
 }
 
 void PdfEditorController::exitTextMode()

@@ -261,19 +261,9 @@ QWidget *EditToolbar::buildNormalPanel()
         add->setActive(e->activeTool() == EditToolbarTool::addPage);
     });
     tools->addWidget(add);
-    // The tool row: one button per tool action, in the order of the actions.
-    const QList<std::tuple<EditToolbarTool, QString, QString>> toolButtons{
-        {EditToolbarTool::rotate, QStringLiteral("rotate"), QStringLiteral("rotate_right")},
-        {EditToolbarTool::crop, QStringLiteral("crop"), QStringLiteral("crop")},
-        {EditToolbarTool::filter, QStringLiteral("filter"), QStringLiteral("filter")},
-        {EditToolbarTool::size, QStringLiteral("size"), QStringLiteral("aspect_ratio")},
-        {EditToolbarTool::text, QStringLiteral("text"), QStringLiteral("title")},
-        {EditToolbarTool::sign, QStringLiteral("sign"), QStringLiteral("draw")},
-    };
-    for (const auto &[tool, key, symbol] : toolButtons) {
-        QAction *action = a->tool(tool);
-        tools->addWidget(addActionButton(content, key, symbol, action->text(), action));
-    }
+    // The tool row: one button per tool, as the tool table lists them.
+    for (const PdfEditorToolRow &tool : pdfEditorToolRows())
+        tools->addWidget(addActionButton(content, tool.key, tool.symbol, tool.label, a->tool(tool.tool)));
     tools->addStretch(1);
     // The tool row's buttons belong to the panel's list too.
     m_buttons[panel].insert(m_buttons.take(content));
@@ -466,20 +456,8 @@ QAbstractButton *EditToolbar::button(const QString &label) const
 void EditToolbar::refresh()
 {
     const PdfEditorController &e = *m_editor;
-    QString panel = QStringLiteral("normal");
-    if (e.rotateMode())
-        panel = QStringLiteral("rotate");
-    else if (e.cropMode())
-        panel = QStringLiteral("crop");
-    else if (e.filterMode())
-        panel = QStringLiteral("filter");
-    else if (e.sizeMode())
-        panel = QStringLiteral("size");
-    else if (e.textMode())
-        panel = QStringLiteral("text");
-    else if (e.signMode())
-        panel = QStringLiteral("sign");
-    m_panels->setCurrentWidget(m_panelByName.value(panel));
+    const PdfEditorToolRow *tool = pdfEditorToolRow(e.activeTool());
+    m_panels->setCurrentWidget(m_panelByName.value(tool ? tool->key : QStringLiteral("normal")));
     setFixedHeight(e.filterMode() ? filterBarHeight : barHeight);
 
     for (const std::function<void()> &refresher : std::as_const(m_refreshers))
