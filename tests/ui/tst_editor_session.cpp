@@ -3,8 +3,8 @@
 // page is turned, a thumbnail dragged, the view zoomed with Ctrl+wheel; the
 // result is saved and printed to a PDF file, and both files are read back with
 // poppler. The History panel takes the document back a step and forward
-// again; with unsaved changes, "Convert" in the sidebar and closing the
-// window ask first (Cancel stays, Save saves and closes). Each step is kept as
+// again; with unsaved changes, "Convert" in the sidebar and quitting ask
+// first (Cancel stays, Save saves and closes). Each step is kept as
 // a screenshot when PAPERLANE_SNAPSHOT_DIR is set.
 
 #include "app/paperlane_app.h"
@@ -37,6 +37,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QShortcut>
 #include <QTemporaryDir>
 #include <QUndoView>
 #include <QtTest>
@@ -201,6 +202,8 @@ private slots:
         QTest::mouseMove(first, first->mapFromGlobal(target));
         QTest::mouseRelease(first, Qt::LeftButton, Qt::NoModifier, first->mapFromGlobal(target));
         QCOMPARE(editor->document().page(2).ref.pageIndex, 0);
+        // The undo button names the step it takes back.
+        QCOMPARE(bar.button(QStringLiteral("Undo"))->toolTip(), QStringLiteral("Undo Move page 1"));
 
         // Ctrl+wheel over the page zooms in one step.
         QWidget *area = page->workspace()->pageArea();
@@ -290,10 +293,13 @@ private slots:
         QCOMPARE(appRouter().currentPage(), page);
         QCOMPARE(editor->pageCount(), 2);
 
-        // Closing the window asks too; Save writes the file, then it closes.
+        // Quitting asks too; Save writes the file, then the window closes.
         const QString closing = m_dir.filePath(QStringLiteral("on-close.pdf"));
         setSaveLocationChooser([closing](QString) -> QCoro::Task<std::optional<QString>> { co_return closing; });
-        window->close();
+        // Ctrl+Q quits by closing the window, so it asks like the close button.
+        auto *quit = window->findChild<QShortcut *>(QStringLiteral("quitShortcut"));
+        QVERIFY(quit);
+        emit quit->activated();
         QVERIFY(window->isVisible());
         QTRY_VERIFY((box = saveChangesBox()));
         box->button(QMessageBox::Save)->click();

@@ -12,8 +12,8 @@ void bindButtonToAction(QAbstractButton *button, QAction *action, std::function<
     QObject::connect(button, &QAbstractButton::clicked, action, [action] { action->trigger(); });
     const auto follow = [button, action, showChecked] {
         button->setEnabled(action->isEnabled());
-        if (!action->toolTip().isEmpty() && action->toolTip() != action->text())
-            button->setToolTip(action->toolTip());
+        // "Undo Turn page 2", or plain "Undo" once there is nothing to undo.
+        button->setToolTip(action->toolTip());
         if (showChecked)
             showChecked(action->isChecked());
     };
