@@ -275,9 +275,9 @@ public slots:
     // ---- keyboard ----
     // Moves the selected text (text tool) or signature (sign tool), or the
     // page's crop (crop tool), by `delta` fractions of the page box, kept
-    // inside it as a drag would be. Nudges that follow each other within
-    // the same item with nothing between them make one undo step. False when nothing moved
-    // (no tool, no selection, no crop, busy or closed), so the key can serve
+    // inside it as a drag would be. Nudges of the same item with no other
+    // step between them make one undo step. False when nothing moved (no
+    // tool, no selection, no crop, busy or closed), so the key can serve
     // something else.
     bool nudgeSelection(QPointF delta);
 

@@ -649,6 +649,16 @@ private slots:
         editor().undo(); // before it: changed again
         QVERIFY(editor().isModified());
 
+        // A nudge after the save never merges into the saved step.
+        editor().enterTextMode();
+        editor().onAddText();
+        QVERIFY(editor().nudgeSelection(QPointF(0.01, 0)));
+        runTask(editor().savePdf());
+        const int saved = undoCount();
+        QVERIFY(editor().nudgeSelection(QPointF(0.01, 0)));
+        QCOMPARE(undoCount(), saved + 1);
+        QVERIFY(editor().isModified());
+
         // A cancelled or failed save leaves the changes unsaved.
         m_script->savePath.reset();
         runTask(editor().savePdf());
