@@ -1,6 +1,7 @@
 #include "controllers/pdf_editor_actions.h"
 
 #include "controllers/pdf_editor_controller.h"
+#include "controllers/pdf_editor_view_state.h"
 #include "models/pdf_editor/pdf_editor_overlay_geometry.h"
 
 #include <QAction>
@@ -41,7 +42,8 @@ QString withLabel(const QString &verb, const QString &label)
 
 } // namespace
 
-PdfEditorActions::PdfEditorActions(PdfEditorController *editor, QObject *parent) : QObject(parent), m_editor(editor)
+PdfEditorActions::PdfEditorActions(PdfEditorController *editor, PdfEditorViewState *view, QObject *parent)
+    : QObject(parent), m_editor(editor), m_view(view)
 {
     PdfEditorController *e = editor;
     m_undo = make(QStringLiteral("undo"), QStringLiteral("Undo"));
@@ -87,14 +89,14 @@ PdfEditorActions::PdfEditorActions(PdfEditorController *editor, QObject *parent)
     setKeys(m_zoomIn,
             standardAnd(QKeySequence::ZoomIn, {QKeySequence(Qt::ControlModifier | Qt::Key_Equal),
                                                QKeySequence(Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_Plus)}));
-    connect(m_zoomIn, &QAction::triggered, e, &PdfEditorController::zoomIn);
+    connect(m_zoomIn, &QAction::triggered, view, &PdfEditorViewState::zoomIn);
     m_zoomOut = make(QStringLiteral("zoomOut"), QStringLiteral("Zoom out"));
     setKeys(m_zoomOut, standard(QKeySequence::ZoomOut));
-    connect(m_zoomOut, &QAction::triggered, e, &PdfEditorController::zoomOut);
+    connect(m_zoomOut, &QAction::triggered, view, &PdfEditorViewState::zoomOut);
     m_zoomReset = make(QStringLiteral("zoomReset"), QStringLiteral("Actual size"));
     // No standard key exists; Ctrl+0 as in most viewers.
     setKeys(m_zoomReset, {QKeySequence(Qt::ControlModifier | Qt::Key_0)});
-    connect(m_zoomReset, &QAction::triggered, e, &PdfEditorController::zoomReset);
+    connect(m_zoomReset, &QAction::triggered, view, &PdfEditorViewState::zoomReset);
 
     m_previousPage = make(QStringLiteral("previousPage"), QStringLiteral("Previous page"));
     setKeys(m_previousPage, standard(QKeySequence::MoveToPreviousPage));

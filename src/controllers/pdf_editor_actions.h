@@ -4,6 +4,7 @@
 #include <QObject>
 
 class PdfEditorController;
+class PdfEditorViewState;
 class QAction;
 class QActionGroup;
 enum class EditToolbarTool;
@@ -23,7 +24,8 @@ class PdfEditorActions : public QObject
     Q_OBJECT
 
 public:
-    explicit PdfEditorActions(PdfEditorController *editor, QObject *parent = nullptr);
+    // The zoom actions act on `view`.
+    PdfEditorActions(PdfEditorController *editor, PdfEditorViewState *view, QObject *parent = nullptr);
 
     QAction *undo() const { return m_undo; }
     QAction *redo() const { return m_redo; }
@@ -68,6 +70,7 @@ private:
     void applyShortcuts();
 
     PdfEditorController *m_editor;
+    PdfEditorViewState *m_view;
     QAction *m_undo, *m_redo, *m_save, *m_print, *m_addBlankPage, *m_addPdf, *m_turnLeft, *m_turnRight,
         *m_duplicatePage, *m_deletePage, *m_deleteSelection, *m_zoomIn, *m_zoomOut, *m_zoomReset, *m_previousPage,
         *m_nextPage, *m_firstPage, *m_lastPage, *m_leaveTool;

@@ -160,16 +160,6 @@ void PdfEditorController::setTool(EditToolbarTool tool)
     emit changed();
 }
 
-void PdfEditorController::setZoom(double zoom)
-{
-    zoom = std::clamp(zoom, minimumZoom, maximumZoom);
-    if (zoom == m_zoom)
-        return;
-    m_zoom = zoom;
-    emit zoomChanged(zoom);
-    emit changed();
-}
-
 void PdfEditorController::setTextSelection(std::optional<QString> id)
 {
     if (id == m_selectedTextId)
@@ -217,11 +207,6 @@ PdfEditorPageFilter PdfEditorController::selectedFilter() const
 PdfEditorPageSize PdfEditorController::selectedSize() const
 {
     return hasDocument() ? m_document.page(0).size : PdfEditorPageSize::original;
-}
-
-bool PdfEditorController::isPageScrollLocked() const
-{
-    return cropMode() || textMode() || signMode() || m_zoomModifierPressed || m_panMode || m_zoom > 1.01;
 }
 
 QString PdfEditorController::exportFileName() const
@@ -369,71 +354,6 @@ void PdfEditorController::redo()
 }
 
 // ---- view ----
-
-void PdfEditorController::zoomIn()
-{
-    if (!m_closed)
-        setZoom(m_zoom + zoomStep);
-}
-
-void PdfEditorController::zoomOut()
-{
-    if (!m_closed)
-        setZoom(m_zoom - zoomStep);
-}
-
-void PdfEditorController::zoomReset()
-{
-    if (!m_closed)
-        setZoom(1.0);
-}
-
-void PdfEditorController::zoomByScrollDelta(double dy)
-{
-    if (!m_closed && dy != 0)
-        setZoom(m_zoom - dy * wheelZoomFactor);
-}
-
-void PdfEditorController::zoomByScaleFactor(double scale)
-{
-    if (!m_closed && scale != 1.0)
-        setZoom(m_zoom * scale);
-}
-
-bool PdfEditorController::onWorkspaceScroll(double dy, Qt::KeyboardModifiers modifiers)
-{
-    if (m_closed || !hasDocument() || dy == 0 || !(modifiers & (Qt::ControlModifier | Qt::MetaModifier)))
-        return false;
-    zoomByScrollDelta(dy);
-    return true;
-}
-
-bool PdfEditorController::onWorkspaceScale(double scale)
-{
-    if (m_closed || !hasDocument() || scale == 1.0)
-        return false;
-    zoomByScaleFactor(scale);
-    return true;
-}
-
-void PdfEditorController::onKeyboardModifiersChanged(Qt::KeyboardModifiers modifiers)
-{
-    const bool pressed = modifiers & (Qt::ControlModifier | Qt::MetaModifier);
-    if (m_closed || pressed == m_zoomModifierPressed)
-        return;
-    m_zoomModifierPressed = pressed;
-    emit viewChanged();
-    emit changed();
-}
-
-void PdfEditorController::onTogglePanMode()
-{
-    if (m_closed)
-        return;
-    m_panMode = !m_panMode;
-    emit viewChanged();
-    emit changed();
-}
 
 void PdfEditorController::onViewerPageChanged(int pageNumber)
 {

@@ -57,18 +57,13 @@ struct PdfEditorControllerConfig {
 //   Undo and redo apply at once; nothing waits for them.
 // - The stack's clean state is the saved (or loaded) document: isModified
 //   is false there, and leaving asks first when it is true (confirmLeave).
-// Zoom, the hand tool and the zoom modifier are view settings, not editor
-// data: they follow the user at any time (except after close()).
+// Zoom, the hand tool and the zoom modifier are no editor data: they are the
+// view's (PdfEditorViewState).
 class PdfEditorController : public QObject
 {
     Q_OBJECT
 
 public:
-    static constexpr double minimumZoom = 0.5;
-    static constexpr double maximumZoom = 2.0;
-    static constexpr double zoomStep = 0.1;
-    // Zoom change per logical pixel of a modified wheel scroll.
-    static constexpr double wheelZoomFactor = 0.001;
     // The workspace's page resolution, and those of the thumbnails and the
     // filter previews (see renderPage).
     static constexpr double workspacePixelsPerPoint = 1.5;
@@ -101,14 +96,6 @@ public:
     std::optional<PdfEditorRenderedPage> cachedPage(const PdfEditorPageRef &ref, double pixelsPerPoint) const;
     // How many times the underlying rasteriser opened a source document.
     int documentOpenings() const;
-
-    // ---- view ----
-    double zoom() const { return m_zoom; }
-    bool zoomModifierPressed() const { return m_zoomModifierPressed; }
-    bool panMode() const { return m_panMode; }
-    // Whether the workspace's page column must not scroll: a page tool is
-    // open, the zoom modifier is held, the hand tool is on, or zoomed in.
-    bool isPageScrollLocked() const;
 
     // ---- busy ----
     bool isLoading() const { return m_isLoading; }
@@ -195,19 +182,6 @@ public slots:
     QCoro::Task<> pickAndAppendPdf();
 
     // ---- view ----
-    void zoomIn();
-    void zoomOut();
-    void zoomReset();
-    void zoomByScrollDelta(double dy);
-    void zoomByScaleFactor(double scale);
-    // A wheel scroll over the workspace with the modifiers held at that
-    // moment; true when it became a zoom (the workspace must not scroll).
-    bool onWorkspaceScroll(double dy, Qt::KeyboardModifiers modifiers);
-    // A pinch over the workspace; true when it became a zoom.
-    bool onWorkspaceScale(double scale);
-    // Every key event's modifiers: Ctrl or Meta held turns the wheel into zoom.
-    void onKeyboardModifiersChanged(Qt::KeyboardModifiers modifiers);
-    void onTogglePanMode();
     // The page column settled on a page (1-based).
     void onViewerPageChanged(int pageNumber);
     // Asks the page column to show the selected page (pageViewSyncRequested).
@@ -299,9 +273,6 @@ signals:
     void pageViewSyncRequested(int index);
     void annotationSelectionChanged();
 
-    void zoomChanged(double zoom);
-    // panMode or zoomModifierPressed.
-    void viewChanged();
     // A busy flag, isRestoring, canSave or canPrint.
     void busyChanged();
     // The active tool, a scope switch, the text size or the signature image.
@@ -344,7 +315,6 @@ private:
     template <typename Result> QCoro::Task<Result> inFileDialog(QCoro::Task<Result> dialog);
     void setSelectedIndex(int index, bool sync);
     void setTool(EditToolbarTool tool);
-    void setZoom(double zoom);
     void setTextSelection(std::optional<QString> id);
     void setSignatureSelection(std::optional<QString> id);
     void setFlag(bool &flag, bool value);
@@ -381,10 +351,6 @@ private:
     // Drags so far: the merge key of the changes a drag reports.
     int m_dragCount = 0;
     QByteArray m_blankPagePdf; // made once, shared by every blank page
-
-    double m_zoom = 1.0;
-    bool m_zoomModifierPressed = false;
-    bool m_panMode = false;
 
     bool m_isLoading = false;
     bool m_isAddingPages = false;

@@ -1,5 +1,6 @@
 #include "controllers/pdf_editor_actions.h"
 #include "controllers/pdf_editor_controller.h"
+#include "controllers/pdf_editor_view_state.h"
 #include "support/fake_pdf_rasterizer.h"
 #include "support/task_outcome.h"
 
@@ -16,6 +17,7 @@ class TestPdfEditorActions : public QObject
     Q_OBJECT
 
     std::unique_ptr<PdfEditorController> m_editor;
+    std::unique_ptr<PdfEditorViewState> m_view;
     std::unique_ptr<PdfEditorActions> m_actions;
 
 private slots:
@@ -24,13 +26,15 @@ private slots:
         PdfEditorControllerConfig config;
         config.rasterizer = std::make_shared<FakePdfRasterizer>();
         m_editor = std::make_unique<PdfEditorController>(std::move(config));
-        m_actions = std::make_unique<PdfEditorActions>(m_editor.get());
+        m_view = std::make_unique<PdfEditorViewState>(m_editor.get());
+        m_actions = std::make_unique<PdfEditorActions>(m_editor.get(), m_view.get());
         QVERIFY(runTask(m_editor->loadDocument(FakePdfRasterizer::fakePdf(3))).finished);
     }
 
     void cleanup()
     {
         m_actions.reset();
+        m_view.reset();
         m_editor.reset();
     }
 
@@ -110,6 +114,19 @@ private slots:
         m_editor->onAddText();
         for (QAction *nudge : nudges())
             QVERIFY(nudge->isEnabled());
+    }
+
+    // The zoom actions change the view, not the document.
+    void zoomActsOnTheView()
+    {
+        m_actions->zoomIn()->trigger();
+        m_actions->zoomIn()->trigger();
+        QVERIFY(qFuzzyCompare(m_view->zoom(), 1.2));
+        m_actions->zoomOut()->trigger();
+        QVERIFY(qFuzzyCompare(m_view->zoom(), 1.1));
+        m_actions->zoomReset()->trigger();
+        QCOMPARE(m_view->zoom(), 1.0);
+        QVERIFY(!m_editor->canUndo());
     }
 
     void busyOrClosedGreysTheCommands()

@@ -1,4 +1,5 @@
 #include "controllers/pdf_editor_controller.h"
+#include "controllers/pdf_editor_view_state.h"
 #include "core/app_messages.h"
 #include "services/conversion/file_reading.h"
 #include "support/fake_pdf_rasterizer.h"
@@ -125,9 +126,12 @@ class TestPdfEditorController : public QObject
     std::shared_ptr<FakePdfRasterizer> m_rasterizer;
     std::shared_ptr<Script> m_script;
     std::unique_ptr<PdfEditorController> m_editor;
+    std::unique_ptr<PdfEditorViewState> m_view;
     std::unique_ptr<QSignalSpy> m_messages;
 
     PdfEditorController &editor() { return *m_editor; }
+    // The view state a screen would make for this editor.
+    PdfEditorViewState &view() { return *m_view; }
     int undoCount() const { return m_editor->undoStack()->index(); }
     int redoCount() const { return m_editor->undoStack()->count() - m_editor->undoStack()->index(); }
 
@@ -174,11 +178,13 @@ private slots:
         m_rasterizer = std::make_shared<FakePdfRasterizer>();
         m_script = std::make_shared<Script>();
         m_editor = makeEditor();
+        m_view = std::make_unique<PdfEditorViewState>(m_editor.get());
         m_messages = std::make_unique<QSignalSpy>(&AppMessages::instance(), &AppMessages::messagePosted);
     }
 
     void cleanup()
     {
+        m_view.reset();
         m_editor.reset();
         m_messages.reset();
     }
@@ -708,39 +714,40 @@ private slots:
     {
         load(1);
         for (int i = 0; i < 12; ++i)
-            editor().zoomIn();
-        QCOMPARE(editor().zoom(), 2.0);
-        editor().zoomReset();
+            view().zoomIn();
+        QCOMPARE(view().zoom(), 2.0);
+        view().zoomReset();
         for (int i = 0; i < 11; ++i)
-            editor().zoomOut();
-        QVERIFY(qFuzzyCompare(editor().zoom(), 0.5));
-        editor().zoomReset();
+            view().zoomOut();
+        QVERIFY(qFuzzyCompare(view().zoom(), 0.5));
+        view().zoomReset();
 
-        QVERIFY(editor().onWorkspaceScroll(100, Qt::ControlModifier));
-        QVERIFY(qFuzzyCompare(editor().zoom(), 0.9));
-        QVERIFY(!editor().onWorkspaceScroll(100, Qt::NoModifier)); // scrolls the pages instead
-        QVERIFY(qFuzzyCompare(editor().zoom(), 0.9));
-        editor().zoomReset();
+        QVERIFY(view().onWorkspaceScroll(100, Qt::ControlModifier));
+        QVERIFY(qFuzzyCompare(view().zoom(), 0.9));
+        QVERIFY(!view().onWorkspaceScroll(100, Qt::NoModifier)); // scrolls the pages instead
+        QVERIFY(qFuzzyCompare(view().zoom(), 0.9));
+        view().zoomReset();
         for (int i = 0; i < 8; ++i)
-            editor().zoomIn();
-        QVERIFY(editor().onWorkspaceScale(1.25));
-        QCOMPARE(editor().zoom(), 2.0);
-        QVERIFY(editor().isPageScrollLocked());
+            view().zoomIn();
+        QVERIFY(view().onWorkspaceScale(1.25));
+        QCOMPARE(view().zoom(), 2.0);
+        QVERIFY(view().isPageScrollLocked());
 
         PdfEditorController empty;
-        QVERIFY(!empty.onWorkspaceScale(1.25));
-        QVERIFY(!empty.onWorkspaceScroll(100, Qt::MetaModifier));
-        QCOMPARE(empty.zoom(), 1.0);
+        PdfEditorViewState emptyView(&empty);
+        QVERIFY(!emptyView.onWorkspaceScale(1.25));
+        QVERIFY(!emptyView.onWorkspaceScroll(100, Qt::MetaModifier));
+        QCOMPARE(emptyView.zoom(), 1.0);
     }
 
     void zoomModifierAndViewerPage()
     {
         load(6);
-        editor().onKeyboardModifiersChanged(Qt::ControlModifier);
-        QVERIFY(editor().zoomModifierPressed());
-        QVERIFY(editor().isPageScrollLocked());
-        editor().onKeyboardModifiersChanged(Qt::NoModifier);
-        QVERIFY(!editor().isPageScrollLocked());
+        view().onKeyboardModifiersChanged(Qt::ControlModifier);
+        QVERIFY(view().zoomModifierPressed());
+        QVERIFY(view().isPageScrollLocked());
+        view().onKeyboardModifiersChanged(Qt::NoModifier);
+        QVERIFY(!view().isPageScrollLocked());
 
         QSignalSpy sync(m_editor.get(), &PdfEditorController::pageViewSyncRequested);
         editor().onViewerPageChanged(5);
@@ -1091,7 +1098,7 @@ private slots:
             [&] { editor().rotateSelectedPage(); },
             [&] { runTask(editor().onAddBlankPage()); },
             [&] { runTask(editor().onAddDocument()); },
-            [&] { editor().zoomIn(); },
+            [&] { view().zoomIn(); },
             [&] { editor().enterTextMode(); },
             [&] { editor().onAddText(); },
             [&] { runTask(editor().createSignature()); },
@@ -1107,6 +1114,7 @@ private slots:
         for (const auto &command : commands)
             command();
         QCOMPARE(changes.size(), 0);
+        QCOMPARE(view().zoom(), 1.0);
         QCOMPARE(editor().pageCount(), 3);
         QCOMPARE(undoCount(), entries);
         QCOMPARE(m_messages->size(), messagesBefore);

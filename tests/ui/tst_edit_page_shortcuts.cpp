@@ -1,3 +1,4 @@
+#include "controllers/pdf_editor_view_state.h"
 #include "pages/edit_page/edit_page.h"
 #include "support/fake_pdf_rasterizer.h"
 
@@ -26,6 +27,9 @@ struct Counters {
     int saves = 0;
     int prints = 0;
 };
+
+// The screen's view state, for the rows that zoom (set up for each test).
+PdfEditorViewState *g_view = nullptr;
 
 using Setup = std::function<void(PdfEditorController &)>;
 using Check = std::function<bool(PdfEditorController &, const Counters &)>;
@@ -72,6 +76,7 @@ private slots:
         m_window->show();
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
         QTRY_COMPARE(editor().pageCount(), 3);
+        g_view = m_page->viewState();
     }
 
     void cleanup() { m_window.reset(); }
@@ -102,15 +107,17 @@ private slots:
         QTest::newRow("print") << bindingOf(QKeySequence::Print) << Setup(nothing)
                                << Check([](Editor &, const Counters &c) { return c.prints == 1; });
         QTest::newRow("zoom in") << bindingOf(QKeySequence::ZoomIn) << Setup(nothing)
-                                 << Check([](Editor &e, const Counters &) { return qFuzzyCompare(e.zoom(), 1.1); });
+                                 << Check(
+                                        [](Editor &, const Counters &) { return qFuzzyCompare(g_view->zoom(), 1.1); });
         QTest::newRow("zoom in without shift")
             << QKeyCombination(Qt::ControlModifier, Qt::Key_Equal) << Setup(nothing)
-            << Check([](Editor &e, const Counters &) { return qFuzzyCompare(e.zoom(), 1.1); });
+            << Check([](Editor &, const Counters &) { return qFuzzyCompare(g_view->zoom(), 1.1); });
         QTest::newRow("zoom out") << bindingOf(QKeySequence::ZoomOut) << Setup(nothing)
-                                  << Check([](Editor &e, const Counters &) { return qFuzzyCompare(e.zoom(), 0.9); });
+                                  << Check(
+                                         [](Editor &, const Counters &) { return qFuzzyCompare(g_view->zoom(), 0.9); });
         QTest::newRow("zoom reset") << QKeyCombination(Qt::ControlModifier, Qt::Key_0)
-                                    << Setup([](Editor &e) { e.zoomIn(); })
-                                    << Check([](Editor &e, const Counters &) { return e.zoom() == 1.0; });
+                                    << Setup([](Editor &) { g_view->zoomIn(); })
+                                    << Check([](Editor &, const Counters &) { return g_view->zoom() == 1.0; });
         QTest::newRow("delete page") << bindingOf(QKeySequence::Delete) << Setup(nothing)
                                      << Check([](Editor &e, const Counters &) { return e.pageCount() == 2; });
         QTest::newRow("delete text") << bindingOf(QKeySequence::Delete) << Setup([](Editor &e) {
@@ -160,9 +167,9 @@ private slots:
     void theZoomModifierFollowsTheKeys()
     {
         QTest::keyPress(m_page, Qt::Key_Control, Qt::ControlModifier);
-        QVERIFY(editor().zoomModifierPressed());
+        QVERIFY(m_page->viewState()->zoomModifierPressed());
         QTest::keyRelease(m_page, Qt::Key_Control, Qt::NoModifier);
-        QVERIFY(!editor().zoomModifierPressed());
+        QVERIFY(!m_page->viewState()->zoomModifierPressed());
     }
 
     void noShortcutWhileTheTextDialogHasTheKeyboard()
@@ -186,7 +193,7 @@ private slots:
         }
         QCOMPARE(editor().undoStack()->index(), entries);
         QCOMPARE(editor().document().page(0).texts.size(), 1);
-        QCOMPARE(editor().zoom(), 1.0);
+        QCOMPARE(m_page->viewState()->zoom(), 1.0);
         QCOMPARE(editor().selectedIndex(), 0);
         QCOMPARE(m_counters->saves, 0);
 

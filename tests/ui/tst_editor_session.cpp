@@ -12,6 +12,7 @@
 #include "components/dotted_border_container.h"
 #include "controllers/pdf_editor_actions.h"
 #include "controllers/pdf_editor_controller.h"
+#include "controllers/pdf_editor_view_state.h"
 #include "pages/edit_page/edit_logical_pdf_page.h"
 #include "pages/edit_page/edit_page.h"
 #include "pages/edit_page/edit_page_picture.h"
@@ -209,7 +210,7 @@ private slots:
         QWidget *area = page->workspace()->pageArea();
         QWheelEvent wheel = ctrlWheelAt(QPointF(area->width() / 2.0, area->height() / 3.0));
         QApplication::sendEvent(area, &wheel);
-        QCOMPARE(editor->zoom(), 1.1);
+        QCOMPARE(page->viewState()->zoom(), 1.1);
         QTRY_VERIFY_WITH_TIMEOUT(picturesShown(page), 30000);
         QVERIFY(saveSnapshotAfterLayout(window.get(), QStringLiteral("session-6-reordered-zoomed")));
 

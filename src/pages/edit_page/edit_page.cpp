@@ -2,6 +2,7 @@
 
 #include "components/app_sidebar.h"
 #include "controllers/pdf_editor_actions.h"
+#include "controllers/pdf_editor_view_state.h"
 #include "pages/edit_page/edit_busy_overlay.h"
 #include "pages/edit_page/edit_signature_dialog.h"
 #include "pages/edit_page/edit_text_dialog.h"
@@ -105,7 +106,8 @@ EditPage::EditPage(std::optional<PdfEditorSession> session, std::optional<PdfEdi
             &PdfEditorRenderScheduler::setPaused);
 
     // Before the views: they bind their buttons to the actions.
-    m_actions = new PdfEditorActions(m_controller, this);
+    m_view = new PdfEditorViewState(m_controller, this);
+    m_actions = new PdfEditorActions(m_controller, m_view, this);
     for (QAction *action : m_actions->all()) {
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
@@ -123,7 +125,7 @@ EditPage::EditPage(std::optional<PdfEditorSession> session, std::optional<PdfEdi
     auto *body = new QHBoxLayout;
     body->setSpacing(0);
     m_thumbnails = new EditThumbnailsPanel(m_controller, m_scheduler, this);
-    m_workspace = new EditWorkspace(m_controller, m_scheduler, this);
+    m_workspace = new EditWorkspace(m_controller, m_view, m_scheduler, this);
     m_settingsSlot = new QWidget(this);
     m_settingsSlot->setObjectName(QStringLiteral("editSettingsPanelSlot"));
     fillSlot(m_settingsSlot, new EditSettingsPanel(m_controller, m_actions));
@@ -197,10 +199,10 @@ bool EditPage::eventFilter(QObject *watched, QEvent *event)
             modifiers.setFlag(Qt::ControlModifier, type == QEvent::KeyPress);
         else if (key->key() == Qt::Key_Meta)
             modifiers.setFlag(Qt::MetaModifier, type == QEvent::KeyPress);
-        m_controller->onKeyboardModifiersChanged(modifiers);
+        m_view->onKeyboardModifiersChanged(modifiers);
     } else if (type == QEvent::ApplicationDeactivate) {
         // A key released in another application never reaches us.
-        m_controller->onKeyboardModifiersChanged(Qt::NoModifier);
+        m_view->onKeyboardModifiersChanged(Qt::NoModifier);
     }
     return QWidget::eventFilter(watched, event);
 }

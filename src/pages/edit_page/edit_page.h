@@ -12,6 +12,7 @@ class EditToolbar;
 class EditWorkspace;
 class PdfEditorActions;
 class PdfEditorRenderScheduler;
+class PdfEditorViewState;
 
 // The PDF editor screen at "/edit". It owns one PdfEditorController, which
 // holds the editor's state and runs its commands, and the views that show
@@ -38,6 +39,9 @@ public:
 
     PdfEditorController *controller() const { return m_controller; }
     PdfEditorActions *actions() const { return m_actions; }
+    // How the pages are looked at (zoom, hand tool): the workspace's, kept here
+    // because the actions and the keyboard change it too.
+    PdfEditorViewState *viewState() const { return m_view; }
     PdfEditorRenderScheduler *renderScheduler() const { return m_scheduler; }
     EditToolbar *toolbar() const { return m_toolbar; }
     EditThumbnailsPanel *thumbnailsPanel() const { return m_thumbnails; }
@@ -58,6 +62,7 @@ private:
 
     PdfEditorController *m_controller = nullptr;
     PdfEditorActions *m_actions = nullptr;
+    PdfEditorViewState *m_view = nullptr;
     PdfEditorRenderScheduler *m_scheduler = nullptr;
     EditToolbar *m_toolbar = nullptr;
     EditThumbnailsPanel *m_thumbnails = nullptr;
