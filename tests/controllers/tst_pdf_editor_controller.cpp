@@ -1008,6 +1008,14 @@ private slots:
         QVERIFY(!editor().isSaving());
     }
 
+    void saveStartsInTheSourceFolder()
+    {
+        runTask(editor().start(PdfEditorSession{QStringLiteral("Report.pdf"), fakePdf(1), PdfEditorToolMode::edit,
+                                                QStringLiteral("/home/ada/letters/Report.pdf")}));
+        runTask(editor().savePdf());
+        QCOMPARE(m_script->savedNames, QList<QString>{"/home/ada/letters/Report.pdf"});
+    }
+
     void saveNamesThePagesLeftOut()
     {
         load(4);
