@@ -154,14 +154,14 @@ int main(int argc, char **argv)
     const double heapGrowth = megabytes(heapBytes() - heapBefore);
     // Judged on the larger of the two, so reused free memory cannot hide growth.
     const double growth = std::max(megabytes(after - before), heapGrowth);
-    out << "edits: " << edits << " commands, " << editor.history().undoCount() << " history entries in " << editMs
+    out << "edits: " << edits << " commands, " << editor.undoStack()->index() << " history entries in " << editMs
         << " ms; memory growth: resident " << QString::number(megabytes(after - before), 'f', 2) << " MB, heap "
         << QString::number(heapGrowth, 'f', 2) << " MB" << (growth <= 20 ? "  OK (≤ 20 MB)" : "  FAIL (> 20 MB)")
         << Qt::endl;
 
     // ---- undo ----
-    // Restoring is synchronous while the documents are open, so the time of
-    // the call is the UI-thread time of one undo (signals included).
+    // Undo is synchronous, so the time of the call is the UI-thread time of
+    // one undo (signals included).
     qint64 slowestNs = 0;
     qint64 totalNs = 0;
     QElapsedTimer undoTimer;
@@ -169,8 +169,6 @@ int main(int argc, char **argv)
         undoTimer.start();
         editor.undo();
         const qint64 ns = undoTimer.nsecsElapsed();
-        if (editor.isRestoring())
-            QCoreApplication::processEvents(); // not expected: the document was open
         slowestNs = std::max(slowestNs, ns);
         totalNs += ns;
     }

@@ -25,7 +25,11 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <qcoro/qcorotimer.h>
+
+#include <chrono>
 #include <functional>
+#include <memory>
 
 #include <time.h>
 
@@ -129,6 +133,16 @@ void spin(int milliseconds)
     loop.exec();
 }
 
+// A save dialog the user keeps open for `saveDialogMs`, then answers.
+constexpr int saveDialogMs = 1000;
+QCoro::Task<std::optional<QString>> heldSaveDialog(std::shared_ptr<bool> open)
+{
+    *open = true;
+    co_await QCoro::sleepFor(std::chrono::milliseconds(saveDialogMs));
+    *open = false;
+    co_return std::optional<QString>(QStringLiteral("unused.pdf"));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -141,7 +155,10 @@ int main(int argc, char **argv)
     const qint64 rssBefore = residentBytes();
 
     PdfEditorControllerConfig config;
-    config.dialogs.savePdf = [](QByteArray, QString) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; };
+    // The save dialog is held open for a second, then answers; the file is not written.
+    const auto dialogOpen = std::make_shared<bool>(false);
+    config.dialogs.chooseSavePath = [dialogOpen](QString) { return heldSaveDialog(dialogOpen); };
+    config.dialogs.writePdf = [](QString, QByteArray) -> QCoro::Task<> { co_return; };
     // The empty editor first: its first paint loads fonts, which is no part of
     // opening a document.
     EditPage page(std::nullopt, config);
@@ -217,10 +234,32 @@ int main(int argc, char **argv)
 
     const qint64 rssScrolled = residentBytes();
 
-    // An export of the whole document (the save dialog is cancelled at once).
+    // While the save dialog is open the UI thread is the dialog's: nothing is
+    // exported or drawn meanwhile. Then the export of the whole document.
     meter.start();
     clock.restart();
     editor.savePdf();
+    const double cpuBefore = threadCpuMilliseconds();
+    bool exportedDuringDialog = false;
+    {
+        // Waiting without spinning, so that the thread's processor time is
+        // the app's own work (a poll every 10 ms costs next to nothing).
+        QEventLoop wait;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, &wait, [&] {
+            exportedDuringDialog = exportedDuringDialog || (*dialogOpen && editor.isSaving());
+            if (!*dialogOpen)
+                wait.quit();
+        });
+        poll.start();
+        wait.exec();
+    }
+    const double dialogCpu = threadCpuMilliseconds() - cpuBefore;
+    out << "save dialog open " << saveDialogMs << " ms: UI thread busy " << dialogCpu << " ms ("
+        << 100.0 * dialogCpu / saveDialogMs << " %), "
+        << (exportedDuringDialog ? "FAIL: exported while it was open" : "nothing exported meanwhile") << Qt::endl;
+    clock.restart();
     runUntil([&] { return editor.isSaving(); }, 5);
     runUntil([&] { return !editor.isSaving(); }, 600);
     const double exportStall = meter.stop();

@@ -1,5 +1,6 @@
 #include "app/paperlane_app.h"
 
+#include "app/window_close_guard.h"
 #include "assets/bundled_fonts.h"
 #include "components/app_message_bar.h"
 #include "core/app_theme.h"
@@ -75,10 +76,14 @@ QWidget *PaperlaneApp::createMainWindow(AppRouter &router)
     layout->addWidget(host);
     router.attach(host);
     new AppMessageBar(window);
+    // Closing and quitting ask the page first (the editor's unsaved changes).
+    new WindowCloseGuard(window, router);
     // The platform's Quit key; the window has no menu bar to carry it.
     auto *quit = new QShortcut(QKeySequence::Quit, window);
     quit->setObjectName(QStringLiteral("quitShortcut"));
     quit->setContext(Qt::ApplicationShortcut);
-    QObject::connect(quit, &QShortcut::activated, qApp, &QCoreApplication::quit);
+    // Quitting is closing the one window (the app ends with its last window),
+    // so it asks the page first like any close.
+    QObject::connect(quit, &QShortcut::activated, window, &QWidget::close);
     return window;
 }

@@ -8,9 +8,12 @@
 #include <QLabel>
 #include <QPainter>
 
+#include <algorithm>
+
 AppMessageBar::AppMessageBar(QWidget *window) : QWidget(window)
 {
     setObjectName(QStringLiteral("appMessageBar"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(24, 14, 24, 14);
     m_label = new QLabel(this);
@@ -47,13 +50,32 @@ void AppMessageBar::showMessage(const QString &text, AppMessages::Kind kind)
     m_timer.start();
 }
 
+void AppMessageBar::keepClear(QWidget *widget)
+{
+    widget->setProperty(keepClearProperty, true);
+}
+
 void AppMessageBar::place()
 {
     QWidget *window = parentWidget();
     if (!window)
         return;
-    const int h = std::max(48, layout()->heightForWidth(window->width()));
-    setGeometry(0, window->height() - h, window->width(), h);
+    const int w = std::min(maximumWidth, std::max(0, window->width() - 2 * margin));
+    const int h = std::max(48, layout()->heightForWidth(w));
+    QRect bar((window->width() - w) / 2, window->height() - margin - h, w, h);
+    // What must stay visible, as rectangles of the window, lowest first:
+    // rising above one may bring the bar onto the next.
+    QList<QRect> clear;
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
+        if (widget != this && widget->property(keepClearProperty).toBool() && widget->isVisibleTo(window))
+            clear.append(QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()));
+    }
+    std::sort(clear.begin(), clear.end(), [](const QRect &a, const QRect &b) { return a.bottom() > b.bottom(); });
+    for (const QRect &keep : std::as_const(clear)) {
+        if (bar.intersects(keep))
+            bar.moveBottom(keep.top() - margin / 2);
+    }
+    setGeometry(bar);
 }
 
 bool AppMessageBar::eventFilter(QObject *watched, QEvent *event)
@@ -68,5 +90,8 @@ bool AppMessageBar::eventFilter(QObject *watched, QEvent *event)
 void AppMessageBar::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(rect(), m_kind == AppMessages::Kind::error ? QColor(AppColors::brandRed) : QColor(0x32, 0x32, 0x32));
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(m_kind == AppMessages::Kind::error ? QColor(AppColors::brandRed) : QColor(0x32, 0x32, 0x32));
+    p.drawRoundedRect(QRectF(rect()), 8, 8);
 }

@@ -8,14 +8,26 @@
 
 class QLabel;
 
-// The window's transient message bar: a band along the bottom edge of the
-// window that shows the latest message of AppMessages for 4 seconds; errors
-// sit on brand red, other messages on the default dark surface.
+// The window's transient message bar: a rounded band near the bottom edge of
+// the window, centred and at most maximumWidth wide, that shows the latest
+// message of AppMessages for 4 seconds; errors sit on brand red, other
+// messages on the default dark surface.
+//
+// It never takes a click: clicks go to whatever lies under it. And it keeps
+// clear of the controls that mark themselves with keepClearProperty (a save
+// button, page controls): it rises above any it would cover.
 class AppMessageBar : public QWidget
 {
     Q_OBJECT
 public:
     static constexpr int displayMs = 4000;
+    static constexpr int maximumWidth = 560;
+    static constexpr int margin = 16;
+    // A widget with this property set to true is never covered by the bar.
+    static constexpr const char *keepClearProperty = "keepClearOfMessages";
+
+    // Marks `widget` as one the bar never covers.
+    static void keepClear(QWidget *widget);
 
     // Becomes a child of `window` and follows its size.
     explicit AppMessageBar(QWidget *window);

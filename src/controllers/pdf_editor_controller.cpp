@@ -1,9 +1,12 @@
 #include "controllers/pdf_editor_controller.h"
 
+#include "controllers/pdf_editor_change_command.h"
 #include "controllers/pdf_editor_controller_parts.h"
 #include "controllers/pdf_editor_page_change.h"
 #include "core/app_messages.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <qcoro/qcorofuture.h>
@@ -13,8 +16,15 @@
 PdfEditorController::PdfEditorController(PdfEditorControllerConfig config, QObject *parent)
     : QObject(parent), m_config(std::move(config)),
       m_documents(std::make_shared<PdfEditorDocumentCache>(m_config.rasterizer, m_config.idleDocumentBudgetBytes)),
-      m_renders(m_documents, m_config.renderBudgetBytes), m_pool(m_documents)
-{}
+      m_renders(m_documents, m_config.renderBudgetBytes), m_pool(m_documents), m_undo(new QUndoStack(this))
+{
+    const auto historyMoved = [this] {
+        if (!m_closed)
+            emit historyChanged();
+    };
+    connect(m_undo, &QUndoStack::indexChanged, this, historyMoved);
+    connect(m_undo, &QUndoStack::cleanChanged, this, historyMoved);
+}
 
 PdfEditorController::~PdfEditorController()
 {
@@ -28,39 +38,18 @@ PdfEditorController::Alive PdfEditorController::alive()
     return Alive{QPointer<PdfEditorController>(this)};
 }
 
-void PdfEditorController::whenReady(std::function<void()> command)
+void PdfEditorController::whenReady(const std::function<void()> &command)
 {
-    if (m_closed)
-        return;
-    if (m_isRestoring) {
-        m_waiting.append(std::move(command));
-        return;
-    }
-    if (isBusy())
+    if (m_closed || isBusy() || m_fileDialogOpen)
         return;
     command();
 }
 
 QCoro::Task<> PdfEditorController::whenReadyAsync(std::function<QCoro::Task<>()> command)
 {
-    if (m_closed)
-        co_return;
-    if (m_isRestoring) {
-        m_waiting.append([command] { command(); });
-        co_return;
-    }
-    if (isBusy())
+    if (m_closed || isBusy() || m_fileDialogOpen)
         co_return;
     co_await command();
-}
-
-void PdfEditorController::runWaitingCommands()
-{
-    while (!m_closed && !m_isRestoring && !m_waiting.isEmpty()) {
-        const std::function<void()> command = m_waiting.takeFirst();
-        if (!isBusy())
-            command();
-    }
 }
 
 void PdfEditorController::info(const QString &text) const
@@ -82,16 +71,43 @@ EditorSnapshot PdfEditorController::snapshot() const
     return EditorSnapshot{m_pool.clonePool(), m_document, m_selectedIndex};
 }
 
-void PdfEditorController::recordNow()
+void PdfEditorController::commit(const QString &label, PdfEditorDocument next, int selectedIndex,
+                                 const QString &mergeKey, std::optional<EditorSnapshot> before)
 {
-    m_history.record(snapshot());
-    emit historyChanged();
+    // A change that changes nothing is no step.
+    if (describePageChange(m_document, next).kind == PdfEditorPageChange::Kind::none
+        && (!before || before->pool.documentCount() == m_pool.documentCount()))
+        return;
+    EditorSnapshot from = before ? std::move(*before) : snapshot();
+    const int count = next.pageCount();
+    EditorSnapshot to{m_pool.clonePool(), std::move(next), count == 0 ? 0 : std::clamp(selectedIndex, 0, count - 1)};
+    // The stack runs the command at once (applySnapshot with replay false).
+    m_undo->push(
+        new PdfEditorChangeCommand(label, std::move(from), std::move(to), mergeKey,
+                                   [this](const EditorSnapshot &entry, bool replay) { applySnapshot(entry, replay); }));
 }
 
-void PdfEditorController::setDocument(PdfEditorDocument next, int selectedIndex, Record record, bool reset)
+void PdfEditorController::applySnapshot(const EditorSnapshot &entry, bool replay)
 {
-    if (record == Record::yes)
-        recordNow();
+    if (m_closed)
+        return;
+    // Pools only grow, so the count tells whether this is the live pool's
+    // content: then the live pool stays, with the documents it holds open.
+    // Otherwise the snapshot's clone comes in and opens what is drawn, from
+    // the document cache when it kept them.
+    if (entry.pool.documentCount() != m_pool.documentCount())
+        m_pool = entry.pool;
+    setDocument(entry.document, entry.selectedIndex);
+    if (!replay)
+        return;
+    // An undo or redo: what was selected may be gone or elsewhere.
+    setTextSelection(std::nullopt);
+    setSignatureSelection(std::nullopt);
+    syncPageView();
+}
+
+void PdfEditorController::setDocument(PdfEditorDocument next, int selectedIndex, bool reset)
+{
     const bool hadPages = hasDocument();
     const PdfEditorPageChange change =
         reset ? PdfEditorPageChange{PdfEditorPageChange::Kind::reset} : describePageChange(m_document, next);
@@ -144,16 +160,6 @@ void PdfEditorController::setTool(EditToolbarTool tool)
     emit changed();
 }
 
-void PdfEditorController::setZoom(double zoom)
-{
-    zoom = std::clamp(zoom, minimumZoom, maximumZoom);
-    if (zoom == m_zoom)
-        return;
-    m_zoom = zoom;
-    emit zoomChanged(zoom);
-    emit changed();
-}
-
 void PdfEditorController::setTextSelection(std::optional<QString> id)
 {
     if (id == m_selectedTextId)
@@ -203,11 +209,6 @@ PdfEditorPageSize PdfEditorController::selectedSize() const
     return hasDocument() ? m_document.page(0).size : PdfEditorPageSize::original;
 }
 
-bool PdfEditorController::isPageScrollLocked() const
-{
-    return cropMode() || textMode() || signMode() || m_zoomModifierPressed || m_panMode || m_zoom > 1.01;
-}
-
 QString PdfEditorController::exportFileName() const
 {
     return pdfEditorExportFileName(m_displayName);
@@ -243,6 +244,7 @@ QCoro::Task<> PdfEditorController::start(std::optional<PdfEditorSession> session
     if (m_closed || !session)
         co_return;
     m_displayName = pdfEditorDisplayName(session->fileName);
+    m_sourceFolder = session->sourcePath.isEmpty() ? QString() : QFileInfo(session->sourcePath).absolutePath();
     emit outputChanged();
     switch (session->toolMode) {
     case PdfEditorToolMode::edit:
@@ -266,7 +268,6 @@ void PdfEditorController::close()
     if (m_closed)
         return;
     m_closed = true;
-    m_waiting.clear();
     // Nothing to wait for: the documents close once no lease is left.
     m_pool.closeAll();
 }
@@ -299,12 +300,14 @@ QCoro::Task<> PdfEditorController::load(QByteArray bytes)
     PdfEditorDocument next;
     for (int i = 0; i < count; ++i)
         next.appendPage(next.newPage({index, i}));
-    setDocument(std::move(next), 0, Record::no, true);
+    setDocument(std::move(next), 0, true);
+    // A new document: nothing to undo, nothing unsaved.
+    m_undo->clear();
     syncPageView();
     if (signMode() && !m_signature) {
         // After the pages are shown, as if the user had pressed "Create".
         QTimer::singleShot(0, this, [this] {
-            if (!m_closed && signMode() && !m_signature && !isBusy() && !m_isRestoring)
+            if (!m_closed && signMode() && !m_signature && !isBusy())
                 askForSignature();
         });
     }
@@ -321,8 +324,10 @@ QCoro::Task<> PdfEditorController::openPicked(PickedFile file)
         warn(QStringLiteral("Could not read the PDF file. Please try again."));
         co_return;
     }
-    PdfEditorSessionStore::instance().setPendingSession({file.name, *file.bytes, PdfEditorToolMode::edit});
+    const QString path = file.path.value_or(QString());
+    PdfEditorSessionStore::instance().setPendingSession({file.name, *file.bytes, PdfEditorToolMode::edit, path});
     m_displayName = pdfEditorDisplayName(file.name);
+    m_sourceFolder = path.isEmpty() ? QString() : QFileInfo(path).absolutePath();
     emit outputChanged();
     setTool(EditToolbarTool::move);
     co_await load(*file.bytes);
@@ -330,136 +335,22 @@ QCoro::Task<> PdfEditorController::openPicked(PickedFile file)
 
 // ---- history ----
 
-void PdfEditorController::pushHistory()
+void PdfEditorController::beginDrag()
 {
-    whenReady([this] { recordNow(); });
+    whenReady([this] { ++m_dragCount; });
 }
 
 void PdfEditorController::undo()
 {
-    whenReady([this] {
-        std::optional<EditorSnapshot> entry = m_history.undo(snapshot());
-        if (!entry)
-            return;
-        emit historyChanged();
-        restore(std::move(*entry));
-    });
+    whenReady([this] { m_undo->undo(); });
 }
 
 void PdfEditorController::redo()
 {
-    whenReady([this] {
-        std::optional<EditorSnapshot> entry = m_history.redo(snapshot());
-        if (!entry)
-            return;
-        emit historyChanged();
-        restore(std::move(*entry));
-    });
-}
-
-QCoro::Task<> PdfEditorController::restore(EditorSnapshot entry)
-{
-    auto guard = alive();
-    setFlag(m_isRestoring, true);
-    const int index = entry.document.isEmpty() ? 0 : std::clamp(entry.selectedIndex, 0, entry.document.pageCount() - 1);
-
-    // Make sure the page that will show can be drawn at once. The lease
-    // holds the document open across the switch of pools; it is normally
-    // open already (the document cache kept it), and only a document that
-    // fell out of the cache is opened again here, which commands wait for.
-    PdfRasterDocumentPtr lease;
-    const int documentIndex = entry.document.isEmpty() ? -1 : entry.document.page(index).ref.documentIndex;
-    if (documentIndex >= 0) {
-        const QFuture<PdfRasterDocumentPtr> opening = m_documents->open(entry.pool.documentBytes(documentIndex));
-        try {
-            lease = co_await opening;
-        } catch (...) {
-            // The page shows no picture; the restore itself goes on.
-        }
-        if (!guard)
-            co_return;
-    }
-
-    m_pool = entry.pool;
-    if (lease) {
-        // The pool takes a lease of its own at once (the cache holds the
-        // document), so the document stays open after this one goes.
-        m_pool.open(documentIndex);
-    }
-    setTextSelection(std::nullopt);
-    setSignatureSelection(std::nullopt);
-    setDocument(std::move(entry.document), index, Record::no);
-    setFlag(m_isRestoring, false);
-    syncPageView();
-    runWaitingCommands();
+    whenReady([this] { m_undo->redo(); });
 }
 
 // ---- view ----
-
-void PdfEditorController::zoomIn()
-{
-    if (!m_closed)
-        setZoom(m_zoom + zoomStep);
-}
-
-void PdfEditorController::zoomOut()
-{
-    if (!m_closed)
-        setZoom(m_zoom - zoomStep);
-}
-
-void PdfEditorController::zoomReset()
-{
-    if (!m_closed)
-        setZoom(1.0);
-}
-
-void PdfEditorController::zoomByScrollDelta(double dy)
-{
-    if (!m_closed && dy != 0)
-        setZoom(m_zoom - dy * wheelZoomFactor);
-}
-
-void PdfEditorController::zoomByScaleFactor(double scale)
-{
-    if (!m_closed && scale != 1.0)
-        setZoom(m_zoom * scale);
-}
-
-bool PdfEditorController::onWorkspaceScroll(double dy, Qt::KeyboardModifiers modifiers)
-{
-    if (m_closed || !hasDocument() || dy == 0 || !(modifiers & (Qt::ControlModifier | Qt::MetaModifier)))
-        return false;
-    zoomByScrollDelta(dy);
-    return true;
-}
-
-bool PdfEditorController::onWorkspaceScale(double scale)
-{
-    if (m_closed || !hasDocument() || scale == 1.0)
-        return false;
-    zoomByScaleFactor(scale);
-    return true;
-}
-
-void PdfEditorController::onKeyboardModifiersChanged(Qt::KeyboardModifiers modifiers)
-{
-    const bool pressed = modifiers & (Qt::ControlModifier | Qt::MetaModifier);
-    if (m_closed || pressed == m_zoomModifierPressed)
-        return;
-    m_zoomModifierPressed = pressed;
-    emit viewChanged();
-    emit changed();
-}
-
-void PdfEditorController::onTogglePanMode()
-{
-    if (m_closed)
-        return;
-    m_panMode = !m_panMode;
-    emit viewChanged();
-    emit changed();
-}
 
 void PdfEditorController::onViewerPageChanged(int pageNumber)
 {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "controllers/pdf_editor_dialogs.h"
-#include "controllers/pdf_editor_history.h"
-#include "controllers/pdf_editor_shortcuts.h"
+#include "controllers/pdf_editor_tools.h"
+#include "models/pdf_editor/editor_snapshot.h"
 #include "models/pdf_editor/pdf_editor_document.h"
 #include "models/pdf_editor/pdf_editor_options.h"
 #include "services/pdf_editor/pdf_editor_document_cache.h"
@@ -11,19 +11,15 @@
 #include "services/pdf_editor/pdf_editor_page_render_cache.h"
 #include "services/pdf_editor/pdf_editor_session.h"
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
+#include <QUndoStack>
 
 #include <qcoro/qcorotask.h>
 
 #include <functional>
 #include <memory>
 #include <optional>
-
-// The highlighted toolbar tool. `move` means no tool panel is open; every
-// other tool but `addPage` has a panel, and at most one panel is open.
-enum class EditToolbarTool { move, addPage, rotate, crop, filter, size, text, sign };
 
 // What the editor screen is built from, besides its session.
 struct PdfEditorControllerConfig {
@@ -55,30 +51,24 @@ struct PdfEditorControllerConfig {
 //   silently when its wait ends.
 // - While the busy overlay shows (isBusy: loading, adding pages, saving,
 //   printing) commands are refused, as the overlay takes the user's input.
-// - While an undo or redo is restoring, commands are not refused but wait:
-//   they run after it, in the order they came (so pressing Undo three times
-//   undoes three steps, one after the other; restores never overlap).
-// - A recorded command puts one snapshot of the document on the undo stack
-//   before it changes anything, and clears the redo stack.
-// Zoom, the hand tool and the zoom modifier are view settings, not editor
-// data: they follow the user at any time (except after close()).
+// - Every change the user can see in the document is one named command on
+//   the undo stack (commit): one Undo takes back exactly the last one. Drags
+//   and nudges of one item merge into one step by that item, never by time.
+//   Undo and redo apply at once; nothing waits for them.
+// - The stack's clean state is the saved (or loaded) document: isModified
+//   is false there, and leaving asks first when it is true (confirmLeave).
+// Zoom, the hand tool and the zoom modifier are no editor data: they are the
+// view's (PdfEditorViewState).
 class PdfEditorController : public QObject
 {
     Q_OBJECT
 
 public:
-    static constexpr double minimumZoom = 0.5;
-    static constexpr double maximumZoom = 2.0;
-    static constexpr double zoomStep = 0.1;
-    // Zoom change per logical pixel of a modified wheel scroll.
-    static constexpr double wheelZoomFactor = 0.001;
     // The workspace's page resolution, and those of the thumbnails and the
     // filter previews (see renderPage).
     static constexpr double workspacePixelsPerPoint = 1.5;
     static constexpr double thumbnailPixelsPerPoint = 0.25;
     static constexpr double filterPreviewPixelsPerPoint = 0.4;
-    // Arrow-key nudges closer together than this make one undo step.
-    static constexpr int nudgeBurstMilliseconds = 1000;
 
     explicit PdfEditorController(PdfEditorControllerConfig config = {}, QObject *parent = nullptr);
     ~PdfEditorController() override;
@@ -107,21 +97,11 @@ public:
     // How many times the underlying rasteriser opened a source document.
     int documentOpenings() const;
 
-    // ---- view ----
-    double zoom() const { return m_zoom; }
-    bool zoomModifierPressed() const { return m_zoomModifierPressed; }
-    bool panMode() const { return m_panMode; }
-    // Whether the workspace's page column must not scroll: a page tool is
-    // open, the zoom modifier is held, the hand tool is on, or zoomed in.
-    bool isPageScrollLocked() const;
-
     // ---- busy ----
     bool isLoading() const { return m_isLoading; }
     bool isAddingPages() const { return m_isAddingPages; }
     bool isSaving() const { return m_isSaving; }
     bool isPrinting() const { return m_isPrinting; }
-    // An undo or redo is bringing a document back (commands wait meanwhile).
-    bool isRestoring() const { return m_isRestoring; }
     // The busy overlay shows: loading, adding pages, saving or printing.
     bool isBusy() const { return m_isLoading || m_isAddingPages || m_isSaving || m_isPrinting; }
 
@@ -150,13 +130,22 @@ public:
     PdfEditorExportQuality exportQuality() const { return m_exportQuality; }
     // "Flatten pages": every saved page a picture. Off by default.
     bool flattenPages() const { return m_flattenPages; }
-    bool canUndo() const { return m_history.canUndo(); }
-    bool canRedo() const { return m_history.canRedo(); }
-    const PdfEditorHistory &history() const { return m_history; }
-    bool canSave() const { return hasDocument() && !m_isSaving; }
+    bool canUndo() const { return m_undo->canUndo(); }
+    bool canRedo() const { return m_undo->canRedo(); }
+    // The history: one named command per step. The History panel shows it
+    // and may set its index; the stack belongs to the controller.
+    QUndoStack *undoStack() const { return m_undo; }
+    // Changes since the document was loaded or last saved.
+    bool isModified() const { return !m_undo->isClean(); }
+    bool canSave() const { return hasDocument() && !m_isSaving && !m_fileDialogOpen; }
     // "Print" is enabled: pages, and neither a save nor a print running.
     bool canPrint() const { return hasDocument() && !m_isSaving && !m_isPrinting; }
     bool isClosed() const { return m_closed; }
+    // A file dialog of the editor is open (commands are refused meanwhile).
+    bool isFileDialogOpen() const { return m_fileDialogOpen; }
+    // nudgeSelection would move something now: a crop in the crop tool, the
+    // selected text or signature in theirs.
+    bool canNudge() const;
 
 public slots:
     // ---- life ----
@@ -174,8 +163,9 @@ public slots:
     QCoro::Task<> loadDocument(QByteArray bytes);
     // Opens a picked PDF in an empty editor (the empty state's upload).
     QCoro::Task<> onInitialPdfPicked(PickedFile file);
-    // Records the current document (a view starting an annotation drag).
-    void pushHistory();
+    // A view starts dragging an annotation: the changes it reports without
+    // recording (onPageTextsChanged(…, false)) until the next drag make one step.
+    void beginDrag();
     void undo();
     void redo();
 
@@ -194,25 +184,15 @@ public slots:
     QCoro::Task<> pickAndAppendPdf();
 
     // ---- view ----
-    void zoomIn();
-    void zoomOut();
-    void zoomReset();
-    void zoomByScrollDelta(double dy);
-    void zoomByScaleFactor(double scale);
-    // A wheel scroll over the workspace with the modifiers held at that
-    // moment; true when it became a zoom (the workspace must not scroll).
-    bool onWorkspaceScroll(double dy, Qt::KeyboardModifiers modifiers);
-    // A pinch over the workspace; true when it became a zoom.
-    bool onWorkspaceScale(double scale);
-    // Every key event's modifiers: Ctrl or Meta held turns the wheel into zoom.
-    void onKeyboardModifiersChanged(Qt::KeyboardModifiers modifiers);
-    void onTogglePanMode();
     // The page column settled on a page (1-based).
     void onViewerPageChanged(int pageNumber);
     // Asks the page column to show the selected page (pageViewSyncRequested).
     void syncPageView();
 
     // ---- tool modes ----
+    // Opens `tool`'s panel (what its toolbar button and action do); `move`
+    // closes whichever is open.
+    void enterTool(EditToolbarTool tool);
     void enterRotateMode();
     void exitRotateMode();
     void enterCropMode();
@@ -263,17 +243,18 @@ public slots:
     QCoro::Task<> renameDocument();
     QCoro::Task<> savePdf();
     QCoro::Task<> printPdf();
+    // Whether the screen may go (close, quit, navigate, open another PDF):
+    // at once without unsaved changes; otherwise "Save changes to NAME?":
+    // Save saves first and allows it only if the save succeeded, Don't Save
+    // allows it, Cancel (or a missing dialog) keeps the editor.
+    QCoro::Task<bool> confirmLeave();
 
     // ---- keyboard ----
-    // Runs the shortcut's command; false when the editor is busy or closed
-    // (nothing ran). The screen decides when keys reach the editor at all
-    // (not while a dialog or a text field has the focus).
-    bool triggerShortcut(PdfEditorShortcut shortcut);
     // Moves the selected text (text tool) or signature (sign tool), or the
     // page's crop (crop tool), by `delta` fractions of the page box, kept
-    // inside it as a drag would be. Nudges that follow each other within
-    // nudgeBurstMilliseconds make one undo step. False when nothing moved
-    // (no tool, no selection, no crop, busy or closed), so the key can serve
+    // inside it as a drag would be. Nudges of the same item with no other
+    // step between them make one undo step. False when nothing moved (no
+    // tool, no selection, no crop, busy or closed), so the key can serve
     // something else.
     bool nudgeSelection(QPointF delta);
 
@@ -295,15 +276,14 @@ signals:
     void pageViewSyncRequested(int index);
     void annotationSelectionChanged();
 
-    void zoomChanged(double zoom);
-    // panMode or zoomModifierPressed.
-    void viewChanged();
     // A busy flag, isRestoring, canSave or canPrint.
     void busyChanged();
     // The active tool, a scope switch, the text size or the signature image.
     void toolChanged();
-    // canUndo / canRedo.
+    // canUndo / canRedo, the labels of the next undo and redo, isModified.
     void historyChanged();
+    // A file dialog opened (true) or closed: nothing should run meanwhile.
+    void fileDialogOpenChanged(bool open);
     // displayName or exportQuality.
     void outputChanged();
     // The crop view must report its current rectangle through onCropChanged now.
@@ -312,28 +292,32 @@ signals:
 private:
     struct Alive;
     class BusyScope;
-    enum class Record { no, yes };
 
-    // The command layer. A command runs now, waits for a running restore, or
-    // is refused (closed, busy). Waiting commands are kept as closures that
-    // start a member coroutine with its arguments copied into it, never as
-    // coroutine lambdas (their captures would die with the closure).
-    void whenReady(std::function<void()> command);
+    // The command layer. A command runs now or is refused (closed, busy).
+    void whenReady(const std::function<void()> &command);
     QCoro::Task<> whenReadyAsync(std::function<QCoro::Task<>()> command);
-    void runWaitingCommands();
     Alive alive();
     void info(const QString &text) const;
     void warn(const QString &text) const;
 
     EditorSnapshot snapshot() const;
-    void recordNow();
+    // Makes `next` the document as one undo step named `label` (see
+    // PdfEditorChangeCommand for `mergeKey`). `before` is the state the undo
+    // returns to, when it is not the present one (the pool grew meanwhile).
+    void commit(const QString &label, PdfEditorDocument next, int selectedIndex, const QString &mergeKey = {},
+                std::optional<EditorSnapshot> before = {});
+    // A snapshot coming in from the stack (a commit, an undo or a redo).
+    void applySnapshot(const EditorSnapshot &entry, bool replay);
     // Makes `next` the document, with the selection, and tells the views
-    // which pages changed (everything, with `reset`).
-    void setDocument(PdfEditorDocument next, int selectedIndex, Record record, bool reset = false);
-    template <typename Change> void changeCurrentPage(Record record, Change &&change);
+    // which pages changed (everything, with `reset`). Not recorded.
+    void setDocument(PdfEditorDocument next, int selectedIndex, bool reset = false);
+    // A crop drawn or nudged on page `index` (every page with "All pages").
+    void applyCrop(int index, PdfEditorCropRect rect, const QString &mergeKey);
+    template <typename Change> void changeCurrentPage(const QString &label, Change &&change);
+    // Runs a file dialog with fileDialogOpenChanged around it.
+    template <typename Result> QCoro::Task<Result> inFileDialog(QCoro::Task<Result> dialog);
     void setSelectedIndex(int index, bool sync);
     void setTool(EditToolbarTool tool);
-    void setZoom(double zoom);
     void setTextSelection(std::optional<QString> id);
     void setSignatureSelection(std::optional<QString> id);
     void setFlag(bool &flag, bool value);
@@ -341,7 +325,6 @@ private:
     // The commands' bodies, past the command layer.
     QCoro::Task<> load(QByteArray bytes);
     QCoro::Task<> openPicked(PickedFile file);
-    QCoro::Task<> restore(EditorSnapshot entry);
     QCoro::Task<> addBlankPage();
     QCoro::Task<> addDocument();
     QCoro::Task<> pickAndAppend();
@@ -360,7 +343,8 @@ private:
     QCoro::Task<> rename();
     // The document as a PDF; none when the export fails or keeps no page.
     QCoro::Task<std::optional<PdfEditorExportResult>> exportPages();
-    QCoro::Task<> save();
+    // True when the PDF was written.
+    QCoro::Task<bool> save();
     QCoro::Task<> print();
 
     PdfEditorControllerConfig m_config;
@@ -370,20 +354,19 @@ private:
     PdfEditorDocumentPool m_pool;
     PdfEditorDocument m_document;
     int m_selectedIndex = 0;
-    PdfEditorHistory m_history;
+    QUndoStack *m_undo = nullptr;
+    // Drags so far: the merge key of the changes a drag reports.
+    int m_dragCount = 0;
     QByteArray m_blankPagePdf; // made once, shared by every blank page
-
-    double m_zoom = 1.0;
-    bool m_zoomModifierPressed = false;
-    bool m_panMode = false;
 
     bool m_isLoading = false;
     bool m_isAddingPages = false;
     bool m_isSaving = false;
     bool m_isPrinting = false;
-    bool m_isRestoring = false;
     bool m_closed = false;
-    QList<std::function<void()>> m_waiting;
+    bool m_askingToLeave = false;
+    // A file dialog is open: commands wait for the user to come back.
+    bool m_fileDialogOpen = false;
 
     EditToolbarTool m_activeTool = EditToolbarTool::move;
     bool m_cropApplyToAll = true;
@@ -392,11 +375,10 @@ private:
     std::optional<QString> m_selectedSignatureId;
     PdfEditorTextFontSize m_textFontSize = PdfEditorTextFontSize::medium;
     std::optional<PdfEditorSignatureImage> m_signature;
-    // The nudge burst under way: what it moves and when it last did.
-    QElapsedTimer m_nudgeClock;
-    QString m_nudgeTarget;
 
     QString m_displayName = QStringLiteral("document.pdf");
+    // The folder of the PDF being edited, when known: the save dialog's start.
+    QString m_sourceFolder;
     PdfEditorExportQuality m_exportQuality = PdfEditorExportQuality::low;
     bool m_flattenPages = false;
 };

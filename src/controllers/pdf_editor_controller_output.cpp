@@ -1,10 +1,24 @@
-// Output: export quality, name, save, print; and the keyboard shortcuts.
+// Output: export quality, name, save, print, and leaving with unsaved changes.
 #include "controllers/pdf_editor_controller.h"
 #include "controllers/pdf_editor_controller_parts.h"
 
+#include "services/conversion/conversion_file_writer.h"
+
+#include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 
+QCoro::Task<> writePdfFile(QString path, QByteArray bytes)
+{
+    co_await writeFileAtomically(path, bytes);
+}
+
 namespace {
+
+QCoro::Task<> ignoreResult(QCoro::Task<bool> task)
+{
+    co_await std::move(task);
+}
 
 // "page 3 could not be rendered and was left out." for the pages an export
 // left out (zero-based indexes, shown from 1).
@@ -89,7 +103,7 @@ QCoro::Task<> PdfEditorController::rename()
 
 QCoro::Task<> PdfEditorController::savePdf()
 {
-    return whenReadyAsync([this] { return save(); });
+    return whenReadyAsync([this] { return ignoreResult(save()); });
 }
 
 QCoro::Task<std::optional<PdfEditorExportResult>> PdfEditorController::exportPages()
@@ -107,35 +121,83 @@ QCoro::Task<std::optional<PdfEditorExportResult>> PdfEditorController::exportPag
     co_return std::nullopt;
 }
 
-QCoro::Task<> PdfEditorController::save()
+QCoro::Task<bool> PdfEditorController::save()
 {
     if (!canSave())
-        co_return;
+        co_return false;
     auto guard = alive();
+    const auto choose = m_config.dialogs.chooseSavePath;
+    const auto write = m_config.dialogs.writePdf;
     const QString fileName = exportFileName();
+    const QString proposed = m_sourceFolder.isEmpty() ? fileName : QDir(m_sourceFolder).filePath(fileName);
+    std::optional<QString> path;
+    if (choose) {
+        // Nothing is exported yet: the dialog has the UI thread to itself.
+        path = co_await inFileDialog(choose(proposed));
+        if (!guard)
+            co_return false;
+    }
+    if (!path) {
+        info(QStringLiteral("Save cancelled."));
+        co_return false;
+    }
     BusyScope saving(this, &PdfEditorController::m_isSaving);
-    const auto dialog = m_config.dialogs.savePdf;
+    // The busy overlay holds every change until the file is written, so the
+    // document written is the one on the stack now.
+    const int savedIndex = m_undo->index();
     const std::optional<PdfEditorExportResult> result = co_await exportPages();
     if (!guard)
-        co_return;
-    bool failed = !result;
-    std::optional<QString> path;
-    if (result && dialog) {
+        co_return false;
+    bool failed = !result || !write;
+    if (!failed) {
         try {
-            path = co_await dialog(result->bytes, fileName);
+            co_await write(*path, result->bytes);
         } catch (...) {
             failed = true;
         }
         if (!guard)
-            co_return;
+            co_return false;
     }
     // A failed export or write leaves the document and its history as they were.
-    if (failed)
+    if (failed) {
         warn(QStringLiteral("Failed to save PDF. Please try again."));
-    else if (!path)
-        info(QStringLiteral("Save cancelled."));
-    else
-        info(QStringLiteral("Saved ") + fileName + savedNotes(*result));
+        co_return false;
+    }
+    if (m_undo->index() == savedIndex)
+        m_undo->setClean();
+    // The file written, never the source: a different name must not read as
+    // if the source had been overwritten.
+    const QString written = QFileInfo(*path).fileName();
+    info(QStringLiteral("Saved ") + written + savedNotes(*result));
+    co_return true;
+}
+
+QCoro::Task<bool> PdfEditorController::confirmLeave()
+{
+    if (m_closed || !isModified())
+        co_return true;
+    // A save or another question under way: the user is not done here yet.
+    if (isBusy() || m_askingToLeave || m_fileDialogOpen)
+        co_return false;
+    const auto ask = m_config.dialogs.askSaveChanges;
+    if (!ask)
+        co_return false;
+    auto guard = alive();
+    m_askingToLeave = true;
+    const PdfEditorSaveChangesAnswer answer = co_await ask(exportFileName());
+    if (!guard)
+        co_return false;
+    m_askingToLeave = false;
+    switch (answer) {
+    case PdfEditorSaveChangesAnswer::discard:
+        co_return true;
+    case PdfEditorSaveChangesAnswer::cancel:
+        co_return false;
+    case PdfEditorSaveChangesAnswer::save:
+        break;
+    }
+    const bool saved = co_await save();
+    co_return saved && guard && !isModified();
 }
 
 QCoro::Task<> PdfEditorController::printPdf()
@@ -171,54 +233,4 @@ QCoro::Task<> PdfEditorController::print()
         note[0] = note[0].toUpper();
         info(note);
     }
-}
-
-bool PdfEditorController::triggerShortcut(PdfEditorShortcut shortcut)
-{
-    if (m_closed || isBusy())
-        return false;
-    using S = PdfEditorShortcut;
-    switch (shortcut) {
-    case S::undo:
-        undo();
-        break;
-    case S::redo:
-        redo();
-        break;
-    case S::save:
-        savePdf();
-        break;
-    case S::print:
-        printPdf();
-        break;
-    case S::zoomIn:
-        zoomIn();
-        break;
-    case S::zoomOut:
-        zoomOut();
-        break;
-    case S::zoomReset:
-        zoomReset();
-        break;
-    case S::deleteSelection:
-        // The selected annotation in its tool; the selected page only when no
-        // tool is open, so a Delete meant for a crop or a filter does nothing.
-        if (textMode() && m_selectedTextId)
-            onDeleteSelectedText();
-        else if (signMode() && m_selectedSignatureId)
-            onDeleteSelectedSignature();
-        else if (m_activeTool == EditToolbarTool::move)
-            deleteSelectedPage();
-        break;
-    case S::previousPage:
-        previousPage();
-        break;
-    case S::nextPage:
-        nextPage();
-        break;
-    case S::leaveTool:
-        leaveTool();
-        break;
-    }
-    return true;
 }

@@ -67,7 +67,7 @@ void PdfEditorController::reorderPage(int oldIndex, int newIndex)
             ++selected;
         PdfEditorDocument next = m_document;
         next.movePage(oldIndex, target);
-        setDocument(std::move(next), selected, Record::yes);
+        commit(pdfEditorPageLabel(QStringLiteral("Move"), oldIndex), std::move(next), selected);
         syncPageView();
     });
 }
@@ -79,10 +79,11 @@ void PdfEditorController::deleteSelectedPage()
             warn(QStringLiteral("A PDF must have at least one page."));
             return;
         }
+        const int index = currentIndex();
         PdfEditorDocument next = m_document;
-        next.removePage(currentIndex());
+        next.removePage(index);
         // The page after the deleted one takes its place; past the end, the new last page.
-        setDocument(std::move(next), currentIndex(), Record::yes);
+        commit(pdfEditorPageLabel(QStringLiteral("Delete"), index), std::move(next), index);
         syncPageView();
     });
 }
@@ -100,19 +101,25 @@ void PdfEditorController::duplicateSelectedPage()
         copy.ref = copy.ref.copy();
         PdfEditorDocument next = m_document;
         next.insertPage(index + 1, std::move(copy));
-        setDocument(std::move(next), index + 1, Record::yes);
+        commit(pdfEditorPageLabel(QStringLiteral("Duplicate"), index), std::move(next), index + 1);
         syncPageView();
     });
 }
 
 void PdfEditorController::rotateSelectedPage()
 {
-    whenReady([this] { changeCurrentPage(Record::yes, [](auto &page) { page.rotation = (page.rotation + 1) % 4; }); });
+    whenReady([this] {
+        changeCurrentPage(pdfEditorPageLabel(QStringLiteral("Turn"), currentIndex()),
+                          [](auto &page) { page.rotation = (page.rotation + 1) % 4; });
+    });
 }
 
 void PdfEditorController::rotateSelectedPageLeft()
 {
-    whenReady([this] { changeCurrentPage(Record::yes, [](auto &page) { page.rotation = (page.rotation + 3) % 4; }); });
+    whenReady([this] {
+        changeCurrentPage(pdfEditorPageLabel(QStringLiteral("Turn"), currentIndex()),
+                          [](auto &page) { page.rotation = (page.rotation + 3) % 4; });
+    });
 }
 
 QCoro::Task<> PdfEditorController::onAddBlankPage()
@@ -137,14 +144,14 @@ QCoro::Task<> PdfEditorController::addBlankPage()
 
 void PdfEditorController::insertBlankPage()
 {
-    // Recorded before the pool grows, so the entry does not hold the new document.
-    recordNow();
+    // Taken before the pool grows, so the undo drops the new document.
+    EditorSnapshot before = snapshot();
     // Every blank page shares one PDF: one opening, one rendering.
     const int document = m_pool.addDocument(m_blankPagePdf);
     const int at = hasDocument() ? currentIndex() + 1 : 0;
     PdfEditorDocument next = m_document;
     next.insertPage(at, next.newPage({document, 0}));
-    setDocument(std::move(next), at, Record::no);
+    commit(QStringLiteral("Add blank page"), std::move(next), at, {}, std::move(before));
     syncPageView();
 }
 
@@ -205,7 +212,7 @@ QCoro::Task<std::optional<PickedFile>> PdfEditorController::pickPdf()
     const auto dialog = m_config.dialogs.pickPdf;
     if (!dialog)
         co_return std::nullopt;
-    const std::optional<PickedFile> file = co_await dialog();
+    const std::optional<PickedFile> file = co_await inFileDialog(dialog());
     co_return std::optional<PickedFile>(file);
 }
 
@@ -238,7 +245,7 @@ QCoro::Task<> PdfEditorController::appendPdf(QString fileName, QByteArray bytes)
         co_return;
     auto guard = alive();
     BusyScope adding(this, &PdfEditorController::m_isAddingPages);
-    const EditorSnapshot before = snapshot();
+    EditorSnapshot before = snapshot();
     const int document = m_pool.addDocument(bytes);
     const int count = co_await openAskingPassword(document, fileName);
     if (!guard || count == -2)
@@ -249,14 +256,12 @@ QCoro::Task<> PdfEditorController::appendPdf(QString fileName, QByteArray bytes)
                         : QStringLiteral("Failed to add PDF pages. Please try another file."));
         co_return;
     }
-    // The entry from before the pool grew: an undo drops the new document.
-    m_history.record(before);
-    emit historyChanged();
     const int first = pageCount();
     PdfEditorDocument next = m_document;
     for (int i = 0; i < count; ++i)
         next.appendPage(next.newPage({document, i}));
-    setDocument(std::move(next), first, Record::no);
+    // The state from before the pool grew: an undo drops the new document.
+    commit(QStringLiteral("Add pages from %1").arg(fileName), std::move(next), first, {}, std::move(before));
     syncPageView();
     info(QStringLiteral("Added %1 %2 from %3")
              .arg(count)

@@ -33,12 +33,38 @@ private:
     bool PdfEditorController::*m_flag;
 };
 
-// Replaces the selected page by a changed copy; nothing without pages.
-template <typename Change> void PdfEditorController::changeCurrentPage(Record record, Change &&change)
+// A command's label naming one page: "Turn page 2" (zero-based index, shown from 1).
+inline QString pdfEditorPageLabel(const QString &verb, int index)
+{
+    return QStringLiteral("%1 page %2").arg(verb).arg(index + 1);
+}
+
+// Replaces the selected page by a changed copy, as the step `label`;
+// nothing without pages.
+template <typename Change> void PdfEditorController::changeCurrentPage(const QString &label, Change &&change)
 {
     if (!hasDocument())
         return;
     PdfEditorDocument next = m_document;
     next.updatePage(currentIndex(), std::forward<Change>(change));
-    setDocument(std::move(next), m_selectedIndex, record);
+    commit(label, std::move(next), m_selectedIndex);
+}
+
+// Dialogs that show the file system: the views pause their drawing meanwhile.
+template <typename Result> QCoro::Task<Result> PdfEditorController::inFileDialog(QCoro::Task<Result> dialog)
+{
+    QPointer<PdfEditorController> self(this);
+    m_fileDialogOpen = true;
+    emit fileDialogOpenChanged(true);
+    struct Closing {
+        QPointer<PdfEditorController> self;
+        ~Closing()
+        {
+            if (!self)
+                return;
+            self->m_fileDialogOpen = false;
+            emit self->fileDialogOpenChanged(false);
+        }
+    } closing{self};
+    co_return co_await std::move(dialog);
 }

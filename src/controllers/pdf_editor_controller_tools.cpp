@@ -32,13 +32,39 @@ template <typename Change> PdfEditorDocument withEveryPage(const PdfEditorDocume
     return next;
 }
 
+// The step a view's new list of annotations makes: "Add text", "Delete
+// signature", … (`noun` is "text" or "signature").
+template <typename List> QString annotationChangeLabel(const List &before, const List &after, const QString &noun)
+{
+    if (after.size() > before.size())
+        return QStringLiteral("Add ") + noun;
+    if (after.size() < before.size())
+        return QStringLiteral("Delete ") + noun;
+    return QStringLiteral("Move ") + noun;
+}
+
 } // namespace
 
 // ---- modes ----
 
+void PdfEditorController::enterTool(EditToolbarTool tool)
+{
+    switch (tool) {
+    case EditToolbarTool::sign:
+        enterSignMode();
+        break;
+    case EditToolbarTool::move:
+        leaveTool();
+        break;
+    default:
+        whenReady([this, tool] { setTool(tool); });
+        break;
+    }
+}
+
 void PdfEditorController::enterRotateMode()
 {
-    whenReady([this] { setTool(EditToolbarTool::rotate); });
+    enterTool(EditToolbarTool::rotate);
 }
 
 void PdfEditorController::exitRotateMode()
@@ -48,7 +74,7 @@ void PdfEditorController::exitRotateMode()
 
 void PdfEditorController::enterCropMode()
 {
-    whenReady([this] { setTool(EditToolbarTool::crop); });
+    enterTool(EditToolbarTool::crop);
 }
 
 void PdfEditorController::finishCropMode()
@@ -62,7 +88,7 @@ void PdfEditorController::finishCropMode()
 
 void PdfEditorController::enterFilterMode()
 {
-    whenReady([this] { setTool(EditToolbarTool::filter); });
+    enterTool(EditToolbarTool::filter);
 }
 
 void PdfEditorController::exitFilterMode()
@@ -72,7 +98,7 @@ void PdfEditorController::exitFilterMode()
 
 void PdfEditorController::enterSizeMode()
 {
-    whenReady([this] { setTool(EditToolbarTool::size); });
+    enterTool(EditToolbarTool::size);
 }
 
 void PdfEditorController::exitSizeMode()
@@ -82,7 +108,7 @@ void PdfEditorController::exitSizeMode()
 
 void PdfEditorController::enterTextMode()
 {
-    whenReady([this] { setTool(EditToolbarTool::text); });
+    enterTool(EditToolbarTool::text);
 }
 
 void PdfEditorController::exitTextMode()
@@ -138,19 +164,24 @@ void PdfEditorController::leaveTool()
 
 void PdfEditorController::onCropChanged(int index, PdfEditorCropRect rect)
 {
-    whenReady([this, index, rect] {
-        // An uncropped result never overwrites a crop: "Reset all" is the way back.
-        if (rect.isFull())
+    whenReady([this, index, rect] { applyCrop(index, rect, {}); });
+}
+
+void PdfEditorController::applyCrop(int index, PdfEditorCropRect rect, const QString &mergeKey)
+{
+    // An uncropped result never overwrites a crop: "Reset all" is the way back.
+    if (rect.isFull())
+        return;
+    if (m_cropApplyToAll) {
+        if (everyPage(m_document, [rect](const auto &page) { return page.crop == rect; }))
             return;
-        if (m_cropApplyToAll) {
-            setDocument(withEveryPage(m_document, [rect](auto &page) { page.crop = rect; }), m_selectedIndex,
-                        Record::no);
-        } else if (index >= 0 && index < pageCount()) {
-            PdfEditorDocument next = m_document;
-            next.updatePage(index, [rect](auto &page) { page.crop = rect; });
-            setDocument(std::move(next), m_selectedIndex, Record::no);
-        }
-    });
+        commit(QStringLiteral("Crop all pages"), withEveryPage(m_document, [rect](auto &page) { page.crop = rect; }),
+               m_selectedIndex, mergeKey);
+    } else if (index >= 0 && index < pageCount() && m_document.page(index).crop != rect) {
+        PdfEditorDocument next = m_document;
+        next.updatePage(index, [rect](auto &page) { page.crop = rect; });
+        commit(pdfEditorPageLabel(QStringLiteral("Crop"), index), std::move(next), m_selectedIndex, mergeKey);
+    }
 }
 
 void PdfEditorController::onCropApplyToAllPagesChanged(bool value)
@@ -165,7 +196,8 @@ void PdfEditorController::onCropApplyToAllPagesChanged(bool value)
                 if (next.page(i).crop != wanted)
                     next.updatePage(i, [wanted](auto &page) { page.crop = wanted; });
             }
-            setDocument(std::move(next), m_selectedIndex, Record::no);
+            commit(value ? QStringLiteral("Crop all pages") : pdfEditorPageLabel(QStringLiteral("Crop only"), selected),
+                   std::move(next), m_selectedIndex);
         }
         if (m_cropApplyToAll != value) {
             m_cropApplyToAll = value;
@@ -183,7 +215,7 @@ void PdfEditorController::resetAllCrops()
             if (!next.page(i).crop.isFull())
                 next.updatePage(i, [](auto &page) { page.crop = PdfEditorCropRect::full(); });
         }
-        setDocument(std::move(next), m_selectedIndex, Record::no);
+        commit(QStringLiteral("Reset crops"), std::move(next), m_selectedIndex);
     });
 }
 
@@ -194,7 +226,8 @@ void PdfEditorController::onSizeSelected(PdfEditorPageSize size)
     whenReady([this, size] {
         if (everyPage(m_document, [size](const auto &page) { return page.size == size; }))
             return; // also without pages
-        setDocument(withEveryPage(m_document, [size](auto &page) { page.size = size; }), m_selectedIndex, Record::yes);
+        commit(QStringLiteral("Page size %1").arg(label(size)),
+               withEveryPage(m_document, [size](auto &page) { page.size = size; }), m_selectedIndex);
     });
 }
 
@@ -206,10 +239,11 @@ void PdfEditorController::onFilterSelected(PdfEditorPageFilter filter)
         if (m_filterApplyToAll) {
             if (everyPage(m_document, [filter](const auto &page) { return page.filter == filter; }))
                 return;
-            setDocument(withEveryPage(m_document, [filter](auto &page) { page.filter = filter; }), m_selectedIndex,
-                        Record::yes);
+            commit(QStringLiteral("Filter all pages"),
+                   withEveryPage(m_document, [filter](auto &page) { page.filter = filter; }), m_selectedIndex);
         } else if (currentPage().filter != filter) {
-            changeCurrentPage(Record::yes, [filter](auto &page) { page.filter = filter; });
+            changeCurrentPage(pdfEditorPageLabel(QStringLiteral("Filter"), currentIndex()),
+                              [filter](auto &page) { page.filter = filter; });
         }
     });
 }
@@ -224,7 +258,7 @@ void PdfEditorController::onFilterApplyToAllPagesChanged(bool value)
                 if (next.page(i).filter != filter)
                     next.updatePage(i, [filter](auto &page) { page.filter = filter; });
             }
-            setDocument(std::move(next), m_selectedIndex, Record::no);
+            commit(QStringLiteral("Filter all pages"), std::move(next), m_selectedIndex);
         }
         if (m_filterApplyToAll != value) {
             m_filterApplyToAll = value;
@@ -243,7 +277,7 @@ void PdfEditorController::onAddText()
             return;
         const PdfEditorTextAnnotation text(newPdfEditorAnnotationId(), QStringLiteral("Text"), 0.5, 0.5,
                                            m_textFontSize);
-        changeCurrentPage(Record::yes, [&text](auto &page) { page.texts.append(text); });
+        changeCurrentPage(QStringLiteral("Add text"), [&text](auto &page) { page.texts.append(text); });
         setTextSelection(text.id());
         editText(text);
     });
@@ -278,7 +312,8 @@ void PdfEditorController::applyEditedText(const QString &id, const QString &text
     const qsizetype at = indexOfId(texts, id);
     if (at < 0 || texts.at(at).text() == text)
         return;
-    changeCurrentPage(Record::yes, [at, &text](auto &page) { page.texts[at] = page.texts[at].copyWith(text); });
+    changeCurrentPage(QStringLiteral("Edit text"),
+                      [at, &text](auto &page) { page.texts[at] = page.texts[at].copyWith(text); });
 }
 
 void PdfEditorController::onTextFontSizeSelected(PdfEditorTextFontSize size)
@@ -290,7 +325,7 @@ void PdfEditorController::onTextFontSizeSelected(PdfEditorTextFontSize size)
             const auto &texts = m_document.page(currentIndex()).texts;
             const qsizetype at = indexOfId(texts, *m_selectedTextId);
             if (at >= 0 && texts.at(at).fontSize() != size) {
-                changeCurrentPage(Record::yes, [at, size](auto &page) {
+                changeCurrentPage(QStringLiteral("Resize text"), [at, size](auto &page) {
                     page.texts[at] = page.texts[at].copyWith(std::nullopt, std::nullopt, std::nullopt, size);
                 });
             }
@@ -310,7 +345,7 @@ void PdfEditorController::onDeleteSelectedText()
         const qsizetype at = indexOfId(currentPage().texts, *m_selectedTextId);
         if (at < 0)
             return;
-        changeCurrentPage(Record::yes, [at](auto &page) { page.texts.removeAt(at); });
+        changeCurrentPage(QStringLiteral("Delete text"), [at](auto &page) { page.texts.removeAt(at); });
         setTextSelection(std::nullopt);
     });
 }
@@ -321,11 +356,14 @@ void PdfEditorController::onPageTextsChanged(int index, QList<PdfEditorTextAnnot
         if (!hasDocument())
             return;
         const int at = std::clamp(index, 0, pageCount() - 1);
-        if (m_document.page(at).texts == texts)
+        const QList<PdfEditorTextAnnotation> &before = m_document.page(at).texts;
+        if (before == texts)
             return;
+        const QString label = annotationChangeLabel(before, texts, QStringLiteral("text"));
         PdfEditorDocument next = m_document;
         next.updatePage(at, [&texts](auto &page) { page.texts = texts; });
-        setDocument(std::move(next), m_selectedIndex, recordHistory ? Record::yes : Record::no);
+        commit(label, std::move(next), m_selectedIndex,
+               recordHistory ? QString() : QStringLiteral("drag:%1").arg(m_dragCount));
     });
 }
 
@@ -371,7 +409,8 @@ void PdfEditorController::placeSignature(double x, double y)
         // The picture's bytes are shared, never copied: they never change.
         const PdfEditorSignatureAnnotation signature(newPdfEditorAnnotationId(), m_signature->bytes, x, y,
                                                      m_signature->aspectRatio);
-        changeCurrentPage(Record::yes, [&signature](auto &page) { page.signatures.append(signature); });
+        changeCurrentPage(QStringLiteral("Add signature"),
+                          [&signature](auto &page) { page.signatures.append(signature); });
         setSignatureSelection(signature.id());
     });
 }
@@ -384,7 +423,7 @@ void PdfEditorController::onDeleteSelectedSignature()
         const qsizetype at = indexOfId(currentPage().signatures, *m_selectedSignatureId);
         if (at < 0)
             return;
-        changeCurrentPage(Record::yes, [at](auto &page) { page.signatures.removeAt(at); });
+        changeCurrentPage(QStringLiteral("Delete signature"), [at](auto &page) { page.signatures.removeAt(at); });
         setSignatureSelection(std::nullopt);
     });
 }
@@ -396,11 +435,14 @@ void PdfEditorController::onPageSignaturesChanged(int index, QList<PdfEditorSign
         if (!hasDocument())
             return;
         const int at = std::clamp(index, 0, pageCount() - 1);
-        if (m_document.page(at).signatures == signatures)
+        const QList<PdfEditorSignatureAnnotation> &before = m_document.page(at).signatures;
+        if (before == signatures)
             return;
+        const QString label = annotationChangeLabel(before, signatures, QStringLiteral("signature"));
         PdfEditorDocument next = m_document;
         next.updatePage(at, [&signatures](auto &page) { page.signatures = signatures; });
-        setDocument(std::move(next), m_selectedIndex, recordHistory ? Record::yes : Record::no);
+        commit(label, std::move(next), m_selectedIndex,
+               recordHistory ? QString() : QStringLiteral("drag:%1").arg(m_dragCount));
     });
 }
 
@@ -411,17 +453,32 @@ void PdfEditorController::selectSignature(std::optional<QString> id)
 
 // ---- keyboard nudges ----
 
+bool PdfEditorController::canNudge() const
+{
+    if (m_closed || isBusy() || !hasDocument())
+        return false;
+    const PdfEditorDocumentPage &page = m_document.page(currentIndex());
+    if (cropMode())
+        return !page.crop.isFull();
+    if (textMode())
+        return m_selectedTextId && indexOfId(page.texts, *m_selectedTextId) >= 0;
+    if (signMode())
+        return m_selectedSignatureId && indexOfId(page.signatures, *m_selectedSignatureId) >= 0;
+    return false;
+}
+
 bool PdfEditorController::nudgeSelection(QPointF delta)
 {
-    if (m_closed || isBusy() || m_isRestoring || !hasDocument())
+    if (m_closed || isBusy() || !hasDocument())
         return false;
     const int index = currentIndex();
     const PdfEditorDocumentPage &page = m_document.page(index);
     if (cropMode()) {
         if (page.crop.isFull())
             return false;
-        // Crops are not undo steps (the crop tool's own way back is "Reset all").
-        onCropChanged(index, nudgeCrop(page.crop, delta));
+        // One step per page (or for all pages) however many presses.
+        applyCrop(index, nudgeCrop(page.crop, delta),
+                  m_cropApplyToAll ? QStringLiteral("nudge:crop") : QStringLiteral("nudge:crop:%1").arg(index));
         return true;
     }
     // The selected annotation of `list` moved and kept `margin` inside the page.
@@ -437,6 +494,7 @@ bool PdfEditorController::nudgeSelection(QPointF delta)
     };
     PdfEditorDocument next = m_document;
     QString target;
+    QString label;
     if (textMode()) {
         const auto texts = nudged(page.texts, m_selectedTextId, textEdgeMargin);
         if (!texts)
@@ -444,7 +502,8 @@ bool PdfEditorController::nudgeSelection(QPointF delta)
         if (*texts == page.texts)
             return true; // against an edge: the key is still the nudge's
         next.updatePage(index, [&texts](auto &p) { p.texts = *texts; });
-        target = QStringLiteral("text:") + *m_selectedTextId;
+        target = QStringLiteral("nudge:text:") + *m_selectedTextId;
+        label = QStringLiteral("Move text");
     } else if (signMode()) {
         const auto signatures = nudged(page.signatures, m_selectedSignatureId, signatureEdgeMargin);
         if (!signatures)
@@ -452,14 +511,12 @@ bool PdfEditorController::nudgeSelection(QPointF delta)
         if (*signatures == page.signatures)
             return true;
         next.updatePage(index, [&signatures](auto &p) { p.signatures = *signatures; });
-        target = QStringLiteral("signature:") + *m_selectedSignatureId;
+        target = QStringLiteral("nudge:signature:") + *m_selectedSignatureId;
+        label = QStringLiteral("Move signature");
     } else {
         return false;
     }
-    const bool sameBurst =
-        m_nudgeClock.isValid() && m_nudgeTarget == target && m_nudgeClock.elapsed() < nudgeBurstMilliseconds;
-    m_nudgeTarget = target;
-    m_nudgeClock.start();
-    setDocument(std::move(next), m_selectedIndex, sameBurst ? Record::no : Record::yes);
+    // Presses on the same item with nothing between them merge into one step.
+    commit(label, std::move(next), m_selectedIndex, target);
     return true;
 }

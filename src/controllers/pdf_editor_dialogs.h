@@ -15,6 +15,11 @@
 // whichever dialog the app installed.
 QCoro::Task<std::optional<PickedFile>> pickPdfWithOpenFileDialog();
 
+// writeFileAtomically, the editor's default way of writing a saved PDF.
+QCoro::Task<> writePdfFile(QString path, QByteArray bytes);
+
+enum class PdfEditorSaveChangesAnswer { save, discard, cancel };
+
 // Everything the editor asks the user through a window of its own. The screen
 // installs the real dialogs; tests install scripted answers. A missing
 // function counts as a dialog the user cancelled (or, for printing, as a
@@ -27,10 +32,17 @@ struct PdfEditorDialogs {
     // One PDF from the device (the open-file dialog): none when cancelled.
     // May throw FileReadError when the chosen file cannot be read.
     std::function<QCoro::Task<std::optional<PickedFile>>()> pickPdf = pickPdfWithOpenFileDialog;
-    // Offers the bytes for saving under the proposed name and writes them
-    // (atomically); the chosen path, or none when cancelled. Throws when
-    // the file cannot be written.
-    std::function<QCoro::Task<std::optional<QString>>(QByteArray bytes, QString fileName)> savePdf;
+    // The save dialog, opened on the proposed path (the folder of the PDF
+    // being edited when it is known, and the proposed name): the chosen path,
+    // or none when cancelled. Nothing of the editor runs while it is open:
+    // the document is exported only once a path is chosen.
+    std::function<QCoro::Task<std::optional<QString>>(QString proposedPath)> chooseSavePath;
+    // Writes the exported PDF to the chosen path, atomically and off the UI
+    // thread; throws when the file cannot be written.
+    std::function<QCoro::Task<>(QString path, QByteArray bytes)> writePdf = writePdfFile;
+    // "Save changes to NAME?" with Save, Don't Save and Cancel, asked before
+    // unsaved changes would be lost.
+    std::function<QCoro::Task<PdfEditorSaveChangesAnswer>(QString name)> askSaveChanges;
     // Hands the PDF to the print service and ends when it is done (printed or
     // cancelled in the print dialog). Throws when printing fails.
     std::function<QCoro::Task<>(QByteArray bytes)> printPdf;

@@ -12,7 +12,7 @@ void openPdfEditor(QWidget *context, const PickedFile &file, PdfEditorToolMode m
         AppMessages::showError(QStringLiteral("Could not read the PDF file. Please try again."));
         return;
     }
-    const PdfEditorSession session{file.name, *file.bytes, mode};
+    const PdfEditorSession session{file.name, *file.bytes, mode, file.path.value_or(QString())};
     PdfEditorSessionStore::instance().setPendingSession(session);
     appRouter().goNamed(QStringLiteral("edit"), QVariant::fromValue(session));
 }

@@ -73,7 +73,36 @@ void AppRouter::go(const QString &location, const QVariant &extra)
     state.pageKey = QStringLiteral("page-%1").arg(++m_navigationCount);
     if (const RouteRecord *route = routeForPath(path))
         state.name = route->name;
-    show(state);
+    goWhenLeft(std::move(state));
+}
+
+void AppRouter::setLeaveGuard(QWidget *page, LeaveGuard guard)
+{
+    m_guardedPage = page;
+    m_leaveGuard = std::move(guard);
+}
+
+QCoro::Task<bool> AppRouter::confirmLeave()
+{
+    if (m_askingToLeave)
+        co_return false;
+    if (!m_page || m_guardedPage != m_page || !m_leaveGuard)
+        co_return true;
+    // A copy: the guard may be replaced while it asks.
+    const LeaveGuard guard = m_leaveGuard;
+    QPointer<QWidget> page = m_page;
+    m_askingToLeave = true;
+    const bool mayLeave = co_await guard();
+    // The router lives as long as the process.
+    m_askingToLeave = false;
+    co_return mayLeave &&page == m_page;
+}
+
+QCoro::Task<> AppRouter::goWhenLeft(NavigationState state)
+{
+    const bool mayLeave = co_await confirmLeave();
+    if (mayLeave)
+        show(state);
 }
 
 void AppRouter::goNamed(const QString &name, const QVariant &extra)
@@ -106,6 +135,8 @@ void AppRouter::show(const NavigationState &state)
     m_state = state;
     QWidget *previous = m_page;
     m_page = buildPage(state);
+    if (m_guardedPage != m_page)
+        m_leaveGuard = {};
     if (m_host) {
         m_host->layout()->addWidget(m_page);
         m_page->show();

@@ -12,6 +12,8 @@
 
 #include <QWidget>
 
+#include <qcoro/qcorotask.h>
+
 // What a page builder is given: where the navigation went and what came with it.
 struct NavigationState {
     QString path;    // the matched location, after the redirect
@@ -21,6 +23,10 @@ struct NavigationState {
 };
 
 using PageBuilder = std::function<QWidget *(const NavigationState &)>;
+
+// Asked before a page is left; ends with whether it may go (the user may be
+// asked first, and a save may run).
+using LeaveGuard = std::function<QCoro::Task<bool>()>;
 
 // The application-wide router: thirty flat routes, one redirect, pages replaced
 // at once without transition. Pages are registered by the app module so that
@@ -47,9 +53,21 @@ public:
     QWidget *host() const { return m_host; }
     QWidget *currentPage() const { return m_page; }
 
-    // Navigation by path or by route name, replacing the current page.
+    // Navigation by path or by route name, replacing the current page once
+    // its leave guard allows it (at once without one). A navigation asked
+    // for while a guard is still asking is dropped.
     void go(const QString &location, const QVariant &extra = {});
     void goNamed(const QString &name, const QVariant &extra = {});
+
+    // `page` (the current page, or one being built) is left only when
+    // `guard` allows it; the guard goes with the page.
+    void setLeaveGuard(QWidget *page, LeaveGuard guard);
+    // Whether the current page may be left now (for closing the window or
+    // quitting): its guard's answer, true without one, false while a guard
+    // is already asking.
+    QCoro::Task<bool> confirmLeave();
+    // A leave guard is asking now.
+    bool isAskingToLeave() const { return m_askingToLeave; }
 
     QString currentLocation() const { return m_state.path; }
     NavigationState currentState() const { return m_state; }
@@ -63,12 +81,16 @@ signals:
 
 private:
     void show(const NavigationState &state);
+    QCoro::Task<> goWhenLeft(NavigationState state);
 
     QHash<QString, PageBuilder> m_builders;
     QPointer<QWidget> m_host;
     QPointer<QWidget> m_page;
     NavigationState m_state;
     quint64 m_navigationCount = 0;
+    QPointer<QWidget> m_guardedPage;
+    LeaveGuard m_leaveGuard;
+    bool m_askingToLeave = false;
 };
 
 // The one router of the process, created on first use.

@@ -1,4 +1,5 @@
 #include "controllers/pdf_editor_controller.h"
+#include "controllers/pdf_editor_view_state.h"
 #include "core/app_messages.h"
 #include "services/conversion/file_reading.h"
 #include "support/fake_pdf_rasterizer.h"
@@ -36,6 +37,9 @@ struct Script {
     bool pickUnreadable = false;
     std::optional<QString> savePath = QStringLiteral("/chosen/place.pdf");
     bool saveFails = false;
+    // The answer to "Save changes to NAME?" and the names it was asked with.
+    PdfEditorSaveChangesAnswer leaveAnswer = PdfEditorSaveChangesAnswer::cancel;
+    QList<QString> leaveQuestions;
     std::optional<QString> textAnswer;
     std::optional<PdfEditorSignatureImage> signature;
     std::optional<QString> renameAnswer;
@@ -43,10 +47,11 @@ struct Script {
     int picks = 0;
     int signatureDialogs = 0;
     QList<QString> textDialogs;
+    // The paths the save dialog proposed.
     QList<QString> savedNames;
     QList<QByteArray> savedBytes;
     QList<QByteArray> printed;
-    // While set, the save dialog waits until `releaseSave` is called.
+    // While set, writing the saved file waits until it is finished.
     std::shared_ptr<QPromise<void>> saveGate;
 };
 
@@ -59,8 +64,11 @@ PdfEditorDialogs scriptedDialogs(const std::shared_ptr<Script> &script)
             throw FileReadError(QStringLiteral("/gone.pdf"), QStringLiteral("missing"));
         co_return std::optional<PickedFile>(script->pick);
     };
-    dialogs.savePdf = [script](QByteArray bytes, QString name) -> QCoro::Task<std::optional<QString>> {
-        script->savedNames.append(name);
+    dialogs.chooseSavePath = [script](QString proposed) -> QCoro::Task<std::optional<QString>> {
+        script->savedNames.append(proposed);
+        co_return std::optional<QString>(script->savePath);
+    };
+    dialogs.writePdf = [script](QString, QByteArray bytes) -> QCoro::Task<> {
         if (script->saveGate) {
             const QFuture<void> gate = script->saveGate->future();
             co_await gate;
@@ -68,7 +76,10 @@ PdfEditorDialogs scriptedDialogs(const std::shared_ptr<Script> &script)
         if (script->saveFails)
             throw std::runtime_error("disk full");
         script->savedBytes.append(bytes);
-        co_return std::optional<QString>(script->savePath);
+    };
+    dialogs.askSaveChanges = [script](QString name) -> QCoro::Task<PdfEditorSaveChangesAnswer> {
+        script->leaveQuestions.append(name);
+        co_return script->leaveAnswer;
     };
     dialogs.printPdf = [script](QByteArray bytes) -> QCoro::Task<> {
         script->printed.append(bytes);
@@ -90,7 +101,23 @@ PdfEditorDialogs scriptedDialogs(const std::shared_ptr<Script> &script)
 
 const PdfEditorSignatureImage kSignature{QByteArray("\x89PNG-signature"), 0.4};
 
+// Whether both documents hold the very same page records, in the same order.
+bool sameDocument(const PdfEditorDocument &a, const PdfEditorDocument &b)
+{
+    if (a.pageCount() != b.pageCount())
+        return false;
+    for (int i = 0; i < a.pageCount(); ++i) {
+        if (!a.isSamePage(i, b, i))
+            return false;
+    }
+    return true;
+}
+
+using Command = std::function<void(PdfEditorController &)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(Command)
 
 class TestPdfEditorController : public QObject
 {
@@ -99,9 +126,14 @@ class TestPdfEditorController : public QObject
     std::shared_ptr<FakePdfRasterizer> m_rasterizer;
     std::shared_ptr<Script> m_script;
     std::unique_ptr<PdfEditorController> m_editor;
+    std::unique_ptr<PdfEditorViewState> m_view;
     std::unique_ptr<QSignalSpy> m_messages;
 
     PdfEditorController &editor() { return *m_editor; }
+    // The view state a screen would make for this editor.
+    PdfEditorViewState &view() { return *m_view; }
+    int undoCount() const { return m_editor->undoStack()->index(); }
+    int redoCount() const { return m_editor->undoStack()->count() - m_editor->undoStack()->index(); }
 
     std::unique_ptr<PdfEditorController> makeEditor(qint64 idleBudget = PdfEditorDocumentCache::defaultIdleBudgetBytes)
     {
@@ -146,11 +178,13 @@ private slots:
         m_rasterizer = std::make_shared<FakePdfRasterizer>();
         m_script = std::make_shared<Script>();
         m_editor = makeEditor();
+        m_view = std::make_unique<PdfEditorViewState>(m_editor.get());
         m_messages = std::make_unique<QSignalSpy>(&AppMessages::instance(), &AppMessages::messagePosted);
     }
 
     void cleanup()
     {
+        m_view.reset();
         m_editor.reset();
         m_messages.reset();
     }
@@ -236,7 +270,7 @@ private slots:
         QCOMPARE(this->order(), order);
         QCOMPARE(editor().selectedIndex(), selectedAfter);
         const bool moves = order != QStringList{"0:0", "0:1", "0:2"};
-        QCOMPARE(editor().history().undoCount(), moves ? 1 : 0);
+        QCOMPARE(undoCount(), moves ? 1 : 0);
         QCOMPARE(moved.size(), moves ? 1 : 0);
     }
 
@@ -291,7 +325,7 @@ private slots:
             editor().rotateSelectedPage();
             QCOMPARE(editor().document().page(1).rotation, turn % 4);
         }
-        QCOMPARE(editor().history().undoCount(), 4);
+        QCOMPARE(undoCount(), 4);
         // Each turn repaints the turned page only.
         QCOMPARE(changedPages.size(), 4);
         QCOMPARE(changedPages.last(), (QList<QVariant>{1, 1}));
@@ -306,7 +340,6 @@ private slots:
         QCOMPARE(editor().document().page(0).size, PdfEditorPageSize::original);
         QCOMPARE(editor().selectedIndex(), 0);
         editor().undo();
-        QTRY_VERIFY(!editor().isRestoring());
         QVERIFY(!editor().hasDocument());
         QCOMPARE(editor().selectedIndex(), 0);
         QVERIFY(editor().canRedo());
@@ -381,7 +414,7 @@ private slots:
         runTask(editor().pickAndAppendPdf());
         QCOMPARE(lastMessage(), message);
         QCOMPARE(editor().pageCount(), 2);
-        QCOMPARE(editor().history().undoCount(), 1);
+        QCOMPARE(undoCount(), 1);
         QVERIFY(!editor().isAddingPages());
     }
 
@@ -418,11 +451,11 @@ private slots:
         editor().undo();
         editor().undo();
         QCOMPARE(editor().document().page(2).rotation, 0);
-        QCOMPARE(editor().history().redoCount(), 2);
+        QCOMPARE(redoCount(), 2);
 
         editor().rotateSelectedPageLeft(); // a new edit empties the redo stack
         QVERIFY(!editor().canRedo());
-        QCOMPARE(editor().history().undoCount(), 1);
+        QCOMPARE(undoCount(), 1);
     }
 
     void restoreClearsTheAnnotationSelection()
@@ -462,7 +495,7 @@ private slots:
         QCOMPARE(editor().documentOpenings(), 2);
     }
 
-    void undoDuringARestoreWaitsItsTurn()
+    void undoAndRedoApplyAtOnceWhileADocumentReopens()
     {
         // No idle documents kept: bringing an appended document back reopens it.
         m_editor = makeEditor(0);
@@ -475,21 +508,204 @@ private slots:
         QCOMPARE(editor().pageCount(), 2);
 
         m_rasterizer->holdOpenings = true;
-        editor().redo(); // needs the appended document again: waits for it
-        QVERIFY(editor().isRestoring());
-        QCOMPARE(editor().pageCount(), 2);
-        editor().redo(); // waits for the running restore
-        editor().undo(); // and this after it
+        editor().redo(); // the append is back at once; its document opens when drawn
+        editor().redo();
+        editor().undo();
         editor().selectPage(0);
-        QCOMPARE(editor().history().redoCount(), 1);
-        m_rasterizer->releaseOpenings();
-        QTRY_VERIFY(!editor().isRestoring());
-        m_rasterizer->holdOpenings = false;
-        // redo, redo, undo in that order: the append is back, the turn undone.
         QCOMPARE(editor().pageCount(), 3);
         QCOMPARE(editor().document().page(2).rotation, 0);
-        QCOMPARE(editor().history().redoCount(), 1);
+        QCOMPARE(redoCount(), 1);
         QCOMPARE(editor().selectedIndex(), 0);
+        QCoro::Task<PdfEditorRenderedPage> drawing = editor().renderPage(editor().document().page(2).ref, 1.5);
+        m_rasterizer->releaseOpenings();
+        m_rasterizer->holdOpenings = false;
+        QVERIFY(runTask(std::move(drawing)).value.has_value());
+    }
+
+    // ---- commands on the stack ----
+
+    void oneUndoTakesBackOnlyTheCrop_data()
+    {
+        QTest::addColumn<Command>("edit");
+        QTest::addColumn<QString>("editLabel");
+        QTest::newRow("turn, then crop") << Command([](PdfEditorController &e) { e.rotateSelectedPage(); })
+                                         << QStringLiteral("Turn page 1");
+        QTest::newRow("reorder, then crop")
+            << Command([](PdfEditorController &e) { e.reorderPage(0, 2); }) << QStringLiteral("Move page 1");
+    }
+    void oneUndoTakesBackOnlyTheCrop()
+    {
+        QFETCH(Command, edit);
+        QFETCH(QString, editLabel);
+        load(2);
+        edit(editor());
+        const PdfEditorDocument edited = editor().document();
+        editor().enterCropMode();
+        editor().onCropApplyToAllPagesChanged(false);
+        editor().onCropChanged(editor().currentIndex(), PdfEditorCropRect(0.1, 0.1, 0.5, 0.5));
+        QCOMPARE(editor().undoStack()->undoText(), QStringLiteral("Crop page %1").arg(editor().currentIndex() + 1));
+        editor().undo();
+        QVERIFY(sameDocument(editor().document(), edited)); // the edit is still there
+        QVERIFY(editor().canUndo());
+        QCOMPARE(editor().undoStack()->undoText(), editLabel);
+        editor().undo();
+        QVERIFY(!editor().canUndo());
+        QVERIFY(editor().document().page(0).rotation == 0 && order() == QStringList({"0:0", "0:1"}));
+    }
+
+    void everyCommandUndoesAndRedoesExactly_data()
+    {
+        QTest::addColumn<Command>("command");
+        QTest::addColumn<QString>("label");
+        using E = PdfEditorController;
+        QTest::newRow("turn right") << Command([](E &e) { e.rotateSelectedPage(); }) << "Turn page 2";
+        QTest::newRow("turn left") << Command([](E &e) { e.rotateSelectedPageLeft(); }) << "Turn page 2";
+        QTest::newRow("reorder") << Command([](E &e) { e.reorderPage(1, 3); }) << "Move page 2";
+        QTest::newRow("delete") << Command([](E &e) { e.deleteSelectedPage(); }) << "Delete page 2";
+        QTest::newRow("duplicate") << Command([](E &e) { e.duplicateSelectedPage(); }) << "Duplicate page 2";
+        QTest::newRow("blank page") << Command([](E &e) { runTask(e.onAddBlankPage()); }) << "Add blank page";
+        QTest::newRow("append a PDF") << Command([](E &e) { runTask(e.onAddDocument()); }) << "Add pages from more.pdf";
+        QTest::newRow("crop all") << Command([](E &e) {
+            e.enterCropMode();
+            e.onCropChanged(1, PdfEditorCropRect(0, 0, 0.5, 0.5));
+        }) << "Crop all pages";
+        QTest::newRow("size") << Command([](E &e) { e.onSizeSelected(PdfEditorPageSize::a4); }) << "Page size A4";
+        QTest::newRow("filter") << Command([](E &e) { e.onFilterSelected(PdfEditorPageFilter::sepia); })
+                                << "Filter all pages";
+        QTest::newRow("add text") << Command([](E &e) { e.onAddText(); }) << "Add text";
+        QTest::newRow("add signature") << Command([](E &e) { e.placeSignature(0.3, 0.3); }) << "Add signature";
+        QTest::newRow("drag a signature") << Command([](E &e) {
+            QList<PdfEditorSignatureAnnotation> list = e.document().page(1).signatures;
+            e.beginDrag();
+            for (int step = 1; step <= 5; ++step) {
+                list[0] = list[0].copyWith(std::nullopt, 0.2 + step * 0.05);
+                e.onPageSignaturesChanged(1, list, false);
+            }
+        }) << "Move signature";
+    }
+    void everyCommandUndoesAndRedoesExactly()
+    {
+        QFETCH(Command, command);
+        QFETCH(QString, label);
+        load(3);
+        m_script->pick = picked(QStringLiteral("more.pdf"), fakePdf(2));
+        editor().selectPage(1);
+        // A signature to drag, placed before the step under test.
+        m_script->signature = kSignature;
+        runTask(editor().createSignature());
+        editor().placeSignature(0.2, 0.2);
+        const int steps = undoCount();
+        const PdfEditorDocument before = editor().document();
+        const int selectedBefore = editor().selectedIndex();
+        const int poolBefore = editor().pool().documentCount();
+
+        command(editor());
+        QCOMPARE(undoCount(), steps + 1);
+        QCOMPARE(editor().undoStack()->undoText(), label);
+        const PdfEditorDocument after = editor().document();
+        const int selectedAfter = editor().selectedIndex();
+        QVERIFY(!sameDocument(before, after));
+
+        editor().undo();
+        QVERIFY(sameDocument(editor().document(), before));
+        QCOMPARE(editor().selectedIndex(), selectedBefore);
+        QCOMPARE(editor().pool().documentCount(), poolBefore);
+        editor().redo();
+        QVERIFY(sameDocument(editor().document(), after));
+        QCOMPARE(editor().selectedIndex(), selectedAfter);
+        QCOMPARE(undoCount(), steps + 1);
+    }
+
+    void theHistoryJumpsToAnyStep()
+    {
+        load(2);
+        const PdfEditorDocument opened = editor().document();
+        editor().rotateSelectedPage();
+        const PdfEditorDocument turned = editor().document();
+        editor().duplicateSelectedPage();
+        editor().deleteSelectedPage();
+        QUndoStack *stack = editor().undoStack();
+        QCOMPARE(stack->count(), 3);
+        QCOMPARE(stack->text(1), QStringLiteral("Duplicate page 1"));
+        stack->setIndex(1); // where the History panel's second row leads
+        QVERIFY(sameDocument(editor().document(), turned));
+        stack->setIndex(0);
+        QVERIFY(sameDocument(editor().document(), opened));
+        stack->setIndex(3);
+        QCOMPARE(editor().pageCount(), 2);
+        QCOMPARE(editor().document().page(0).rotation, 1);
+    }
+
+    // ---- unsaved changes ----
+
+    void savedAndUndoneBackAreClean()
+    {
+        load(2);
+        QSignalSpy history(m_editor.get(), &PdfEditorController::historyChanged);
+        QVERIFY(!editor().isModified());
+        editor().rotateSelectedPage();
+        QVERIFY(editor().isModified());
+        QVERIFY(!history.isEmpty());
+        runTask(editor().savePdf());
+        QVERIFY(!editor().isModified());
+        editor().duplicateSelectedPage();
+        QVERIFY(editor().isModified());
+        editor().undo(); // back to what was saved
+        QVERIFY(!editor().isModified());
+        editor().undo(); // before it: changed again
+        QVERIFY(editor().isModified());
+
+        // A nudge after the save never merges into the saved step.
+        editor().enterTextMode();
+        editor().onAddText();
+        QVERIFY(editor().nudgeSelection(QPointF(0.01, 0)));
+        runTask(editor().savePdf());
+        const int saved = undoCount();
+        QVERIFY(editor().nudgeSelection(QPointF(0.01, 0)));
+        QCOMPARE(undoCount(), saved + 1);
+        QVERIFY(editor().isModified());
+
+        // A cancelled or failed save leaves the changes unsaved.
+        m_script->savePath.reset();
+        runTask(editor().savePdf());
+        QVERIFY(editor().isModified());
+        m_script->savePath = QStringLiteral("/chosen/place.pdf");
+        m_script->saveFails = true;
+        runTask(editor().savePdf());
+        QVERIFY(editor().isModified());
+    }
+
+    void leavingAsksOnlyWithUnsavedChanges_data()
+    {
+        QTest::addColumn<PdfEditorSaveChangesAnswer>("answer");
+        QTest::addColumn<bool>("saveFails");
+        QTest::addColumn<bool>("mayLeave");
+        QTest::addColumn<int>("saves");
+        using A = PdfEditorSaveChangesAnswer;
+        QTest::newRow("Save") << A::save << false << true << 1;
+        QTest::newRow("Save fails") << A::save << true << false << 0;
+        QTest::newRow("Don't Save") << A::discard << false << true << 0;
+        QTest::newRow("Cancel") << A::cancel << false << false << 0;
+    }
+    void leavingAsksOnlyWithUnsavedChanges()
+    {
+        QFETCH(PdfEditorSaveChangesAnswer, answer);
+        QFETCH(bool, saveFails);
+        QFETCH(bool, mayLeave);
+        QFETCH(int, saves);
+        load(2);
+        QCOMPARE(runTask(editor().confirmLeave()).value, std::optional<bool>(true));
+        QVERIFY(m_script->leaveQuestions.isEmpty()); // nothing to lose: not asked
+
+        editor().setDisplayName(QStringLiteral("report"));
+        editor().deleteSelectedPage();
+        m_script->leaveAnswer = answer;
+        m_script->saveFails = saveFails;
+        QCOMPARE(runTask(editor().confirmLeave()).value, std::optional<bool>(mayLeave));
+        QCOMPARE(m_script->leaveQuestions, QList<QString>{"report.pdf"});
+        QCOMPARE(int(m_script->savedBytes.size()), saves);
+        QCOMPARE(editor().isModified(), answer != PdfEditorSaveChangesAnswer::save || saveFails);
+        QCOMPARE(editor().pageCount(), 1); // whatever the answer, the edit stays
     }
 
     // ---- view ----
@@ -498,39 +714,40 @@ private slots:
     {
         load(1);
         for (int i = 0; i < 12; ++i)
-            editor().zoomIn();
-        QCOMPARE(editor().zoom(), 2.0);
-        editor().zoomReset();
+            view().zoomIn();
+        QCOMPARE(view().zoom(), 2.0);
+        view().zoomReset();
         for (int i = 0; i < 11; ++i)
-            editor().zoomOut();
-        QVERIFY(qFuzzyCompare(editor().zoom(), 0.5));
-        editor().zoomReset();
+            view().zoomOut();
+        QVERIFY(qFuzzyCompare(view().zoom(), 0.5));
+        view().zoomReset();
 
-        QVERIFY(editor().onWorkspaceScroll(100, Qt::ControlModifier));
-        QVERIFY(qFuzzyCompare(editor().zoom(), 0.9));
-        QVERIFY(!editor().onWorkspaceScroll(100, Qt::NoModifier)); // scrolls the pages instead
-        QVERIFY(qFuzzyCompare(editor().zoom(), 0.9));
-        editor().zoomReset();
+        QVERIFY(view().onWorkspaceScroll(100, Qt::ControlModifier));
+        QVERIFY(qFuzzyCompare(view().zoom(), 0.9));
+        QVERIFY(!view().onWorkspaceScroll(100, Qt::NoModifier)); // scrolls the pages instead
+        QVERIFY(qFuzzyCompare(view().zoom(), 0.9));
+        view().zoomReset();
         for (int i = 0; i < 8; ++i)
-            editor().zoomIn();
-        QVERIFY(editor().onWorkspaceScale(1.25));
-        QCOMPARE(editor().zoom(), 2.0);
-        QVERIFY(editor().isPageScrollLocked());
+            view().zoomIn();
+        QVERIFY(view().onWorkspaceScale(1.25));
+        QCOMPARE(view().zoom(), 2.0);
+        QVERIFY(view().isPageScrollLocked());
 
         PdfEditorController empty;
-        QVERIFY(!empty.onWorkspaceScale(1.25));
-        QVERIFY(!empty.onWorkspaceScroll(100, Qt::MetaModifier));
-        QCOMPARE(empty.zoom(), 1.0);
+        PdfEditorViewState emptyView(&empty);
+        QVERIFY(!emptyView.onWorkspaceScale(1.25));
+        QVERIFY(!emptyView.onWorkspaceScroll(100, Qt::MetaModifier));
+        QCOMPARE(emptyView.zoom(), 1.0);
     }
 
     void zoomModifierAndViewerPage()
     {
         load(6);
-        editor().onKeyboardModifiersChanged(Qt::ControlModifier);
-        QVERIFY(editor().zoomModifierPressed());
-        QVERIFY(editor().isPageScrollLocked());
-        editor().onKeyboardModifiersChanged(Qt::NoModifier);
-        QVERIFY(!editor().isPageScrollLocked());
+        view().onKeyboardModifiersChanged(Qt::ControlModifier);
+        QVERIFY(view().zoomModifierPressed());
+        QVERIFY(view().isPageScrollLocked());
+        view().onKeyboardModifiersChanged(Qt::NoModifier);
+        QVERIFY(!view().isPageScrollLocked());
 
         QSignalSpy sync(m_editor.get(), &PdfEditorController::pageViewSyncRequested);
         editor().onViewerPageChanged(5);
@@ -572,7 +789,11 @@ private slots:
         editor().resetAllCrops();
         for (int i = 0; i < 3; ++i)
             QVERIFY(editor().document().page(i).crop.isFull());
-        QVERIFY(!editor().canUndo()); // crops are not recorded
+        // Each crop, and each scope switch that changed crops, is a step.
+        QCOMPARE(undoCount(), 5);
+        QCOMPARE(editor().undoStack()->undoText(), QStringLiteral("Reset crops"));
+        editor().resetAllCrops(); // nothing left to reset: no step
+        QCOMPARE(undoCount(), 5);
 
         QSignalSpy commit(m_editor.get(), &PdfEditorController::cropCommitRequested);
         editor().finishCropMode();
@@ -585,7 +806,7 @@ private slots:
         load(2);
         editor().onSizeSelected(PdfEditorPageSize::a4);
         editor().onSizeSelected(PdfEditorPageSize::a4);
-        QCOMPARE(editor().history().undoCount(), 1);
+        QCOMPARE(undoCount(), 1);
         QCOMPARE(editor().selectedSize(), PdfEditorPageSize::a4);
         QCOMPARE(editor().document().page(1).size, PdfEditorPageSize::a4);
     }
@@ -596,21 +817,23 @@ private slots:
         editor().onFilterSelected(PdfEditorPageFilter::sepia); // all pages
         QCOMPARE(editor().document().page(2).filter, PdfEditorPageFilter::sepia);
         editor().onFilterSelected(PdfEditorPageFilter::sepia);
-        QCOMPARE(editor().history().undoCount(), 1);
+        QCOMPARE(undoCount(), 1);
 
         editor().onFilterApplyToAllPagesChanged(false); // keeps the filters
         editor().selectPage(1);
         editor().onFilterSelected(PdfEditorPageFilter::sepia); // the page has it: nothing
-        QCOMPARE(editor().history().undoCount(), 1);
+        QCOMPARE(undoCount(), 1);
         editor().onFilterSelected(PdfEditorPageFilter::invert);
-        QCOMPARE(editor().history().undoCount(), 2);
+        QCOMPARE(undoCount(), 2);
         QCOMPARE(editor().document().page(0).filter, PdfEditorPageFilter::sepia);
         QCOMPARE(editor().document().page(1).filter, PdfEditorPageFilter::invert);
         QCOMPARE(editor().selectedFilter(), PdfEditorPageFilter::invert);
 
-        editor().onFilterApplyToAllPagesChanged(true); // the selected page's filter everywhere, unrecorded
+        editor().onFilterApplyToAllPagesChanged(true); // the selected page's filter everywhere, a step
         QCOMPARE(editor().document().page(2).filter, PdfEditorPageFilter::invert);
-        QCOMPARE(editor().history().undoCount(), 2);
+        QCOMPARE(undoCount(), 3);
+        editor().undo();
+        QCOMPARE(editor().document().page(2).filter, PdfEditorPageFilter::sepia);
     }
 
     // ---- texts ----
@@ -626,14 +849,14 @@ private slots:
         QCOMPARE(texts.first().text(), QStringLiteral("Text"));
         QCOMPARE(texts.first().x(), 0.5);
         QCOMPARE(editor().selectedTextId(), texts.first().id());
-        QCOMPARE(editor().history().undoCount(), 1);
+        QCOMPARE(undoCount(), 1);
         editor().undo();
         QVERIFY(editor().document().page(0).texts.isEmpty());
 
         m_script->textAnswer = QStringLiteral("  Paid  ");
         editor().onAddText();
         QCOMPARE(editor().document().page(0).texts.first().text(), QStringLiteral("Paid"));
-        QCOMPARE(editor().history().undoCount(), 2); // the text, then its words
+        QCOMPARE(undoCount(), 2); // the text, then its words
     }
 
     void sizeChipsAndTheSelectedText()
@@ -647,28 +870,28 @@ private slots:
 
         editor().onTextFontSizeSelected(PdfEditorTextFontSize::small);
         QCOMPARE(editor().document().page(0).texts.first().fontSize(), PdfEditorTextFontSize::small);
-        QCOMPARE(editor().history().undoCount(), 2);
+        QCOMPARE(undoCount(), 2);
         editor().onTextFontSizeSelected(PdfEditorTextFontSize::small); // no change: no entry
-        QCOMPARE(editor().history().undoCount(), 2);
+        QCOMPARE(undoCount(), 2);
 
         editor().onDeleteSelectedText();
         QVERIFY(editor().document().page(0).texts.isEmpty());
         QVERIFY(!editor().selectedTextId());
-        QCOMPARE(editor().history().undoCount(), 3);
+        QCOMPARE(undoCount(), 3);
     }
 
     void aDragIsOneEntry()
     {
         load(1);
         editor().onAddText();
-        const int before = editor().history().undoCount();
+        const int before = undoCount();
         QList<PdfEditorTextAnnotation> texts = editor().document().page(0).texts;
-        editor().pushHistory(); // the drag starts
+        editor().beginDrag(); // the drag starts
         for (int step = 1; step <= 20; ++step) {
             texts[0] = texts[0].copyWith(std::nullopt, 0.5 + step * 0.01);
             editor().onPageTextsChanged(0, texts, false);
         }
-        QCOMPARE(editor().history().undoCount(), before + 1);
+        QCOMPARE(undoCount(), before + 1);
         QCOMPARE(editor().document().page(0).texts.first().x(), 0.7);
         editor().undo();
         QCOMPARE(editor().document().page(0).texts.first().x(), 0.5);
@@ -679,28 +902,32 @@ private slots:
         load(1);
         editor().enterTextMode();
         editor().onAddText(); // at (0.5, 0.5), selected
-        const int before = editor().history().undoCount();
+        const int before = undoCount();
         // Three nudges in a row: one undo step; then far right, held by the margin.
         QVERIFY(editor().nudgeSelection(QPointF(0.005, 0)));
         QVERIFY(editor().nudgeSelection(QPointF(0.005, 0)));
         QVERIFY(editor().nudgeSelection(QPointF(0, -0.05)));
-        QCOMPARE(editor().history().undoCount(), before + 1);
+        QCOMPARE(undoCount(), before + 1);
         const PdfEditorTextAnnotation text = editor().document().page(0).texts.first();
         QVERIFY(qAbs(text.x() - 0.51) < 1e-9 && qAbs(text.y() - 0.45) < 1e-9);
         for (int i = 0; i < 20; ++i)
             editor().nudgeSelection(QPointF(0.05, 0));
         QCOMPARE(editor().document().page(0).texts.first().x(), 0.95);
-        QCOMPARE(editor().history().undoCount(), before + 1);
+        QCOMPARE(undoCount(), before + 1);
         editor().undo();
         QCOMPARE(editor().document().page(0).texts.first().x(), 0.5);
 
-        // A pause ends the burst: the next nudge is a step of its own.
+        // Another item, or another step between, ends the merge; time does not.
         editor().selectText(text.id());
         QVERIFY(editor().nudgeSelection(QPointF(0.005, 0)));
-        const int afterOne = editor().history().undoCount();
-        QTest::qWait(PdfEditorController::nudgeBurstMilliseconds + 50);
+        const int afterOne = undoCount();
+        QCOMPARE(editor().undoStack()->undoText(), QStringLiteral("Move text"));
+        editor().onAddText(); // a second text, selected
         QVERIFY(editor().nudgeSelection(QPointF(0.005, 0)));
-        QCOMPARE(editor().history().undoCount(), afterOne + 1);
+        QCOMPARE(undoCount(), afterOne + 2);
+        editor().selectText(text.id());
+        QVERIFY(editor().nudgeSelection(QPointF(0.005, 0)));
+        QCOMPARE(undoCount(), afterOne + 3);
 
         // Nothing selected, or no tool open: the arrows are left to others.
         editor().selectText(std::nullopt);
@@ -770,9 +997,10 @@ private slots:
         editor().setDisplayName(QStringLiteral("Invoice 12/2024"));
         runTask(editor().savePdf());
         QCOMPARE(m_script->savedNames, QList<QString>{"Invoice 12_2024.pdf"});
-        // The fake documents stand for files whose structure cannot be read.
+        // The message names the file written, not the proposal; the fake
+        // documents stand for files whose structure cannot be read.
         QCOMPARE(lastMessage(),
-                 QStringLiteral("Saved Invoice 12_2024.pdf — 2 pages could not be read and were saved as pictures."));
+                 QStringLiteral("Saved place.pdf — 2 pages could not be read and were saved as pictures."));
         QCOMPARE(PdfInspect::pageCount(m_script->savedBytes.first()), 2);
         QVERIFY(!editor().isSaving());
 
@@ -782,6 +1010,14 @@ private slots:
         QVERIFY(!editor().isSaving());
     }
 
+    void saveStartsInTheSourceFolder()
+    {
+        runTask(editor().start(PdfEditorSession{QStringLiteral("Report.pdf"), fakePdf(1), PdfEditorToolMode::edit,
+                                                QStringLiteral("/home/ada/letters/Report.pdf")}));
+        runTask(editor().savePdf());
+        QCOMPARE(m_script->savedNames, QList<QString>{"/home/ada/letters/Report.pdf"});
+    }
+
     void saveNamesThePagesLeftOut()
     {
         load(4);
@@ -789,7 +1025,7 @@ private slots:
         m_rasterizer->degenerate = {3};
         runTask(editor().savePdf());
         QCOMPARE(lastMessage(),
-                 QStringLiteral("Saved document.pdf — 2 pages could not be read and were saved as pictures; "
+                 QStringLiteral("Saved place.pdf — 2 pages could not be read and were saved as pictures; "
                                 "pages 3 and 4 could not be rendered and were left out."));
         QCOMPARE(PdfInspect::pageCount(m_script->savedBytes.first()), 2);
         runTask(editor().printPdf());
@@ -815,7 +1051,7 @@ private slots:
         QCOMPARE(lastMessage(), QStringLiteral("Failed to save PDF. Please try again."));
         QCOMPARE(editor().pageCount(), 2);
         QCOMPARE(editor().document().page(0).rotation, 1);
-        QCOMPARE(editor().history().undoCount(), 1);
+        QCOMPARE(undoCount(), 1);
         QVERIFY(!editor().isSaving());
     }
 
@@ -830,12 +1066,12 @@ private slots:
         m_script->saveGate = std::make_shared<QPromise<void>>();
         m_script->saveGate->start();
         editor().savePdf();
-        QTRY_VERIFY(!m_script->savedNames.isEmpty()); // the save dialog is open
+        QTRY_VERIFY(!m_script->savedNames.isEmpty()); // the path is chosen, the file being written
         QVERIFY(editor().isSaving() && editor().isBusy());
         QVERIFY(!editor().canPrint());
         editor().printPdf();
         editor().rotateSelectedPage(); // the overlay takes the input
-        QVERIFY(!editor().triggerShortcut(PdfEditorShortcut::undo));
+        editor().undo();
         QVERIFY(m_script->printed.isEmpty());
         QCOMPARE(editor().document().page(0).rotation, 0);
         m_script->saveGate->finish();
@@ -860,7 +1096,7 @@ private slots:
         load(3);
         editor().rotateSelectedPage();
         editor().close();
-        const int entries = editor().history().undoCount();
+        const int entries = undoCount();
         QSignalSpy changes(m_editor.get(), &PdfEditorController::changed);
         m_script->pick = picked(QStringLiteral("x.pdf"), fakePdf(2));
         m_script->signature = kSignature;
@@ -873,7 +1109,7 @@ private slots:
             [&] { editor().rotateSelectedPage(); },
             [&] { runTask(editor().onAddBlankPage()); },
             [&] { runTask(editor().onAddDocument()); },
-            [&] { editor().zoomIn(); },
+            [&] { view().zoomIn(); },
             [&] { editor().enterTextMode(); },
             [&] { editor().onAddText(); },
             [&] { runTask(editor().createSignature()); },
@@ -882,14 +1118,16 @@ private slots:
             [&] { runTask(editor().savePdf()); },
             [&] { runTask(editor().printPdf()); },
             [&] { runTask(editor().loadDocument(fakePdf(1))); },
-            [&] { editor().triggerShortcut(PdfEditorShortcut::nextPage); },
+            [&] { editor().nextPage(); },
+            [&] { runTask(editor().confirmLeave()); },
         };
         const int messagesBefore = int(m_messages->size());
         for (const auto &command : commands)
             command();
         QCOMPARE(changes.size(), 0);
+        QCOMPARE(view().zoom(), 1.0);
         QCOMPARE(editor().pageCount(), 3);
-        QCOMPARE(editor().history().undoCount(), entries);
+        QCOMPARE(undoCount(), entries);
         QCOMPARE(m_messages->size(), messagesBefore);
         QCOMPARE(m_script->picks + m_script->signatureDialogs + int(m_script->savedNames.size()), 0);
     }

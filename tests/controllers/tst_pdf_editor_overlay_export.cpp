@@ -31,9 +31,12 @@ private slots:
 
         auto saved = std::make_shared<QByteArray>();
         PdfEditorControllerConfig config;
-        config.dialogs.savePdf = [saved](QByteArray bytes, QString) -> QCoro::Task<std::optional<QString>> {
-            *saved = bytes;
+        config.dialogs.chooseSavePath = [](QString) -> QCoro::Task<std::optional<QString>> {
             co_return std::optional<QString>(QStringLiteral("/tmp/out.pdf"));
+        };
+        config.dialogs.writePdf = [saved](QString, QByteArray bytes) -> QCoro::Task<> {
+            *saved = bytes;
+            co_return;
         };
         config.dialogs.createSignature = [png]() -> QCoro::Task<std::optional<PdfEditorSignatureImage>> {
             co_return std::optional<PdfEditorSignatureImage>(PdfEditorSignatureImage{png, 0.4});

@@ -6,11 +6,64 @@
 #include <QPointer>
 #include <QtTest>
 
+#include <qcoro/qcorofuture.h>
+
+#include <memory>
+
+namespace {
+
+QCoro::Task<bool> waitFor(QFuture<bool> answer)
+{
+    co_return co_await answer;
+}
+
+} // namespace
+
 class TestAppRouter : public QObject
 {
     Q_OBJECT
 
 private slots:
+    // A guarded page is left only once its guard says yes; while it asks,
+    // other navigations are dropped, and the guard goes with its page.
+    void theLeaveGuardHoldsTheNavigation()
+    {
+        AppRouter router;
+        QWidget host;
+        router.attach(&host);
+        router.go(QStringLiteral("/"));
+        QWidget *guarded = router.currentPage();
+        auto answer = std::make_shared<QPromise<bool>>();
+        int asked = 0;
+        router.setLeaveGuard(guarded, [&asked, answer]() -> QCoro::Task<bool> {
+            ++asked;
+            return waitFor(answer->future());
+        });
+
+        answer->start();
+        router.go(QStringLiteral("/blog"));
+        router.go(QStringLiteral("/pricing")); // asked already: dropped
+        QCOMPARE(asked, 1);
+        QCOMPARE(router.currentPage(), guarded);
+        QVERIFY(router.isAskingToLeave());
+        answer->addResult(false);
+        answer->finish();
+        QTRY_VERIFY(!router.isAskingToLeave());
+        QCOMPARE(router.currentLocation(), QStringLiteral("/"));
+        QCOMPARE(router.currentPage(), guarded); // "Cancel": still here
+
+        *answer = QPromise<bool>();
+        answer->start();
+        answer->addResult(true);
+        answer->finish();
+        router.go(QStringLiteral("/blog"));
+        QTRY_COMPARE(router.currentLocation(), QStringLiteral("/blog"));
+        QCOMPARE(asked, 2);
+        router.go(QStringLiteral("/pricing")); // the new page has no guard
+        QCOMPARE(router.currentLocation(), QStringLiteral("/pricing"));
+        QCOMPARE(asked, 2);
+    }
+
     void routeTableHasThirtyRoutesInOrder()
     {
         const auto &table = AppRouter::routeTable();

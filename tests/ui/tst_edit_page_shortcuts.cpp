@@ -1,3 +1,4 @@
+#include "controllers/pdf_editor_view_state.h"
 #include "pages/edit_page/edit_page.h"
 #include "support/fake_pdf_rasterizer.h"
 
@@ -26,6 +27,9 @@ struct Counters {
     int saves = 0;
     int prints = 0;
 };
+
+// The screen's view state, for the rows that zoom (set up for each test).
+PdfEditorViewState *g_view = nullptr;
 
 using Setup = std::function<void(PdfEditorController &)>;
 using Check = std::function<bool(PdfEditorController &, const Counters &)>;
@@ -57,7 +61,7 @@ private slots:
         config.rasterizer = m_rasterizer;
         config.dialogs = EditPage::appDialogs(nullptr); // the real "Edit text" dialog
         const auto counters = m_counters;
-        config.dialogs.savePdf = [counters](QByteArray, QString) -> QCoro::Task<std::optional<QString>> {
+        config.dialogs.chooseSavePath = [counters](QString) -> QCoro::Task<std::optional<QString>> {
             ++counters->saves;
             co_return std::nullopt;
         };
@@ -72,6 +76,7 @@ private slots:
         m_window->show();
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
         QTRY_COMPARE(editor().pageCount(), 3);
+        g_view = m_page->viewState();
     }
 
     void cleanup() { m_window.reset(); }
@@ -89,20 +94,30 @@ private slots:
             e.rotateSelectedPage();
             e.undo();
         }) << Check([](Editor &e, const Counters &) { return e.document().page(0).rotation == 1; });
+        // Both redo keys most editors accept, whatever the platform's own is.
+        for (const QKeyCombination key : {QKeyCombination(Qt::ControlModifier, Qt::Key_Y),
+                                          QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z)}) {
+            QTest::newRow(qPrintable(QKeySequence(key).toString())) << key << Setup([](Editor &e) {
+                e.rotateSelectedPage();
+                e.undo();
+            }) << Check([](Editor &e, const Counters &) { return e.document().page(0).rotation == 1; });
+        }
         QTest::newRow("save") << bindingOf(QKeySequence::Save) << Setup(nothing)
                               << Check([](Editor &, const Counters &c) { return c.saves == 1; });
         QTest::newRow("print") << bindingOf(QKeySequence::Print) << Setup(nothing)
                                << Check([](Editor &, const Counters &c) { return c.prints == 1; });
         QTest::newRow("zoom in") << bindingOf(QKeySequence::ZoomIn) << Setup(nothing)
-                                 << Check([](Editor &e, const Counters &) { return qFuzzyCompare(e.zoom(), 1.1); });
+                                 << Check(
+                                        [](Editor &, const Counters &) { return qFuzzyCompare(g_view->zoom(), 1.1); });
         QTest::newRow("zoom in without shift")
             << QKeyCombination(Qt::ControlModifier, Qt::Key_Equal) << Setup(nothing)
-            << Check([](Editor &e, const Counters &) { return qFuzzyCompare(e.zoom(), 1.1); });
+            << Check([](Editor &, const Counters &) { return qFuzzyCompare(g_view->zoom(), 1.1); });
         QTest::newRow("zoom out") << bindingOf(QKeySequence::ZoomOut) << Setup(nothing)
-                                  << Check([](Editor &e, const Counters &) { return qFuzzyCompare(e.zoom(), 0.9); });
+                                  << Check(
+                                         [](Editor &, const Counters &) { return qFuzzyCompare(g_view->zoom(), 0.9); });
         QTest::newRow("zoom reset") << QKeyCombination(Qt::ControlModifier, Qt::Key_0)
-                                    << Setup([](Editor &e) { e.zoomIn(); })
-                                    << Check([](Editor &e, const Counters &) { return e.zoom() == 1.0; });
+                                    << Setup([](Editor &) { g_view->zoomIn(); })
+                                    << Check([](Editor &, const Counters &) { return g_view->zoom() == 1.0; });
         QTest::newRow("delete page") << bindingOf(QKeySequence::Delete) << Setup(nothing)
                                      << Check([](Editor &e, const Counters &) { return e.pageCount() == 2; });
         QTest::newRow("delete text") << bindingOf(QKeySequence::Delete) << Setup([](Editor &e) {
@@ -118,6 +133,22 @@ private slots:
         QTest::newRow("previous page") << bindingOf(QKeySequence::MoveToPreviousPage)
                                        << Setup([](Editor &e) { e.selectPage(2); })
                                        << Check([](Editor &e, const Counters &) { return e.selectedIndex() == 1; });
+        QTest::newRow("down") << QKeyCombination(Qt::Key_Down) << Setup(nothing)
+                              << Check([](Editor &e, const Counters &) { return e.selectedIndex() == 1; });
+        QTest::newRow("up") << QKeyCombination(Qt::Key_Up) << Setup([](Editor &e) { e.selectPage(2); })
+                            << Check([](Editor &e, const Counters &) { return e.selectedIndex() == 1; });
+        QTest::newRow("end") << QKeyCombination(Qt::Key_End) << Setup(nothing)
+                             << Check([](Editor &e, const Counters &) { return e.selectedIndex() == 2; });
+        QTest::newRow("home") << QKeyCombination(Qt::Key_Home) << Setup([](Editor &e) { e.selectPage(2); })
+                              << Check([](Editor &e, const Counters &) { return e.selectedIndex() == 0; });
+        QTest::newRow("down nudges the selected text") << QKeyCombination(Qt::Key_Down) << Setup([](Editor &e) {
+            e.enterTextMode();
+            e.onPageTextsChanged(0, {PdfEditorTextAnnotation(QStringLiteral("t1"), QStringLiteral("Hi"), 0.5, 0.5,
+                                                             PdfEditorTextFontSize::medium)});
+            e.selectText(QStringLiteral("t1"));
+        }) << Check([](Editor &e, const Counters &) {
+            return e.selectedIndex() == 0 && e.document().page(0).texts.first().y() > 0.5;
+        });
         QTest::newRow("leave the tool") << bindingOf(QKeySequence::Cancel) << Setup([](Editor &e) {
             e.enterCropMode();
         }) << Check([](Editor &e, const Counters &) { return e.activeTool() == EditToolbarTool::move; });
@@ -136,9 +167,9 @@ private slots:
     void theZoomModifierFollowsTheKeys()
     {
         QTest::keyPress(m_page, Qt::Key_Control, Qt::ControlModifier);
-        QVERIFY(editor().zoomModifierPressed());
+        QVERIFY(m_page->viewState()->zoomModifierPressed());
         QTest::keyRelease(m_page, Qt::Key_Control, Qt::NoModifier);
-        QVERIFY(!editor().zoomModifierPressed());
+        QVERIFY(!m_page->viewState()->zoomModifierPressed());
     }
 
     void noShortcutWhileTheTextDialogHasTheKeyboard()
@@ -151,7 +182,7 @@ private slots:
         auto *field = dialog->findChild<QPlainTextEdit *>(QStringLiteral("editTextField"));
         QVERIFY(field);
         QTRY_COMPARE(QApplication::focusWidget(), field);
-        const int entries = editor().history().undoCount();
+        const int entries = editor().undoStack()->index();
 
         for (const QKeyCombination key :
              {bindingOf(QKeySequence::Undo), bindingOf(QKeySequence::Save), bindingOf(QKeySequence::ZoomIn),
@@ -160,9 +191,9 @@ private slots:
             // Even a key sent to the page itself is refused while the dialog is up.
             press(m_page, key);
         }
-        QCOMPARE(editor().history().undoCount(), entries);
+        QCOMPARE(editor().undoStack()->index(), entries);
         QCOMPARE(editor().document().page(0).texts.size(), 1);
-        QCOMPARE(editor().zoom(), 1.0);
+        QCOMPARE(m_page->viewState()->zoom(), 1.0);
         QCOMPARE(editor().selectedIndex(), 0);
         QCOMPARE(m_counters->saves, 0);
 

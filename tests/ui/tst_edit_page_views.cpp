@@ -1,4 +1,4 @@
-#include "controllers/pdf_editor_render_scheduler.h"
+#include "controllers/pdf_editor_view_state.h"
 #include "pages/edit_page/edit_busy_overlay.h"
 #include "pages/edit_page/edit_logical_pdf_page.h"
 #include "pages/edit_page/edit_page.h"
@@ -7,6 +7,7 @@
 #include "pages/edit_page/edit_toolbar.h"
 #include "pages/edit_page/edit_workspace.h"
 #include "pages/edit_page/settings/edit_settings_panel.h"
+#include "services/pdf_editor/pdf_editor_render_scheduler.h"
 #include "support/fake_pdf_rasterizer.h"
 #include "support/snapshot.h"
 
@@ -52,6 +53,7 @@ class TestEditPageViews : public QObject
     Latch m_saveLatch;
 
     PdfEditorController &editor() { return *m_page->controller(); }
+    PdfEditorViewState &view() { return *m_page->viewState(); }
     EditWorkspace &workspace() { return *m_page->workspace(); }
 
     // An editor screen of 1200 × 900 with `pages` fake pages (none: empty).
@@ -63,10 +65,12 @@ class TestEditPageViews : public QObject
             co_return PickedFile{QStringLiteral("more.pdf"), 10, std::nullopt, FakePdfRasterizer::fakePdf(2)};
         };
         const QFuture<void> latch = m_saveLatch.future();
-        config.dialogs.savePdf = [latch](QByteArray, QString) -> QCoro::Task<std::optional<QString>> {
+        config.dialogs.chooseSavePath = [](QString) -> QCoro::Task<std::optional<QString>> {
+            co_return std::optional<QString>(QStringLiteral("/saved.pdf"));
+        };
+        config.dialogs.writePdf = [latch](QString, QByteArray) -> QCoro::Task<> {
             QFuture<void> waiting = latch;
             co_await waiting;
-            co_return std::nullopt;
         };
         std::optional<PdfEditorSession> session;
         if (pages > 0)
@@ -224,20 +228,20 @@ private slots:
         // Ctrl+wheel at (300, 200): 1.0 → 1.1 about that point.
         QWheelEvent up = wheelAt(QPointF(300, 200), 120, Qt::ControlModifier);
         QApplication::sendEvent(area, &up);
-        QCOMPARE(editor().zoom(), 1.1);
+        QCOMPARE(view().zoom(), 1.1);
         QTransform t = w.viewportTransform();
         QCOMPARE(t.m11(), 1.1);
         QVERIFY(nearlyEqual(t.map(QPointF(300, 200)), QPointF(300, 200)));
 
         // The button zooms about the centre: the content point there stays.
         const QPointF centreContent = t.inverted().map(QPointF(400, 350));
-        editor().zoomIn();
+        view().zoomIn();
         t = w.viewportTransform();
         QVERIFY(qFuzzyCompare(t.m11(), 1.2));
         QVERIFY(nearlyEqual(t.map(centreContent), QPointF(400, 350)));
 
         // Exactly 1.0 clears scale and pan.
-        editor().zoomReset();
+        view().zoomReset();
         QCOMPARE(w.viewportTransform(), QTransform());
 
         // Scrolled by 1 400 px (two pages): the wheel zoom holds content point (300, 1 600).
@@ -249,7 +253,7 @@ private slots:
         QVERIFY(nearlyEqual(t.map(QPointF(300, 1600) - QPointF(0, w.scrollOffset())), QPointF(300, 200)));
 
         // Zoomed in, a drag pans, but never past the pages' own bounds.
-        editor().zoomIn();
+        view().zoomIn();
         const QTransform beforePan = w.viewportTransform();
         QTest::mousePress(area, Qt::LeftButton, Qt::NoModifier, QPoint(400, 300));
         QTest::mouseMove(area, QPoint(380, 290));
@@ -263,8 +267,8 @@ private slots:
 
         // The bottom of the range shows the page at half size, not reset.
         for (int i = 0; i < 10; ++i)
-            editor().zoomOut();
-        QCOMPARE(editor().zoom(), 0.5);
+            view().zoomOut();
+        QCOMPARE(view().zoom(), 0.5);
         QVERIFY(qFuzzyCompare(w.viewportTransform().m11(), 0.5));
     }
 
@@ -274,17 +278,17 @@ private slots:
         EditWorkspace &w = workspace();
         QWidget *area = w.pageArea();
         QTest::keyPress(m_page.get(), Qt::Key_Control, Qt::ControlModifier);
-        QVERIFY(editor().zoomModifierPressed());
+        QVERIFY(view().zoomModifierPressed());
         QVERIFY(!w.scrollBar()->isEnabled());
         // With Ctrl held the wheel zooms and the pages stay.
         QWheelEvent down = wheelAt(QPointF(100, 100), -120, Qt::ControlModifier);
         QApplication::sendEvent(area, &down);
         QCOMPARE(w.scrollOffset(), 0.0);
-        QCOMPARE(editor().zoom(), 0.9);
+        QCOMPARE(view().zoom(), 0.9);
         // Released: scrolling is back at once, no wait.
         QTest::keyRelease(m_page.get(), Qt::Key_Control, Qt::NoModifier);
         QVERIFY(w.scrollBar()->isEnabled());
-        editor().zoomReset();
+        view().zoomReset();
         QWheelEvent plain = wheelAt(QPointF(100, 100), -120, Qt::NoModifier);
         QApplication::sendEvent(area, &plain);
         QTRY_COMPARE(w.scrollOffset(), double(w.slotHeight()));
@@ -377,7 +381,7 @@ private slots:
         const double before = view->picture().pixelsPerPoint();
         // Zoomed to 2.0 the page is drawn again, about twice as sharp, once the zoom settles.
         for (int i = 0; i < 10; ++i)
-            editor().zoomIn();
+            m_page->viewState()->zoomIn();
         QTRY_VERIFY(view->picture().pixelsPerPoint() >= before * 1.9);
         QVERIFY(view->picture().image().width() <= 4096);
     }

@@ -1,7 +1,10 @@
+#include "assets/bundled_fonts.h"
 #include "core/app_messages.h"
 #include "pages/edit_page/edit_signature_dialog.h"
 #include "services/conversion/file_picking.h"
+#include "services/pdf_editor/edit_signature_raster.h"
 #include "support/encoded_image.h"
+#include "support/snapshot.h"
 
 #include <QAccessible>
 #include <QBuffer>
@@ -12,6 +15,8 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QtTest>
+
+#include <qcoro/qcorotask.h>
 
 namespace {
 // The dialog shown through askForSignature, and its answer once it ends.
@@ -77,6 +82,49 @@ class TestEditSignatureDialog : public QObject
     }
 
 private slots:
+    // Each face offered is the face drawn: installed, not a fallback that
+    // would show every such face as the same plain serif; a face that is not
+    // installed is not offered.
+    void everyFaceOfferedIsTheFaceDrawn()
+    {
+        registerBundledFonts();
+        QCOMPARE(availableSignatureFonts().size(), signatureFonts().size());
+        QFont missing(QStringLiteral("No Such Handwriting"));
+        QVERIFY(QFontInfo(missing).family() != missing.family()); // what a missing face looks like
+        QSet<QByteArray> pictures;
+        for (const SignatureFont &face : signatureFonts()) {
+            const QFontInfo info(face.font(40));
+            QVERIFY2(info.family() == face.family,
+                     qPrintable(face.family + QStringLiteral(" shows as ") + info.family()));
+            const std::optional<PdfEditorSignatureImage> typed = QCoro::waitFor(EditSignatureRaster::fromText(
+                QStringLiteral("Ada Lovelace"), face.font(EditSignatureRaster::typedFontPixels), Qt::black));
+            QVERIFY(typed);
+            pictures.insert(typed->bytes);
+        }
+        QCOMPARE(pictures.size(), signatureFonts().size()); // six different pictures
+    }
+
+    // The Type tab shows each face as offered: the preview is set in it.
+    void thePreviewShowsTheChosenFace()
+    {
+        registerBundledFonts();
+        auto d = open();
+        QVERIFY(d->dialog);
+        child<QTabBar>(*d, "signatureTabs")->setCurrentIndex(1);
+        child<QLineEdit>(*d, "signatureName")->setText(QStringLiteral("Ada Lovelace"));
+        auto *chooser = child<QComboBox>(*d, "signatureFont");
+        auto *preview = child<QLabel>(*d, "signaturePreview");
+        QCOMPARE(chooser->count(), signatureFonts().size()); // all six are bundled
+        for (int i = 0; i < chooser->count(); ++i) {
+            chooser->setCurrentIndex(i);
+            const QString family = signatureFonts().at(i).family;
+            QCOMPARE(QFontInfo(preview->font()).family(), family);
+            QCOMPARE(QFontInfo(chooser->font()).family(), family);
+            QCOMPARE(QFontInfo(chooser->itemData(i, Qt::FontRole).value<QFont>()).family(), family);
+            QVERIFY(saveSnapshotAfterLayout(d->dialog, QStringLiteral("signature-face-%1").arg(i)));
+        }
+    }
+
     void cleanup()
     {
         setOpenFileDialog({});

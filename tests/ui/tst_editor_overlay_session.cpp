@@ -9,6 +9,7 @@
 
 #include "app/paperlane_app.h"
 #include "controllers/pdf_editor_controller.h"
+#include "controllers/pdf_editor_view_state.h"
 #include "pages/edit_page/edit_logical_pdf_page.h"
 #include "pages/edit_page/edit_page.h"
 #include "pages/edit_page/edit_toolbar.h"
@@ -161,8 +162,8 @@ private slots:
 
         // ---- crop: a rectangle drawn from 10 % to 90 % of the page, zoomed in ----
         clickButton(bar.button(QStringLiteral("Crop")));
-        editor->zoomIn();
-        editor->zoomIn();
+        page->viewState()->zoomIn();
+        page->viewState()->zoomIn();
         EditCroppablePage *croppable = nullptr;
         QTRY_VERIFY((croppable = page->workspace()->croppablePage()));
         QTRY_VERIFY(!croppable->pageView()->picture().image().isNull());
@@ -183,7 +184,7 @@ private slots:
                 QStringLiteral("%1 %2 %3 %4").arg(crop.left()).arg(crop.top()).arg(crop.width()).arg(crop.height())));
         QVERIFY(saveSnapshotAfterLayout(window.get(), shot + QStringLiteral("1-crop")));
         clickButton(bar.button(QStringLiteral("Done")));
-        editor->zoomReset();
+        page->viewState()->zoomReset();
 
         // ---- text: a tap adds it, the dialog names it, a drag moves it ----
         clickButton(bar.button(QStringLiteral("Text")));
@@ -210,7 +211,7 @@ private slots:
         QTRY_COMPARE(editor->currentPage().texts.first().text(), QStringLiteral("Marker"));
         const QString textId = editor->currentPage().texts.first().id();
         QTRY_VERIFY(texts->viewOf(textId));
-        const int undoBefore = editor->history().undoCount();
+        const int undoBefore = editor->undoStack()->index();
         // Dragged a fifth of the page to the right: from 0.3 to 0.5.
         TextAnnotationView *textView = texts->viewOf(textId);
         const QPoint grab = inWindow(textView, textView->rect().center());
@@ -218,26 +219,29 @@ private slots:
         const PdfEditorTextAnnotation moved = editor->currentPage().texts.first();
         QVERIFY2(qAbs(moved.x() - 0.5) < 0.01 && qAbs(moved.y() - 0.4) < 0.01,
                  qPrintable(QStringLiteral("%1 %2").arg(moved.x()).arg(moved.y())));
-        QCOMPARE(editor->history().undoCount(), undoBefore + 1);
+        QCOMPARE(editor->undoStack()->index(), undoBefore + 1);
         // Arrow keys nudge it: Shift+Left twice and Right (small steps) once,
-        // one undo step for the burst.
+        // one undo step for the burst. Keys are the actions' shortcuts, which
+        // answer in the active window, as the user's typing does.
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
         QTest::keyClick(window.get(), Qt::Key_Left, Qt::ShiftModifier);
         QTest::keyClick(window.get(), Qt::Key_Left, Qt::ShiftModifier);
         QTest::keyClick(window.get(), Qt::Key_Right);
         const double nudgedX = editor->currentPage().texts.first().x();
         QVERIFY2(qAbs(nudgedX - (moved.x() - 0.095)) < 1e-6, qPrintable(QString::number(nudgedX)));
-        QCOMPARE(editor->history().undoCount(), undoBefore + 2);
+        QCOMPARE(editor->undoStack()->index(), undoBefore + 2);
         editor->undo();
         QTRY_COMPARE(editor->currentPage().texts.first(), moved);
         // With the hand tool on, a tap on the page pans instead of adding a
         // text, also after a zoom has laid the page out anew.
-        editor->onTogglePanMode();
+        page->viewState()->onTogglePanMode();
         tapInWindow(window.get(), onPage(texts, 0.7, 0.2));
-        editor->zoomIn();
+        page->viewState()->zoomIn();
         tapInWindow(window.get(), onPage(texts, 0.7, 0.2));
         QCOMPARE(editor->currentPage().texts.size(), 1);
-        editor->zoomReset();
-        editor->onTogglePanMode();
+        page->viewState()->zoomReset();
+        page->viewState()->onTogglePanMode();
         QVERIFY(saveSnapshotAfterLayout(window.get(), shot + QStringLiteral("3-text")));
         clickButton(bar.button(QStringLiteral("Done")));
 

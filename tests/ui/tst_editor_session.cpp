@@ -2,11 +2,17 @@
 // dropped on a tool page opens the editor; every toolbar panel is opened; a
 // page is turned, a thumbnail dragged, the view zoomed with Ctrl+wheel; the
 // result is saved and printed to a PDF file, and both files are read back with
-// poppler. Each step is kept as a screenshot when PAPERLANE_SNAPSHOT_DIR is set.
+// poppler. The History panel takes the document back a step and forward
+// again; with unsaved changes, "Convert" in the sidebar and quitting ask
+// first (Cancel stays, Save saves and closes). Each step is kept as
+// a screenshot when PAPERLANE_SNAPSHOT_DIR is set.
 
 #include "app/paperlane_app.h"
+#include "components/app_message_bar.h"
 #include "components/dotted_border_container.h"
+#include "controllers/pdf_editor_actions.h"
 #include "controllers/pdf_editor_controller.h"
+#include "controllers/pdf_editor_view_state.h"
 #include "pages/edit_page/edit_logical_pdf_page.h"
 #include "pages/edit_page/edit_page.h"
 #include "pages/edit_page/edit_page_picture.h"
@@ -27,10 +33,14 @@
 #include "support/snapshot.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QShortcut>
 #include <QTemporaryDir>
+#include <QUndoView>
 #include <QtTest>
 
 #include <memory>
@@ -53,6 +63,24 @@ QString describe(const QList<QSizeF> &sizes)
     for (const QSizeF &size : sizes)
         parts << QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
     return parts.join(u' ');
+}
+
+// The "Save changes to NAME?" box, when one is up.
+QMessageBox *saveChangesBox()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *box = qobject_cast<QMessageBox *>(widget);
+        if (box && box->isVisible() && box->objectName() == QStringLiteral("saveChangesMessageBox"))
+            return box;
+    }
+    return nullptr;
+}
+
+// Clicks the row of the History panel that leads to stack index `index`.
+void clickHistoryRow(QUndoView *view, int index)
+{
+    const QRect row = view->visualRect(view->model()->index(index, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
 }
 
 } // namespace
@@ -175,12 +203,14 @@ private slots:
         QTest::mouseMove(first, first->mapFromGlobal(target));
         QTest::mouseRelease(first, Qt::LeftButton, Qt::NoModifier, first->mapFromGlobal(target));
         QCOMPARE(editor->document().page(2).ref.pageIndex, 0);
+        // The undo button names the step it takes back.
+        QCOMPARE(bar.button(QStringLiteral("Undo"))->toolTip(), QStringLiteral("Undo Move page 1"));
 
         // Ctrl+wheel over the page zooms in one step.
         QWidget *area = page->workspace()->pageArea();
         QWheelEvent wheel = ctrlWheelAt(QPointF(area->width() / 2.0, area->height() / 3.0));
         QApplication::sendEvent(area, &wheel);
-        QCOMPARE(editor->zoom(), 1.1);
+        QCOMPARE(page->viewState()->zoom(), 1.1);
         QTRY_VERIFY_WITH_TIMEOUT(picturesShown(page), 30000);
         QVERIFY(saveSnapshotAfterLayout(window.get(), QStringLiteral("session-6-reordered-zoomed")));
 
@@ -191,6 +221,18 @@ private slots:
         QVERIFY(panel);
         clickButton(panel->saveButton());
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(saved) && !editor->isBusy(), 60000);
+        QVERIFY(!editor->isModified());
+        QVERIFY(!panel->modifiedMark()->isVisible());
+        // "Saved saved.pdf" lies beside the Save button, never over it, and
+        // a click there reaches the button.
+        auto *messages = window->findChild<AppMessageBar *>();
+        QVERIFY(messages && messages->isVisible());
+        QCOMPARE(messages->text(), QStringLiteral("Saved saved.pdf"));
+        const QRect saveInWindow(panel->saveButton()->mapTo(window.get(), QPoint(0, 0)), panel->saveButton()->size());
+        QVERIFY(!messages->geometry().intersects(saveInWindow));
+        QWidget *underSave = window->childAt(saveInWindow.center());
+        QVERIFY(underSave == panel->saveButton() || panel->saveButton()->isAncestorOf(underSave));
+        QVERIFY(saveSnapshotAfterLayout(window.get(), QStringLiteral("session-6b-saved")));
         QFile savedFile(saved);
         QVERIFY(savedFile.open(QIODevice::ReadOnly));
         const QByteArray savedBytes = savedFile.readAll();
@@ -227,6 +269,53 @@ private slots:
         QCOMPARE(PdfInspect::shownPageSizes(printedBytes), sizes);
         QVERIFY(PdfInspect::images(printedBytes).isEmpty());
         QVERIFY(saveSnapshotAfterLayout(window.get(), QStringLiteral("session-7-after-print")));
+
+        // The History panel: one row per step after "Opened"; a click on the
+        // turn's row takes the reorder back, the last row brings it again.
+        QUndoView *history = panel->historyView();
+        QCOMPARE(history->model()->rowCount(), 3);
+        QCOMPARE(history->model()->index(1, 0).data().toString(), QStringLiteral("Turn page 1"));
+        QCOMPARE(history->model()->index(2, 0).data().toString(), QStringLiteral("Move page 1"));
+        clickHistoryRow(history, 1);
+        QCOMPARE(editor->document().page(0).ref.pageIndex, 0); // back in its place, still turned
+        QCOMPARE(editor->document().page(0).rotation, 1);
+        QVERIFY(editor->isModified()); // not what was saved
+        QVERIFY(panel->modifiedMark()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(picturesShown(page), 30000);
+        QVERIFY(saveSnapshotAfterLayout(window.get(), QStringLiteral("session-8-history")));
+        clickHistoryRow(history, 2);
+        QCOMPARE(editor->document().page(2).ref.pageIndex, 0);
+        QVERIFY(!editor->isModified());
+
+        // Unsaved changes: "Convert" asks first; Cancel keeps the editor.
+        page->actions()->deletePage()->trigger();
+        QCOMPARE(editor->pageCount(), 2);
+        auto *convert = page->findChild<QAbstractButton *>(QStringLiteral("sidebarItem_Convert"));
+        QVERIFY(convert);
+        clickButton(convert);
+        QMessageBox *box = nullptr;
+        QTRY_VERIFY((box = saveChangesBox()));
+        QCOMPARE(box->text(), QStringLiteral("Save changes to Report.pdf?"));
+        QVERIFY(saveSnapshotAfterLayout(box, QStringLiteral("session-9-save-changes")));
+        box->button(QMessageBox::Cancel)->click();
+        QTRY_VERIFY(!saveChangesBox() && !appRouter().isAskingToLeave());
+        QCOMPARE(appRouter().currentPage(), page);
+        QCOMPARE(editor->pageCount(), 2);
+
+        // Quitting asks too; Save writes the file, then the window closes.
+        const QString closing = m_dir.filePath(QStringLiteral("on-close.pdf"));
+        setSaveLocationChooser([closing](QString) -> QCoro::Task<std::optional<QString>> { co_return closing; });
+        // Ctrl+Q quits by closing the window, so it asks like the close button.
+        auto *quit = window->findChild<QShortcut *>(QStringLiteral("quitShortcut"));
+        QVERIFY(quit);
+        emit quit->activated();
+        QVERIFY(window->isVisible());
+        QTRY_VERIFY((box = saveChangesBox()));
+        box->button(QMessageBox::Save)->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 60000);
+        QFile closed(closing);
+        QVERIFY(closed.open(QIODevice::ReadOnly));
+        QCOMPARE(PdfInspect::pageCount(closed.readAll()), 2);
     }
 };
 

@@ -52,13 +52,15 @@ class TestEditorSettings : public QObject
         PdfEditorControllerConfig config;
         config.rasterizer = m_rasterizer;
         const std::shared_ptr<Script> script = m_script;
-        config.dialogs.savePdf = [script](QByteArray, QString) -> QCoro::Task<std::optional<QString>> {
+        config.dialogs.chooseSavePath = [script](QString) -> QCoro::Task<std::optional<QString>> {
             ++script->saves;
+            co_return std::optional<QString>(QStringLiteral("/saved.pdf"));
+        };
+        config.dialogs.writePdf = [script](QString, QByteArray) -> QCoro::Task<> {
             if (script->saveGate) {
                 const QFuture<void> gate = script->saveGate->future();
                 co_await gate;
             }
-            co_return std::optional<QString>(QStringLiteral("/saved.pdf"));
         };
         QWidget *window = m_window.get();
         config.dialogs.renameFile = [window](QString name) { return RenameFileDialog::show(window, name); };
@@ -196,7 +198,7 @@ private slots:
         m_script->saveGate = std::make_shared<QPromise<void>>();
         m_script->saveGate->start();
         m_window->show();
-        auto *panel = new EditSettingsPanel(m_editor, m_window.get());
+        auto *panel = new EditSettingsPanel(m_editor, nullptr, m_window.get());
         panel->show();
         QVERIFY(!panel->saveButton()->isSaving());
 
@@ -248,7 +250,7 @@ private slots:
         m_editor->setDisplayName(QStringLiteral("contract"));
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-        auto *panel = new EditSettingsPanel(m_editor, m_window.get());
+        auto *panel = new EditSettingsPanel(m_editor, nullptr, m_window.get());
         panel->show();
 
         QTest::mouseClick(panel->renameButton(), Qt::LeftButton);

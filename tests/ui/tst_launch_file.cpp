@@ -79,7 +79,9 @@ private slots:
         const QString path = fileWith(QStringLiteral("Contract.pdf"), bytes);
         QVERIFY(runTask(openLaunchFile(appRouter(), &m_window, path)).finished);
         QCOMPARE(appRouter().currentLocation(), QStringLiteral("/edit"));
-        const PdfEditorSession expected{QStringLiteral("Contract.pdf"), bytes, PdfEditorToolMode::edit};
+        // With where it came from: the save dialog starts in its folder.
+        const PdfEditorSession expected{QStringLiteral("Contract.pdf"), bytes, PdfEditorToolMode::edit,
+                                        QFileInfo(path).absoluteFilePath()};
         QCOMPARE(PdfEditorSessionStore::instance().pendingSession(), expected);
     }
 

@@ -59,7 +59,8 @@ private slots:
             &page, PickedFile{QStringLiteral("Scan 01.pdf"), bytes.size(), QStringLiteral("/tmp/Scan 01.pdf"), bytes},
             PdfEditorToolMode::rotate);
 
-        const PdfEditorSession expected{QStringLiteral("Scan 01.pdf"), bytes, PdfEditorToolMode::rotate};
+        const PdfEditorSession expected{QStringLiteral("Scan 01.pdf"), bytes, PdfEditorToolMode::rotate,
+                                        QStringLiteral("/tmp/Scan 01.pdf")};
         QCOMPARE(messages.size(), 0);
         QCOMPARE(appRouter().currentLocation(), QStringLiteral("/edit"));
         QCOMPARE(m_editState.name, QStringLiteral("edit"));

@@ -15,6 +15,7 @@
 #include <QGraphicsView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -344,6 +345,31 @@ private slots:
         QCOMPARE(button->sizeHint().height(), 2 * config.verticalPadding + QFontMetrics(button->font()).height());
     }
 
+    // The bar never takes a click and rises above the controls marked to be
+    // kept clear (a save button at the bottom of the window).
+    void messageBarLetsClicksThroughAndKeepsClear()
+    {
+        QWidget window;
+        window.resize(900, 600);
+        auto *save = new QPushButton(QStringLiteral("Save"), &window);
+        save->setGeometry(300, 550, 300, 40);
+        AppMessageBar::keepClear(save);
+        auto *beside = new QPushButton(QStringLiteral("Next"), &window);
+        beside->setGeometry(100, 300, 80, 30);
+        auto *bar = new AppMessageBar(&window);
+        window.show();
+        AppMessages::show(QStringLiteral("Saved report.pdf"));
+        QVERIFY(bar->isVisible());
+        QVERIFY(!bar->geometry().intersects(save->geometry()));
+        QVERIFY(bar->geometry().bottom() < save->geometry().top());
+        // Moved under the bar, the other button still gets the click.
+        beside->setGeometry(bar->geometry().center().x() - 40, bar->geometry().center().y() - 15, 80, 30);
+        QCOMPARE(window.childAt(bar->geometry().center()), beside);
+        QSignalSpy clicked(beside, &QAbstractButton::clicked);
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, bar->geometry().center());
+        QCOMPARE(clicked.size(), 1);
+    }
+
     void messageBarShowsTheLatestMessage()
     {
         QWidget window;
@@ -356,8 +382,10 @@ private slots:
         AppMessages::showError(QStringLiteral("Could not subscribe. Please try again."));
         QCOMPARE(bar->text(), QStringLiteral("Could not subscribe. Please try again."));
         QCOMPARE(bar->kind(), AppMessages::Kind::error);
-        QCOMPARE(bar->geometry().bottom(), window.height() - 1);
-        QCOMPARE(bar->width(), window.width());
+        // A band above the bottom edge, centred and no wider than its maximum.
+        QCOMPARE(bar->geometry().bottom(), window.height() - 1 - AppMessageBar::margin);
+        QCOMPARE(bar->width(), AppMessageBar::maximumWidth);
+        QCOMPARE(bar->geometry().center().x(), window.rect().center().x());
         QTRY_VERIFY_WITH_TIMEOUT(!bar->isVisible(), AppMessageBar::displayMs + 1000);
     }
 };

@@ -1,13 +1,17 @@
 #include "pages/edit_page/edit_add_page_menu.h"
 
-#include "controllers/pdf_editor_controller.h"
+#include "controllers/pdf_editor_actions.h"
+#include "pages/edit_page/edit_action_binding.h"
 #include "util/ui_style.h"
 
+#include <QAction>
 #include <QMenu>
-#include <QPointer>
 
-QMenu *showEditAddPageMenu(PdfEditorController *editor, QWidget *anchor, QPoint globalTopLeft)
+QMenu *showEditAddPageMenu(QWidget *anchor, QPoint globalTopLeft)
 {
+    PdfEditorActions *actions = editActionsFor(anchor);
+    if (!actions)
+        return nullptr;
     auto *menu = new QMenu(anchor);
     menu->setObjectName(QStringLiteral("editAddPageMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -15,24 +19,18 @@ QMenu *showEditAddPageMenu(PdfEditorController *editor, QWidget *anchor, QPoint 
     menu->setStyleSheet(QStringLiteral("QMenu { background: white; border: 1px solid #E0E0E0; padding: 6px 0; }"
                                        "QMenu::item { padding: 8px 20px 8px 12px; color: #333333; }"
                                        "QMenu::item:selected { background: rgba(237, 27, 36, 20); }"));
-    const double dpr = anchor ? anchor->devicePixelRatioF() : 1.0;
-    QPointer<PdfEditorController> guard = editor;
-    QAction *document =
-        menu->addAction(QIcon(UiStyle::symbolPixmap(QStringLiteral("upload_file"), 20, QColor(0x6E6E6E), dpr)),
-                        QStringLiteral("Add Document"));
-    document->setData(QStringLiteral("document"));
-    QObject::connect(document, &QAction::triggered, editor, [guard] {
-        if (guard)
-            guard->onAddDocument();
-    });
-    QAction *blank =
-        menu->addAction(QIcon(UiStyle::symbolPixmap(QStringLiteral("insert_drive_file"), 20, QColor(0x6E6E6E), dpr)),
-                        QStringLiteral("Add Blank Page"));
-    blank->setData(QStringLiteral("blank"));
-    QObject::connect(blank, &QAction::triggered, editor, [guard] {
-        if (guard)
-            guard->onAddBlankPage();
-    });
+    const double dpr = anchor->devicePixelRatioF();
+    // The menu's entries are its own (with the menu's icons); they run the
+    // screen's actions.
+    const auto entry = [&](const QString &symbol, QAction *action, const QString &data) {
+        QAction *item =
+            menu->addAction(QIcon(UiStyle::symbolPixmap(symbol, 20, QColor(0x6E6E6E), dpr)), action->text());
+        item->setData(data);
+        item->setEnabled(action->isEnabled());
+        QObject::connect(item, &QAction::triggered, action, &QAction::trigger);
+    };
+    entry(QStringLiteral("upload_file"), actions->addPdf(), QStringLiteral("document"));
+    entry(QStringLiteral("insert_drive_file"), actions->addBlankPage(), QStringLiteral("blank"));
     menu->popup(globalTopLeft);
     return menu;
 }

@@ -1,7 +1,8 @@
 #include "pages/edit_page/edit_page.h"
 
 #include "components/app_sidebar.h"
-#include "controllers/pdf_editor_render_scheduler.h"
+#include "controllers/pdf_editor_actions.h"
+#include "controllers/pdf_editor_view_state.h"
 #include "pages/edit_page/edit_busy_overlay.h"
 #include "pages/edit_page/edit_signature_dialog.h"
 #include "pages/edit_page/edit_text_dialog.h"
@@ -13,17 +14,62 @@
 #include "pages/edit_page/settings/filter_thumbnails_row.h"
 #include "pages/edit_page/settings/password_dialog.h"
 #include "pages/edit_page/settings/rename_file_dialog.h"
+#include "router/app_router.h"
+#include "services/pdf_editor/pdf_editor_render_scheduler.h"
 #include "services/ui/conversion_download.h"
 #include "services/ui/pdf_editor_print.h"
 
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <qcoro/qcorosignal.h>
+
+#include <memory>
+
 namespace {
+
+// "Save changes to NAME?" as the platform's message box. Parentless and
+// application-modal, so that nothing but this coroutine can destroy it while
+// it is awaited.
+QCoro::Task<PdfEditorSaveChangesAnswer> askToSaveChanges(QPointer<QWidget> page, QString name)
+{
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Warning, page ? page->window()->windowTitle() : QString(),
+                                             QStringLiteral("Save changes to %1?").arg(name),
+                                             QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    box->setObjectName(QStringLiteral("saveChangesMessageBox"));
+    box->setWindowModality(Qt::ApplicationModal);
+    box->button(QMessageBox::Discard)->setText(QStringLiteral("Don't Save"));
+    box->setDefaultButton(QMessageBox::Save);
+    box->setEscapeButton(QMessageBox::Cancel);
+    box->open();
+    co_await qCoro(box.get(), &QDialog::finished);
+    const QMessageBox::StandardButton pressed = box->standardButton(box->clickedButton());
+    box.release()->deleteLater();
+    switch (pressed) {
+    case QMessageBox::Save:
+        co_return PdfEditorSaveChangesAnswer::save;
+    case QMessageBox::Discard:
+        co_return PdfEditorSaveChangesAnswer::discard;
+    default:
+        co_return PdfEditorSaveChangesAnswer::cancel;
+    }
+}
+
+// The answer of a screen that has gone: nothing holds the user back.
+QCoro::Task<bool> gone()
+{
+    co_return true;
+}
 
 // Puts a view into the place another view keeps for it, filling it.
 void fillSlot(QWidget *slot, QWidget *view)
@@ -56,6 +102,18 @@ EditPage::EditPage(std::optional<PdfEditorSession> session, std::optional<PdfEdi
             return editor->renderPage(ref, pixelsPerPoint);
         },
         2, this);
+    // A file dialog keeps the UI thread to itself (its typing, its listing).
+    connect(m_controller, &PdfEditorController::fileDialogOpenChanged, m_scheduler,
+            &PdfEditorRenderScheduler::setPaused);
+
+    // Before the views: they bind their buttons to the actions.
+    m_view = new PdfEditorViewState(m_controller, this);
+    m_actions = new PdfEditorActions(m_controller, m_view, this);
+    for (QAction *action : m_actions->all()) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    }
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { followFocus(now); });
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -63,15 +121,15 @@ EditPage::EditPage(std::optional<PdfEditorSession> session, std::optional<PdfEdi
     row->addWidget(new AppSidebar(AppSidebarSection::edit, this));
     auto *column = new QVBoxLayout;
     column->setSpacing(0);
-    m_toolbar = new EditToolbar(m_controller, this);
+    m_toolbar = new EditToolbar(m_controller, m_actions, this);
     column->addWidget(m_toolbar);
     auto *body = new QHBoxLayout;
     body->setSpacing(0);
     m_thumbnails = new EditThumbnailsPanel(m_controller, m_scheduler, this);
-    m_workspace = new EditWorkspace(m_controller, m_scheduler, this);
+    m_workspace = new EditWorkspace(m_controller, m_view, m_scheduler, this);
     m_settingsSlot = new QWidget(this);
     m_settingsSlot->setObjectName(QStringLiteral("editSettingsPanelSlot"));
-    fillSlot(m_settingsSlot, new EditSettingsPanel(m_controller));
+    fillSlot(m_settingsSlot, new EditSettingsPanel(m_controller, m_actions));
     fillSlot(m_toolbar->filterRowSlot(), new FilterThumbnailsRow(m_controller));
     fillSlot(m_workspace->emptyState(), new EmptyUploadPanel(m_controller));
     body->addWidget(m_thumbnails);
@@ -84,8 +142,11 @@ EditPage::EditPage(std::optional<PdfEditorSession> session, std::optional<PdfEdi
     const auto showBusy = [this] { m_busy->setBusy(m_controller->isBusy()); };
     connect(m_controller, &PdfEditorController::busyChanged, this, showBusy);
 
-    // The keyboard reaches the editor whichever of its views has the focus.
+    // Only the zoom modifier is read from every key event (the wheel turns
+    // into zoom while it is held); the commands' keys are the actions'.
     qApp->installEventFilter(this);
+    // Not a coroutine itself: the controller's task keeps what it needs.
+    appRouter().setLeaveGuard(this, [editor]() { return editor ? editor->confirmLeave() : gone(); });
     m_controller->start(std::move(session));
     showBusy();
 }
@@ -105,8 +166,9 @@ EditPage::~EditPage()
 PdfEditorDialogs EditPage::appDialogs(QWidget *page)
 {
     PdfEditorDialogs dialogs;
-    dialogs.savePdf = [](QByteArray bytes, QString fileName) { return downloadConversionFile(bytes, fileName); };
     QPointer<QWidget> guard = page;
+    dialogs.chooseSavePath = [](QString proposedPath) { return askSaveLocation(proposedPath); };
+    dialogs.askSaveChanges = [guard](QString name) { return askToSaveChanges(guard, name); };
     dialogs.printPdf = [guard](QByteArray bytes) {
         return PdfEditorPrint().printPdf(bytes, guard ? guard->window() : nullptr);
     };
@@ -119,18 +181,14 @@ PdfEditorDialogs EditPage::appDialogs(QWidget *page)
     return dialogs;
 }
 
-bool EditPage::acceptsShortcuts(QObject *receiver) const
+void EditPage::followFocus(QWidget *focus)
 {
-    auto *widget = qobject_cast<QWidget *>(receiver);
-    if (!widget || !isVisible() || widget->window() != window())
-        return false;
-    if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
-        return false;
     // A text field keeps its keys (Delete, Ctrl+Z, Page Up… mean editing there).
-    const QWidget *focus = QApplication::focusWidget();
-    if (focus && (focus->testAttribute(Qt::WA_InputMethodEnabled) || qobject_cast<const QAbstractSpinBox *>(focus)))
-        return false;
-    return true;
+    const bool textField =
+        focus && isAncestorOf(focus)
+        && (qobject_cast<const QLineEdit *>(focus) || qobject_cast<const QTextEdit *>(focus)
+            || qobject_cast<const QPlainTextEdit *>(focus) || qobject_cast<const QAbstractSpinBox *>(focus));
+    m_actions->setKeysTakenByTextField(textField);
 }
 
 bool EditPage::eventFilter(QObject *watched, QEvent *event)
@@ -145,19 +203,10 @@ bool EditPage::eventFilter(QObject *watched, QEvent *event)
             modifiers.setFlag(Qt::ControlModifier, type == QEvent::KeyPress);
         else if (key->key() == Qt::Key_Meta)
             modifiers.setFlag(Qt::MetaModifier, type == QEvent::KeyPress);
-        m_controller->onKeyboardModifiersChanged(modifiers);
-        if (type == QEvent::KeyPress && acceptsShortcuts(watched)) {
-            if (const std::optional<PdfEditorShortcut> shortcut = pdfEditorShortcutFor(*key))
-                return m_controller->triggerShortcut(*shortcut);
-            // Arrows move the selection only when there is one to move; else
-            // they are left to the focused control.
-            if (const std::optional<QPointF> nudge = pdfEditorNudgeFor(*key))
-                if (m_controller->nudgeSelection(*nudge))
-                    return true;
-        }
+        m_view->onKeyboardModifiersChanged(modifiers);
     } else if (type == QEvent::ApplicationDeactivate) {
         // A key released in another application never reaches us.
-        m_controller->onKeyboardModifiersChanged(Qt::NoModifier);
+        m_view->onKeyboardModifiersChanged(Qt::NoModifier);
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -10,15 +10,22 @@ class EditBusyOverlay;
 class EditThumbnailsPanel;
 class EditToolbar;
 class EditWorkspace;
+class PdfEditorActions;
 class PdfEditorRenderScheduler;
+class PdfEditorViewState;
 
 // The PDF editor screen at "/edit". It owns one PdfEditorController, which
 // holds the editor's state and runs its commands, and the views that show
 // that state: the app sidebar, the toolbar across the top, and below it the
 // thumbnails, the workspace and the settings panel, with the busy overlay
-// over everything while the editor loads, appends, saves or prints. It feeds the controller the keyboard: the zoom
-// modifier on every key event, and the editor's shortcuts while the screen is
-// shown and neither a dialog nor a text field has the keyboard.
+// over everything while the editor loads, appends, saves or prints.
+//
+// The editor's commands are actions (PdfEditorActions) added to the screen,
+// so their keys work wherever the focus is inside it, and never while a
+// dialog (another window) or a text field has the keyboard. The screen also
+// tells the controller the zoom modifier on every key event, asks the router
+// and the window to let it confirm leaving with unsaved changes, and pauses
+// page drawing while a file dialog is open.
 class EditPage : public QWidget
 {
     Q_OBJECT
@@ -31,6 +38,10 @@ public:
     ~EditPage() override;
 
     PdfEditorController *controller() const { return m_controller; }
+    PdfEditorActions *actions() const { return m_actions; }
+    // How the pages are looked at (zoom, hand tool): the workspace's, kept here
+    // because the actions and the keyboard change it too.
+    PdfEditorViewState *viewState() const { return m_view; }
     PdfEditorRenderScheduler *renderScheduler() const { return m_scheduler; }
     EditToolbar *toolbar() const { return m_toolbar; }
     EditThumbnailsPanel *thumbnailsPanel() const { return m_thumbnails; }
@@ -38,7 +49,8 @@ public:
     QWidget *settingsPanelSlot() const { return m_settingsSlot; }
     EditBusyOverlay *busyOverlay() const { return m_busy; }
 
-    // The system dialogs the editor asks through (save, print, edit text…).
+    // The system dialogs the editor asks through (save, print, edit text,
+    // "Save changes to NAME?"…).
     static PdfEditorDialogs appDialogs(QWidget *page);
 
 protected:
@@ -46,10 +58,11 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    // Whether a key press may run an editor shortcut now.
-    bool acceptsShortcuts(QObject *receiver) const;
+    void followFocus(QWidget *focus);
 
     PdfEditorController *m_controller = nullptr;
+    PdfEditorActions *m_actions = nullptr;
+    PdfEditorViewState *m_view = nullptr;
     PdfEditorRenderScheduler *m_scheduler = nullptr;
     EditToolbar *m_toolbar = nullptr;
     EditThumbnailsPanel *m_thumbnails = nullptr;

@@ -1,6 +1,10 @@
 #include "pages/edit_page/edit_page_controls.h"
 
+#include "components/app_message_bar.h"
+#include "controllers/pdf_editor_actions.h"
 #include "controllers/pdf_editor_controller.h"
+#include "controllers/pdf_editor_view_state.h"
+#include "pages/edit_page/edit_action_binding.h"
 #include "util/ui_style.h"
 
 #include <QHBoxLayout>
@@ -58,9 +62,11 @@ void EditRoundIconButton::paintEvent(QPaintEvent *)
     p.drawPixmap(QPointF((width() - size.width()) / 2.0, (height() - size.height()) / 2.0), icon);
 }
 
-EditPageControls::EditPageControls(PdfEditorController *editor, QWidget *parent) : QWidget(parent), m_editor(editor)
+EditPageControls::EditPageControls(PdfEditorController *editor, PdfEditorViewState *view, QWidget *parent)
+    : QWidget(parent), m_editor(editor), m_view(view)
 {
     setObjectName(QStringLiteral("editPageControls"));
+    AppMessageBar::keepClear(this);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(16, 4, 10, 4);
     row->setSpacing(2);
@@ -100,16 +106,18 @@ EditPageControls::EditPageControls(PdfEditorController *editor, QWidget *parent)
     row->addWidget(m_zoomOut);
     row->addWidget(m_hand);
 
-    connect(m_previous, &QAbstractButton::clicked, editor, &PdfEditorController::previousPage);
-    connect(m_next, &QAbstractButton::clicked, editor, &PdfEditorController::nextPage);
-    connect(m_zoomIn, &QAbstractButton::clicked, editor, &PdfEditorController::zoomIn);
-    connect(m_zoomOut, &QAbstractButton::clicked, editor, &PdfEditorController::zoomOut);
-    connect(m_hand, &QAbstractButton::clicked, editor, &PdfEditorController::onTogglePanMode);
+    if (PdfEditorActions *actions = editActionsFor(parent)) {
+        bindButtonToAction(m_previous, actions->previousPage());
+        bindButtonToAction(m_next, actions->nextPage());
+        bindButtonToAction(m_zoomIn, actions->zoomIn());
+        bindButtonToAction(m_zoomOut, actions->zoomOut());
+    }
+    connect(m_hand, &QAbstractButton::clicked, view, &PdfEditorViewState::onTogglePanMode);
     connect(editor, &PdfEditorController::selectedIndexChanged, this, &EditPageControls::refresh);
     connect(editor, &PdfEditorController::documentReset, this, &EditPageControls::refresh);
     connect(editor, &PdfEditorController::pagesInserted, this, &EditPageControls::refresh);
     connect(editor, &PdfEditorController::pagesRemoved, this, &EditPageControls::refresh);
-    connect(editor, &PdfEditorController::viewChanged, this, &EditPageControls::refresh);
+    connect(view, &PdfEditorViewState::viewChanged, this, &EditPageControls::refresh);
     refresh();
 }
 
@@ -121,7 +129,7 @@ QString EditPageControls::counterText() const
 void EditPageControls::refresh()
 {
     m_counter->setText(QStringLiteral("%1/%2").arg(m_editor->currentIndex() + 1).arg(m_editor->pageCount()));
-    const QColor tool = m_editor->panMode() ? QColor(Qt::black) : QColor(Qt::white);
+    const QColor tool = m_view->panMode() ? QColor(Qt::black) : QColor(Qt::white);
     for (EditRoundIconButton *button : {m_zoomIn, m_zoomOut, m_hand})
         button->setColors(tool);
     // The counter's width changes: stay centred where the workspace put the pill.

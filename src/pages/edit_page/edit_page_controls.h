@@ -5,6 +5,7 @@
 
 class QLabel;
 class PdfEditorController;
+class PdfEditorViewState;
 
 // A round icon button of the editor's small bars: an asset picture when the
 // asset exists, else a Material symbol, tinted `color`; `hoverColor` and a
@@ -38,7 +39,7 @@ class EditPageControls : public QWidget
     Q_OBJECT
 
 public:
-    explicit EditPageControls(PdfEditorController *editor, QWidget *parent = nullptr);
+    EditPageControls(PdfEditorController *editor, PdfEditorViewState *view, QWidget *parent = nullptr);
 
     QString counterText() const;
     EditRoundIconButton *previousButton() const { return m_previous; }
@@ -54,6 +55,7 @@ private:
     void refresh();
 
     PdfEditorController *m_editor;
+    PdfEditorViewState *m_view;
     QLabel *m_counter = nullptr;
     EditRoundIconButton *m_previous = nullptr;
     EditRoundIconButton *m_next = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controllers/pdf_editor_render_scheduler.h"
+#include "services/pdf_editor/pdf_editor_render_scheduler.h"
 
 #include <QImage>
 #include <QObject>

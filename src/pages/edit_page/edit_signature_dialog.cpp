@@ -257,7 +257,10 @@ QWidget *EditSignatureDialog::buildTypeTab()
     m_fontChooser->setObjectName(QStringLiteral("signatureFont"));
     m_fontChooser->setAccessibleName(QStringLiteral("Handwriting style"));
     m_fontChooser->setMinimumWidth(200);
-    for (const SignatureFont &face : signatureFonts()) {
+    m_faces = availableSignatureFonts();
+    if (m_faces.isEmpty())
+        m_faces = {signatureFonts().constFirst()}; // a name can still be typed
+    for (const SignatureFont &face : std::as_const(m_faces)) {
         m_fontChooser->addItem(QString());
         m_fontChooser->setItemData(m_fontChooser->count() - 1, face.font(22), Qt::FontRole);
         m_fontChooser->setItemData(m_fontChooser->count() - 1, face.family, Qt::AccessibleTextRole);
@@ -350,9 +353,11 @@ void EditSignatureDialog::refresh()
 void EditSignatureDialog::refreshPreview()
 {
     const QString name = m_name->text().trimmed();
-    const SignatureFont &face = signatureFonts().at(std::max(0, m_fontChooser->currentIndex()));
+    const SignatureFont &face = m_faces.at(std::max(0, m_fontChooser->currentIndex()));
     for (int i = 0; i < m_fontChooser->count(); ++i)
         m_fontChooser->setItemText(i, name.isEmpty() ? QStringLiteral("Signature") : name);
+    // The folded chooser shows its sample in the chosen face too.
+    m_fontChooser->setFont(face.font(18));
     m_preview->setFont(face.font(36));
     QPalette palette = m_preview->palette();
     palette.setColor(QPalette::WindowText, m_color);
@@ -394,7 +399,7 @@ QCoro::Task<std::optional<PdfEditorSignatureImage>> EditSignatureDialog::current
         co_return drawn;
     }
     case type: {
-        const SignatureFont &face = signatureFonts().at(std::max(0, m_fontChooser->currentIndex()));
+        const SignatureFont &face = m_faces.at(std::max(0, m_fontChooser->currentIndex()));
         auto task =
             EditSignatureRaster::fromText(m_name->text(), face.font(EditSignatureRaster::typedFontPixels), m_color);
         std::optional<PdfEditorSignatureImage> typed = co_await std::move(task);

@@ -66,6 +66,8 @@ private:
     QLineEdit *m_name = nullptr;
     QLabel *m_preview = nullptr;
     QComboBox *m_fontChooser = nullptr;
+    // The faces the chooser offers (availableSignatureFonts), by its rows.
+    QList<SignatureFont> m_faces;
     QLabel *m_imagePreview = nullptr;
     QPushButton *m_create = nullptr;
 

@@ -1,6 +1,8 @@
 #include "pages/edit_page/edit_thumbnails_panel.h"
 
+#include "controllers/pdf_editor_actions.h"
 #include "controllers/pdf_editor_controller.h"
+#include "pages/edit_page/edit_action_binding.h"
 #include "pages/edit_page/edit_add_page_menu.h"
 #include "pages/edit_page/edit_page_controls.h"
 #include "pages/edit_page/edit_page_painting.h"
@@ -56,9 +58,12 @@ EditPageMiniToolbar::EditPageMiniToolbar(PdfEditorController *editor, QWidget *p
         button->setColors(Qt::black, brandRed);
         row->addWidget(button);
     }
-    connect(m_rotate, &QAbstractButton::clicked, editor, &PdfEditorController::rotateSelectedPage);
-    connect(m_duplicate, &QAbstractButton::clicked, editor, &PdfEditorController::duplicateSelectedPage);
-    connect(m_delete, &QAbstractButton::clicked, editor, &PdfEditorController::deleteSelectedPage);
+    Q_UNUSED(editor);
+    if (PdfEditorActions *actions = editActionsFor(parent)) {
+        bindButtonToAction(m_rotate, actions->turnRight());
+        bindButtonToAction(m_duplicate, actions->duplicatePage());
+        bindButtonToAction(m_delete, actions->deletePage());
+    }
 }
 
 void EditPageMiniToolbar::paintEvent(QPaintEvent *)
@@ -308,9 +313,8 @@ EditThumbnailsPanel::EditThumbnailsPanel(PdfEditorController *editor, PdfEditorR
     m_content->setStyleSheet(QStringLiteral("#editThumbnailsContent { background: white; }"));
     setWidget(m_content);
     m_addButton = new EditRoundAddButton(m_content);
-    connect(m_addButton, &QAbstractButton::clicked, this, [this] {
-        showEditAddPageMenu(m_editor, m_addButton, m_addButton->mapToGlobal(QPoint(m_addButton->width(), 0)));
-    });
+    connect(m_addButton, &QAbstractButton::clicked, this,
+            [this] { showEditAddPageMenu(m_addButton, m_addButton->mapToGlobal(QPoint(m_addButton->width(), 0))); });
     m_dropIndicator = new QWidget(m_content);
     m_dropIndicator->setObjectName(QStringLiteral("editThumbnailsDropIndicator"));
     m_dropIndicator->setStyleSheet(QStringLiteral("background: #ED1B24;"));

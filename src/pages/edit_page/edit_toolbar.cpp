@@ -1,6 +1,8 @@
 #include "pages/edit_page/edit_toolbar.h"
 
+#include "controllers/pdf_editor_actions.h"
 #include "controllers/pdf_editor_controller.h"
+#include "pages/edit_page/edit_action_binding.h"
 #include "pages/edit_page/edit_add_page_menu.h"
 #include "util/ui_style.h"
 
@@ -170,7 +172,8 @@ void EditToolbarChip::paintEvent(QPaintEvent *)
 
 // ---- toolbar ----
 
-EditToolbar::EditToolbar(PdfEditorController *editor, QWidget *parent) : QWidget(parent), m_editor(editor)
+EditToolbar::EditToolbar(PdfEditorController *editor, PdfEditorActions *actions, QWidget *parent)
+    : QWidget(parent), m_editor(editor), m_actions(actions)
 {
     setObjectName(QStringLiteral("editToolbar"));
     setAttribute(Qt::WA_StyledBackground);
@@ -208,12 +211,25 @@ EditToolbarIconButton *EditToolbar::addButton(QWidget *panel, const QString &key
     return button;
 }
 
+EditToolbarIconButton *EditToolbar::addActionButton(QWidget *panel, const QString &key, const QString &symbol,
+                                                    const QString &label, QAction *action)
+{
+    EditToolbarIconButton *button = addButton(panel, key, symbol, label, {});
+    bindButtonToAction(button, action, [button](bool checked) { button->setActive(checked); });
+    return button;
+}
+
 EditToolbarChip *EditToolbar::addChip(QWidget *panel, const QString &key, const QString &label,
-                                      std::function<void()> command, const QString &symbol)
+                                      std::function<void()> command, std::function<bool()> selected,
+                                      const QString &symbol, std::function<bool()> enabled)
 {
     auto *chip = new EditToolbarChip(label, symbol, panel);
     chip->setObjectName(QStringLiteral("editToolbarChip_") + key);
     connect(chip, &QAbstractButton::clicked, this, [command = std::move(command)] { command(); });
+    m_refreshers.append([chip, selected = std::move(selected), enabled = std::move(enabled)] {
+        chip->setSelected(selected());
+        chip->setEnabled(!enabled || enabled());
+    });
     m_buttons[panel].insert(label, chip);
     return chip;
 }
@@ -228,37 +244,32 @@ QWidget *EditToolbar::buildNormalPanel()
     row->addSpacing(12);
     row->addWidget(divider(panel));
     row->addSpacing(8);
-    PdfEditorController *e = m_editor;
+    PdfEditorActions *a = m_actions;
     row->addWidget(
-        addButton(panel, QStringLiteral("undo"), QStringLiteral("undo"), QStringLiteral("Undo"), [e] { e->undo(); }));
+        addActionButton(panel, QStringLiteral("undo"), QStringLiteral("undo"), QStringLiteral("Undo"), a->undo()));
     row->addWidget(
-        addButton(panel, QStringLiteral("redo"), QStringLiteral("redo"), QStringLiteral("Redo"), [e] { e->redo(); }));
+        addActionButton(panel, QStringLiteral("redo"), QStringLiteral("redo"), QStringLiteral("Redo"), a->redo()));
     QHBoxLayout *tools = nullptr;
     QScrollArea *scroller = scrollingRow(panel, &tools);
     QWidget *content = scroller->widget();
     EditToolbarIconButton *add =
         addButton(content, QStringLiteral("addPage"), QStringLiteral("note_add"), QStringLiteral("Add Page"), {});
     connect(add, &QAbstractButton::clicked, this,
-            [this, add] { showEditAddPageMenu(m_editor, add, add->mapToGlobal(QPoint(0, add->height()))); });
+            [this, add] { showEditAddPageMenu(add, add->mapToGlobal(QPoint(0, add->height()))); });
+    m_refreshers.append([add, e = m_editor] {
+        add->setEnabled(!e->isAddingPages());
+        add->setActive(e->activeTool() == EditToolbarTool::addPage);
+    });
     tools->addWidget(add);
-    tools->addWidget(addButton(content, QStringLiteral("rotate"), QStringLiteral("rotate_right"),
-                               QStringLiteral("Rotate"), [e] { e->enterRotateMode(); }));
-    tools->addWidget(addButton(content, QStringLiteral("crop"), QStringLiteral("crop"), QStringLiteral("Crop"),
-                               [e] { e->enterCropMode(); }));
-    tools->addWidget(addButton(content, QStringLiteral("filter"), QStringLiteral("filter"), QStringLiteral("Filter"),
-                               [e] { e->enterFilterMode(); }));
-    tools->addWidget(addButton(content, QStringLiteral("size"), QStringLiteral("aspect_ratio"), QStringLiteral("Size"),
-                               [e] { e->enterSizeMode(); }));
-    tools->addWidget(addButton(content, QStringLiteral("text"), QStringLiteral("title"), QStringLiteral("Text"),
-                               [e] { e->enterTextMode(); }));
-    tools->addWidget(addButton(content, QStringLiteral("sign"), QStringLiteral("draw"), QStringLiteral("Sign"),
-                               [e] { e->enterSignMode(); }));
+    // The tool row: one button per tool, as the tool table lists them.
+    for (const PdfEditorToolRow &tool : pdfEditorToolRows())
+        tools->addWidget(addActionButton(content, tool.key, tool.symbol, tool.label, a->tool(tool.tool)));
     tools->addStretch(1);
     // The tool row's buttons belong to the panel's list too.
     m_buttons[panel].insert(m_buttons.take(content));
     row->addWidget(scroller, 1);
-    row->addWidget(addButton(panel, QStringLiteral("print"), QStringLiteral("print"), QStringLiteral("Print"),
-                             [e] { e->printPdf(); }));
+    row->addWidget(
+        addActionButton(panel, QStringLiteral("print"), QStringLiteral("print"), QStringLiteral("Print"), a->print()));
     return panel;
 }
 
@@ -284,10 +295,10 @@ QWidget *EditToolbar::buildRotatePanel()
     auto *panel = new QWidget;
     QHBoxLayout *row = centredPanel(panel);
     PdfEditorController *e = m_editor;
-    row->addWidget(addButton(panel, QStringLiteral("rotateLeft"), QStringLiteral("rotate_left"),
-                             QStringLiteral("Left Rotate"), [e] { e->rotateSelectedPageLeft(); }));
-    row->addWidget(addButton(panel, QStringLiteral("rotateRight"), QStringLiteral("rotate_right"),
-                             QStringLiteral("Right Rotate"), [e] { e->rotateSelectedPage(); }));
+    row->addWidget(addActionButton(panel, QStringLiteral("rotateLeft"), QStringLiteral("rotate_left"),
+                                   QStringLiteral("Left Rotate"), m_actions->turnLeft()));
+    row->addWidget(addActionButton(panel, QStringLiteral("rotateRight"), QStringLiteral("rotate_right"),
+                                   QStringLiteral("Right Rotate"), m_actions->turnRight()));
     row->addWidget(addButton(panel, QStringLiteral("rotateDone"), QStringLiteral("check"), QStringLiteral("Done"),
                              [e] { e->exitRotateMode(); }));
     row->addStretch(1);
@@ -301,14 +312,16 @@ QWidget *EditToolbar::buildCropPanel()
     PdfEditorController *e = m_editor;
     EditToolbarChip *reset = addChip(
         panel, QStringLiteral("resetCrops"), QStringLiteral("Reset all"), [e] { e->resetAllCrops(); },
-        QStringLiteral("restart_alt"));
+        [] { return false; }, QStringLiteral("restart_alt"));
     row->addWidget(reset);
     row->addSpacing(8);
     row->addWidget(smallLabel(QStringLiteral("Pages:"), panel));
-    row->addWidget(addChip(panel, QStringLiteral("cropAll"), QStringLiteral("All pages"),
-                           [e] { e->onCropApplyToAllPagesChanged(true); }));
-    row->addWidget(addChip(panel, QStringLiteral("cropCurrent"), QStringLiteral("Current page"),
-                           [e] { e->onCropApplyToAllPagesChanged(false); }));
+    row->addWidget(addChip(
+        panel, QStringLiteral("cropAll"), QStringLiteral("All pages"), [e] { e->onCropApplyToAllPagesChanged(true); },
+        [e] { return e->cropApplyToAll(); }));
+    row->addWidget(addChip(
+        panel, QStringLiteral("cropCurrent"), QStringLiteral("Current page"),
+        [e] { e->onCropApplyToAllPagesChanged(false); }, [e] { return !e->cropApplyToAll(); }));
     row->addSpacing(8);
     row->addWidget(addButton(panel, QStringLiteral("cropDone"), QStringLiteral("check"), QStringLiteral("Done"),
                              [e] { e->finishCropMode(); }));
@@ -335,10 +348,11 @@ QWidget *EditToolbar::buildFilterPanel()
     PdfEditorController *e = m_editor;
     row->addWidget(addChip(
         top, QStringLiteral("filterAll"), QStringLiteral("All pages"), [e] { e->onFilterApplyToAllPagesChanged(true); },
-        QStringLiteral("layers")));
+        [e] { return e->filterApplyToAll(); }, QStringLiteral("layers")));
     row->addWidget(addChip(
         top, QStringLiteral("filterCurrent"), QStringLiteral("Current page"),
-        [e] { e->onFilterApplyToAllPagesChanged(false); }, QStringLiteral("description")));
+        [e] { e->onFilterApplyToAllPagesChanged(false); }, [e] { return !e->filterApplyToAll(); },
+        QStringLiteral("description")));
     row->addStretch(1);
     row->addWidget(addButton(top, QStringLiteral("filterDone"), QStringLiteral("check"), QStringLiteral("Done"),
                              [e] { e->exitFilterMode(); }));
@@ -363,8 +377,9 @@ QWidget *EditToolbar::buildSizePanel()
     QScrollArea *scroller = scrollingRow(panel, &chips);
     PdfEditorController *e = m_editor;
     for (PdfEditorPageSize size : allPdfEditorPageSizes())
-        chips->addWidget(addChip(scroller->widget(), QStringLiteral("size_") + label(size), label(size),
-                                 [e, size] { e->onSizeSelected(size); }));
+        chips->addWidget(addChip(
+            scroller->widget(), QStringLiteral("size_") + label(size), label(size),
+            [e, size] { e->onSizeSelected(size); }, [e, size] { return e->selectedSize() == size; }));
     chips->addSpacing(8);
     chips->addWidget(addButton(scroller->widget(), QStringLiteral("sizeDone"), QStringLiteral("check"),
                                QStringLiteral("Done"), [e] { e->exitSizeMode(); }));
@@ -386,15 +401,18 @@ QWidget *EditToolbar::buildTextPanel()
         {PdfEditorTextFontSize::medium, QStringLiteral("Medium")},
         {PdfEditorTextFontSize::large, QStringLiteral("Large")}};
     for (const auto &[size, name] : sizes)
-        row->addWidget(
-            addChip(panel, QStringLiteral("text_") + name, name, [e, size] { e->onTextFontSizeSelected(size); }));
+        row->addWidget(addChip(
+            panel, QStringLiteral("text_") + name, name, [e, size = size] { e->onTextFontSizeSelected(size); },
+            [e, size = size] { return e->textFontSize() == size; }));
     row->addSpacing(6);
     row->addWidget(divider(panel));
     row->addSpacing(6);
     row->addWidget(addButton(panel, QStringLiteral("addText"), QStringLiteral("add"), QStringLiteral("Add text"),
                              [e] { e->onAddText(); }));
-    row->addWidget(addButton(panel, QStringLiteral("deleteText"), QStringLiteral("delete_outline"),
-                             QStringLiteral("Delete"), [e] { e->onDeleteSelectedText(); }));
+    EditToolbarIconButton *deleteText = addButton(panel, QStringLiteral("deleteText"), QStringLiteral("delete_outline"),
+                                                  QStringLiteral("Delete"), [e] { e->onDeleteSelectedText(); });
+    m_refreshers.append([deleteText, e] { deleteText->setEnabled(e->selectedTextId().has_value()); });
+    row->addWidget(deleteText);
     row->addWidget(addButton(panel, QStringLiteral("textDone"), QStringLiteral("check"), QStringLiteral("Done"),
                              [e] { e->exitTextMode(); }));
     row->addStretch(1);
@@ -408,10 +426,17 @@ QWidget *EditToolbar::buildSignPanel()
     PdfEditorController *e = m_editor;
     row->addWidget(addButton(panel, QStringLiteral("createSignature"), QStringLiteral("draw"), QStringLiteral("Create"),
                              [e] { e->createSignature(); }));
-    row->addWidget(addButton(panel, QStringLiteral("addSignature"), QStringLiteral("add"), QStringLiteral("Add"),
-                             [e] { e->onAddSignature(); }));
-    row->addWidget(addButton(panel, QStringLiteral("deleteSignature"), QStringLiteral("delete_outline"),
-                             QStringLiteral("Delete"), [e] { e->onDeleteSelectedSignature(); }));
+    EditToolbarIconButton *add = addButton(panel, QStringLiteral("addSignature"), QStringLiteral("add"),
+                                           QStringLiteral("Add"), [e] { e->onAddSignature(); });
+    EditToolbarIconButton *remove =
+        addButton(panel, QStringLiteral("deleteSignature"), QStringLiteral("delete_outline"), QStringLiteral("Delete"),
+                  [e] { e->onDeleteSelectedSignature(); });
+    m_refreshers.append([add, remove, e] {
+        add->setEnabled(e->hasSignatureImage());
+        remove->setEnabled(e->selectedSignatureId().has_value());
+    });
+    row->addWidget(add);
+    row->addWidget(remove);
     row->addWidget(addButton(panel, QStringLiteral("signDone"), QStringLiteral("check"), QStringLiteral("Done"),
                              [e] { e->exitSignMode(); }));
     row->addStretch(1);
@@ -431,56 +456,10 @@ QAbstractButton *EditToolbar::button(const QString &label) const
 void EditToolbar::refresh()
 {
     const PdfEditorController &e = *m_editor;
-    QString panel = QStringLiteral("normal");
-    if (e.rotateMode())
-        panel = QStringLiteral("rotate");
-    else if (e.cropMode())
-        panel = QStringLiteral("crop");
-    else if (e.filterMode())
-        panel = QStringLiteral("filter");
-    else if (e.sizeMode())
-        panel = QStringLiteral("size");
-    else if (e.textMode())
-        panel = QStringLiteral("text");
-    else if (e.signMode())
-        panel = QStringLiteral("sign");
-    m_panels->setCurrentWidget(m_panelByName.value(panel));
+    const PdfEditorToolRow *tool = pdfEditorToolRow(e.activeTool());
+    m_panels->setCurrentWidget(m_panelByName.value(tool ? tool->key : QStringLiteral("normal")));
     setFixedHeight(e.filterMode() ? filterBarHeight : barHeight);
 
-    const bool pages = e.hasDocument();
-    const auto set = [this](const QString &panelName, const QString &label, bool enabled, bool active = false) {
-        QAbstractButton *b = m_buttons.value(m_panelByName.value(panelName)).value(label);
-        if (!b)
-            return;
-        b->setEnabled(enabled);
-        if (auto *icon = qobject_cast<EditToolbarIconButton *>(b))
-            icon->setActive(active);
-        if (auto *chip = qobject_cast<EditToolbarChip *>(b))
-            chip->setSelected(active);
-    };
-    const QString normal = QStringLiteral("normal");
-    const EditToolbarTool tool = e.activeTool();
-    set(normal, QStringLiteral("Undo"), e.canUndo());
-    set(normal, QStringLiteral("Redo"), e.canRedo());
-    set(normal, QStringLiteral("Add Page"), !e.isAddingPages(), tool == EditToolbarTool::addPage);
-    set(normal, QStringLiteral("Rotate"), pages, tool == EditToolbarTool::rotate);
-    set(normal, QStringLiteral("Crop"), pages, tool == EditToolbarTool::crop);
-    set(normal, QStringLiteral("Filter"), pages, tool == EditToolbarTool::filter);
-    set(normal, QStringLiteral("Size"), pages, tool == EditToolbarTool::size);
-    set(normal, QStringLiteral("Text"), pages, tool == EditToolbarTool::text);
-    set(normal, QStringLiteral("Sign"), pages, tool == EditToolbarTool::sign);
-    set(normal, QStringLiteral("Print"), e.canPrint());
-
-    set(QStringLiteral("crop"), QStringLiteral("All pages"), true, e.cropApplyToAll());
-    set(QStringLiteral("crop"), QStringLiteral("Current page"), true, !e.cropApplyToAll());
-    set(QStringLiteral("filter"), QStringLiteral("All pages"), true, e.filterApplyToAll());
-    set(QStringLiteral("filter"), QStringLiteral("Current page"), true, !e.filterApplyToAll());
-    for (PdfEditorPageSize size : allPdfEditorPageSizes())
-        set(QStringLiteral("size"), label(size), true, size == e.selectedSize());
-    set(QStringLiteral("text"), QStringLiteral("Small"), true, e.textFontSize() == PdfEditorTextFontSize::small);
-    set(QStringLiteral("text"), QStringLiteral("Medium"), true, e.textFontSize() == PdfEditorTextFontSize::medium);
-    set(QStringLiteral("text"), QStringLiteral("Large"), true, e.textFontSize() == PdfEditorTextFontSize::large);
-    set(QStringLiteral("text"), QStringLiteral("Delete"), e.selectedTextId().has_value());
-    set(QStringLiteral("sign"), QStringLiteral("Add"), e.hasSignatureImage());
-    set(QStringLiteral("sign"), QStringLiteral("Delete"), e.selectedSignatureId().has_value());
+    for (const std::function<void()> &refresher : std::as_const(m_refreshers))
+        refresher();
 }

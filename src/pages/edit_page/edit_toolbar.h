@@ -6,7 +6,9 @@
 
 #include <functional>
 
+class PdfEditorActions;
 class PdfEditorController;
+class QAction;
 class QStackedWidget;
 enum class EditToolbarTool;
 
@@ -57,8 +59,9 @@ private:
 
 // The bar across the top of the editor. In its normal state: undo, redo, the
 // add-page menu, one button per tool and print; a tool switches the bar to
-// that tool's panel, whose "Done" returns. It keeps no state: every refresh
-// reads the editor, every button calls an editor command.
+// that tool's panel, whose "Done" returns. It keeps no state: its command
+// buttons are faces of the screen's actions (enabled, checked and tooltipped
+// by them), and its chips read the editor on every refresh.
 class EditToolbar : public QWidget
 {
     Q_OBJECT
@@ -67,9 +70,9 @@ public:
     static constexpr int barHeight = 52;
     static constexpr int filterBarHeight = 148;
 
-    explicit EditToolbar(PdfEditorController *editor, QWidget *parent = nullptr);
+    EditToolbar(PdfEditorController *editor, PdfEditorActions *actions, QWidget *parent = nullptr);
 
-    // A button or chip by its label in the panel now shown (nullptr if none).
+    // For tests: a button or chip by its label in the panel now shown (nullptr if none).
     QAbstractButton *button(const QString &label) const;
     // The panel now shown: "normal", "rotate", "crop", "filter", "size", "text", "sign".
     QString currentPanel() const;
@@ -86,11 +89,19 @@ private:
     QWidget *buildSignPanel();
     EditToolbarIconButton *addButton(QWidget *panel, const QString &key, const QString &symbol, const QString &label,
                                      std::function<void()> command);
+    // A button that is a face of `action`.
+    EditToolbarIconButton *addActionButton(QWidget *panel, const QString &key, const QString &symbol,
+                                           const QString &label, QAction *action);
+    // A chip, selected while `selected` holds and enabled while `enabled` does.
     EditToolbarChip *addChip(QWidget *panel, const QString &key, const QString &label, std::function<void()> command,
-                             const QString &symbol = {});
+                             std::function<bool()> selected, const QString &symbol = {},
+                             std::function<bool()> enabled = {});
     void refresh();
 
     PdfEditorController *m_editor;
+    PdfEditorActions *m_actions;
+    // What each chip and plain button shows, read again on every refresh.
+    QList<std::function<void()>> m_refreshers;
     QStackedWidget *m_panels = nullptr;
     QMap<QString, QWidget *> m_panelByName;
     // Per panel, its buttons by label.

@@ -1,6 +1,7 @@
 #include "pages/edit_page/edit_workspace.h"
 
 #include "controllers/pdf_editor_controller.h"
+#include "controllers/pdf_editor_view_state.h"
 #include "pages/edit_page/edit_logical_pdf_page.h"
 #include "pages/edit_page/edit_page_controls.h"
 #include "pages/edit_page/overlays/edit_annotatable_page.h"
@@ -30,8 +31,9 @@ constexpr double panZoom = 1.01;
 
 } // namespace
 
-EditWorkspace::EditWorkspace(PdfEditorController *editor, PdfEditorRenderScheduler *scheduler, QWidget *parent)
-    : QWidget(parent), m_editor(editor), m_scheduler(scheduler)
+EditWorkspace::EditWorkspace(PdfEditorController *editor, PdfEditorViewState *view, PdfEditorRenderScheduler *scheduler,
+                             QWidget *parent)
+    : QWidget(parent), m_editor(editor), m_view(view), m_scheduler(scheduler)
 {
     setObjectName(QStringLiteral("editWorkspace"));
     m_area = new QWidget(this);
@@ -50,7 +52,7 @@ EditWorkspace::EditWorkspace(PdfEditorController *editor, PdfEditorRenderSchedul
     m_empty = new QWidget(this);
     m_empty->setObjectName(QStringLiteral("editEmptyState"));
 
-    m_controls = new EditPageControls(editor, this);
+    m_controls = new EditPageControls(editor, view, this);
 
     m_snap = new QVariantAnimation(this);
     m_snap->setDuration(snapMilliseconds);
@@ -75,13 +77,13 @@ EditWorkspace::EditWorkspace(PdfEditorController *editor, PdfEditorRenderSchedul
             refreshMode();
     });
     connect(editor, &PdfEditorController::pageViewSyncRequested, this, &EditWorkspace::jumpToPage);
-    connect(editor, &PdfEditorController::zoomChanged, this, &EditWorkspace::applyZoom);
-    connect(editor, &PdfEditorController::viewChanged, this, &EditWorkspace::updateScrollLock);
+    connect(view, &PdfEditorViewState::zoomChanged, this, &EditWorkspace::applyZoom);
+    connect(view, &PdfEditorViewState::viewChanged, this, &EditWorkspace::updateScrollLock);
     connect(editor, &PdfEditorController::changed, this, [this] {
         if (!m_empty->isHidden() == m_editor->hasDocument())
             refreshMode();
     });
-    m_zoom = editor->zoom();
+    m_zoom = view->zoom();
     refreshMode();
 }
 
@@ -120,7 +122,7 @@ void EditWorkspace::refreshSinglePage()
         delete m_annotatable;
         m_annotatable = nullptr;
         if (!m_croppable) {
-            m_croppable = new EditCroppablePage(m_editor, m_scheduler, m_area);
+            m_croppable = new EditCroppablePage(m_editor, m_view, m_scheduler, m_area);
             m_croppable->setObjectName(QStringLiteral("editSinglePage"));
             m_croppable->show();
         }
@@ -130,7 +132,7 @@ void EditWorkspace::refreshSinglePage()
     delete m_croppable;
     m_croppable = nullptr;
     if (!m_annotatable) {
-        m_annotatable = new EditAnnotatablePage(m_editor, m_scheduler, m_area);
+        m_annotatable = new EditAnnotatablePage(m_editor, m_view, m_scheduler, m_area);
         m_annotatable->setObjectName(QStringLiteral("editSinglePage"));
         m_annotatable->show();
     }
@@ -258,7 +260,7 @@ void EditWorkspace::layoutPages()
     for (int i = top; i <= bottom; ++i) {
         EditAnnotatablePage *view = m_pages.value(i);
         if (!view) {
-            view = new EditAnnotatablePage(m_editor, m_scheduler, m_area);
+            view = new EditAnnotatablePage(m_editor, m_view, m_scheduler, m_area);
             view->setObjectName(QStringLiteral("editColumnPage"));
             view->setPage(i, m_editor->document().page(i), EditAnnotatablePage::Mode::column);
             m_pages.insert(i, view);
@@ -349,9 +351,9 @@ void EditWorkspace::jumpToPage(int index)
 
 void EditWorkspace::updateScrollLock()
 {
-    const bool locked = m_editor->isPageScrollLocked();
+    const bool locked = m_view->isPageScrollLocked();
     m_scrollBar->setEnabled(!locked);
-    const bool pans = m_editor->panMode() || m_zoom > panZoom;
+    const bool pans = m_view->panMode() || m_zoom > panZoom;
     m_area->setCursor(pans ? (m_panFrom ? Qt::ClosedHandCursor : Qt::OpenHandCursor) : Qt::ArrowCursor);
 }
 
@@ -361,10 +363,10 @@ bool EditWorkspace::handleWheel(QWheelEvent *event)
     const QPoint pixels = event->pixelDelta();
     // Scroll signals in logical pixels; a wheel notch counts as 100.
     const double dy = !pixels.isNull() ? -pixels.y() : -event->angleDelta().y() / 120.0 * 100.0;
-    if (m_editor->onWorkspaceScroll(dy, event->modifiers()))
+    if (m_view->onWorkspaceScroll(dy, event->modifiers()))
         return true;
     m_focalPoint.reset();
-    if (!showsColumn() || m_editor->isPageScrollLocked() || dy == 0.0)
+    if (!showsColumn() || m_view->isPageScrollLocked() || dy == 0.0)
         return true;
     if (!pixels.isNull()) {
         m_snap->stop();
@@ -391,7 +393,7 @@ bool EditWorkspace::eventFilter(QObject *watched, QEvent *event)
         auto *gesture = static_cast<QNativeGestureEvent *>(event);
         if (gesture->gestureType() == Qt::ZoomNativeGesture) {
             m_focalPoint = gesture->position();
-            if (!m_editor->onWorkspaceScale(1.0 + gesture->value()))
+            if (!m_view->onWorkspaceScale(1.0 + gesture->value()))
                 m_focalPoint.reset();
             return true;
         }
@@ -399,7 +401,7 @@ bool EditWorkspace::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::MouseButtonPress: {
         auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::LeftButton && (m_editor->panMode() || m_zoom > panZoom)) {
+        if (mouse->button() == Qt::LeftButton && (m_view->panMode() || m_zoom > panZoom)) {
             m_panFrom = mouse->position();
             updateScrollLock();
             return true;

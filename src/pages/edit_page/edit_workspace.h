@@ -14,6 +14,7 @@ class EditLogicalPdfPage;
 class EditPageControls;
 class PdfEditorController;
 class PdfEditorRenderScheduler;
+class PdfEditorViewState;
 class QScrollBar;
 class QVariantAnimation;
 
@@ -27,10 +28,10 @@ class QVariantAnimation;
 // shows. Only the pages in sight (and one on each side) exist as views, so a
 // document of any length costs a handful of views and drawings.
 //
-// Zoom comes from the editor's zoom value: each change scales the page area's
+// Zoom comes from the view state (PdfEditorViewState, the screen's): each change scales the page area's
 // transform about the last wheel or pinch position over it, or about its
 // centre; returning to exactly 1.0 clears scale and pan. The column does not
-// scroll while the editor locks it (a tool open, Ctrl held, the hand tool on,
+// scroll while the view state locks it (a tool open, Ctrl held, the hand tool on,
 // zoomed in); zoomed in or with the hand tool, a drag pans the view instead,
 // kept within the pages' own bounds.
 class EditWorkspace : public QWidget
@@ -38,7 +39,8 @@ class EditWorkspace : public QWidget
     Q_OBJECT
 
 public:
-    EditWorkspace(PdfEditorController *editor, PdfEditorRenderScheduler *scheduler, QWidget *parent = nullptr);
+    EditWorkspace(PdfEditorController *editor, PdfEditorViewState *view, PdfEditorRenderScheduler *scheduler,
+                  QWidget *parent = nullptr);
     ~EditWorkspace() override;
 
     // Maps the page area's content (the unscrolled column, or the single page)
@@ -93,6 +95,7 @@ private:
     bool handleWheel(class QWheelEvent *event);
 
     PdfEditorController *m_editor;
+    PdfEditorViewState *m_view;
     QPointer<PdfEditorRenderScheduler> m_scheduler;
     QWidget *m_area = nullptr;
     QWidget *m_empty = nullptr;

@@ -4,6 +4,7 @@
 #include "services/pdf_editor/pdf_editor_image_codec.h"
 
 #include <QBuffer>
+#include <QFontInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -33,6 +34,16 @@ const QList<SignatureFont> &signatureFonts()
         {QStringLiteral("Sacramento"), QFont::Normal, false},
     };
     return fonts;
+}
+
+QList<SignatureFont> availableSignatureFonts()
+{
+    QList<SignatureFont> available;
+    for (const SignatureFont &face : signatureFonts()) {
+        if (QFontInfo(face.font(24)).family() == face.family)
+            available.append(face);
+    }
+    return available;
 }
 
 namespace EditSignatureRaster {

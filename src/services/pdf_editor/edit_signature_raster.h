@@ -35,6 +35,11 @@ struct SignatureFont {
 // The six faces, in the order the dialog lists them; the first is the default.
 const QList<SignatureFont> &signatureFonts();
 
+// The faces of signatureFonts that are installed, in the same order: a face
+// the font database would replace by another (a plain fallback serif) is not
+// offered at all. Needs the GUI application's font database.
+QList<SignatureFont> availableSignatureFonts();
+
 // Turns a drawn, typed or loaded signature into the PNG the editor places.
 //
 // Drawn and typed signatures share one frame of 400 × 160 logical pixels

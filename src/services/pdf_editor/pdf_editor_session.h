@@ -10,11 +10,13 @@
 #include <optional>
 
 // A picked PDF handed to the editor: its name as the picker reported it, its
-// bytes (never empty) and the tool the editor opens in.
+// bytes (never empty), the tool the editor opens in, and where it was read
+// from (empty when unknown), where the save dialog starts.
 struct PdfEditorSession {
     QString fileName;
     QByteArray bytes;
     PdfEditorToolMode toolMode = PdfEditorToolMode::edit;
+    QString sourcePath = QString();
 
     friend bool operator==(const PdfEditorSession &, const PdfEditorSession &) = default;
 };

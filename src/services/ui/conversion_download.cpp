@@ -44,6 +44,14 @@ QCoro::Task<std::optional<QString>> chooseSaveLocation(QString suggestedName)
     co_return files.constFirst();
 }
 
+QCoro::Task<std::optional<QString>> askSaveLocation(QString suggestedPath)
+{
+    const SaveLocationChooser chooser = chooserOverride();
+    if (chooser)
+        co_return co_await chooser(suggestedPath);
+    co_return co_await chooseSaveLocation(suggestedPath);
+}
+
 QCoro::Task<std::optional<QString>> downloadConversionFile(QByteArray bytes, QString fileName)
 {
     const QString suggested = plainBaseName(fileName, QStringLiteral("converted"));

@@ -20,5 +20,10 @@ using SaveLocationChooser = std::function<QCoro::Task<std::optional<QString>>(QS
 // Replaces the save dialog (tests); an empty function restores the dialog.
 void setSaveLocationChooser(SaveLocationChooser chooser);
 
-// The save dialog itself (application-modal, no type filter).
+// The save dialog itself (application-modal, no type filter). A suggestion
+// with a folder opens the dialog in that folder.
 QCoro::Task<std::optional<QString>> chooseSaveLocation(QString suggestedName);
+
+// The installed chooser (the dialog unless a test replaced it) for a
+// suggested name or path, without writing anything.
+QCoro::Task<std::optional<QString>> askSaveLocation(QString suggestedPath);

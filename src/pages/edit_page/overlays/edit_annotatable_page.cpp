@@ -1,19 +1,20 @@
 #include "pages/edit_page/overlays/edit_annotatable_page.h"
 
 #include "controllers/pdf_editor_controller.h"
+#include "controllers/pdf_editor_view_state.h"
 #include "pages/edit_page/edit_logical_pdf_page.h"
 #include "pages/edit_page/overlays/edit_signature_overlay.h"
 #include "pages/edit_page/overlays/edit_text_overlay.h"
 
-EditAnnotatablePage::EditAnnotatablePage(PdfEditorController *editor, PdfEditorRenderScheduler *scheduler,
-                                         QWidget *parent)
-    : QWidget(parent), m_editor(editor), m_page(new EditLogicalPdfPage(editor, scheduler, this)),
+EditAnnotatablePage::EditAnnotatablePage(PdfEditorController *editor, PdfEditorViewState *view,
+                                         PdfEditorRenderScheduler *scheduler, QWidget *parent)
+    : QWidget(parent), m_editor(editor), m_view(view), m_page(new EditLogicalPdfPage(editor, scheduler, this)),
       m_texts(new EditTextOverlay(this)), m_signatures(new EditSignatureOverlay(this))
 {
     connect(m_page, &EditLogicalPdfPage::boxChanged, this, &EditAnnotatablePage::layoutOverlays);
     connect(editor, &PdfEditorController::annotationSelectionChanged, this, &EditAnnotatablePage::refreshOverlays);
     connect(editor, &PdfEditorController::toolChanged, this, &EditAnnotatablePage::refreshOverlays);
-    connect(editor, &PdfEditorController::viewChanged, this, &EditAnnotatablePage::refreshOverlays);
+    connect(view, &PdfEditorViewState::viewChanged, this, &EditAnnotatablePage::refreshOverlays);
 
     connect(m_texts, &EditTextOverlay::selectRequested, this, [this](std::optional<QString> id) {
         if (m_mode == Mode::text)
@@ -25,7 +26,7 @@ EditAnnotatablePage::EditAnnotatablePage(PdfEditorController *editor, PdfEditorR
     });
     connect(m_texts, &EditTextOverlay::dragStarted, this, [this] {
         if (m_mode == Mode::text)
-            m_editor->pushHistory();
+            m_editor->beginDrag();
     });
     connect(m_texts, &EditTextOverlay::editRequested, this, &EditAnnotatablePage::editText);
 
@@ -40,7 +41,7 @@ EditAnnotatablePage::EditAnnotatablePage(PdfEditorController *editor, PdfEditorR
             });
     connect(m_signatures, &EditSignatureOverlay::dragStarted, this, [this] {
         if (m_mode == Mode::sign)
-            m_editor->pushHistory();
+            m_editor->beginDrag();
     });
     connect(m_signatures, &EditSignatureOverlay::placeRequested, this, [this](double x, double y) {
         if (m_mode == Mode::sign)
@@ -80,8 +81,8 @@ void EditAnnotatablePage::refreshOverlays()
     m_texts->setVisible(textActive || !page.texts.isEmpty());
     m_signatures->setVisible(signActive || !page.signatures.isEmpty());
     // With the hand tool a drag pans the page, wherever it starts.
-    m_texts->setInert(m_editor->panMode());
-    m_signatures->setInert(m_editor->panMode());
+    m_texts->setInert(m_view->panMode());
+    m_signatures->setInert(m_view->panMode());
     m_texts->setState(page.texts, textActive, m_editor->selectedTextId(), m_editor->textFontSize());
     m_signatures->setState(page.signatures, signActive, m_editor->selectedSignatureId(), m_editor->hasSignatureImage());
     layoutOverlays();

@@ -8,6 +8,7 @@ class EditLogicalPdfPage;
 class EditSignatureOverlay;
 class EditTextOverlay;
 class PdfEditorController;
+class PdfEditorViewState;
 class PdfEditorRenderScheduler;
 
 // A page with its texts and signatures: the page picture, the text overlay
@@ -27,7 +28,8 @@ class EditAnnotatablePage : public QWidget
 public:
     enum class Mode { column, text, sign };
 
-    EditAnnotatablePage(PdfEditorController *editor, PdfEditorRenderScheduler *scheduler, QWidget *parent = nullptr);
+    EditAnnotatablePage(PdfEditorController *editor, PdfEditorViewState *view, PdfEditorRenderScheduler *scheduler,
+                        QWidget *parent = nullptr);
 
     void setPage(int index, const PdfEditorDocumentPage &page, Mode mode);
     int index() const { return m_index; }
@@ -45,6 +47,7 @@ private:
     void editText(const class PdfEditorTextAnnotation &annotation);
 
     PdfEditorController *m_editor;
+    PdfEditorViewState *m_view;
     EditLogicalPdfPage *m_page;
     EditTextOverlay *m_texts;
     EditSignatureOverlay *m_signatures;

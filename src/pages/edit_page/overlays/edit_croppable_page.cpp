@@ -1,10 +1,12 @@
 #include "pages/edit_page/overlays/edit_croppable_page.h"
 
 #include "controllers/pdf_editor_controller.h"
+#include "controllers/pdf_editor_view_state.h"
 #include "pages/edit_page/edit_logical_pdf_page.h"
 #include "pages/edit_page/overlays/edit_crop_overlay.h"
 
-EditCroppablePage::EditCroppablePage(PdfEditorController *editor, PdfEditorRenderScheduler *scheduler, QWidget *parent)
+EditCroppablePage::EditCroppablePage(PdfEditorController *editor, PdfEditorViewState *view,
+                                     PdfEditorRenderScheduler *scheduler, QWidget *parent)
     : QWidget(parent), m_page(new EditLogicalPdfPage(editor, scheduler, this)), m_overlay(new EditCropOverlay(this))
 {
     connect(m_page, &EditLogicalPdfPage::boxChanged, this, [this] { m_overlay->setImageRect(m_page->contentRect()); });
@@ -12,10 +14,10 @@ EditCroppablePage::EditCroppablePage(PdfEditorController *editor, PdfEditorRende
             [this, editor](PdfEditorCropRect crop) { editor->onCropChanged(m_index, crop); });
     connect(editor, &PdfEditorController::cropCommitRequested, this, &EditCroppablePage::commitCrop);
     // With the hand tool a drag pans the page instead of cropping.
-    const auto followPanMode = [this, editor] {
-        m_overlay->setAttribute(Qt::WA_TransparentForMouseEvents, editor->panMode());
+    const auto followPanMode = [this, view] {
+        m_overlay->setAttribute(Qt::WA_TransparentForMouseEvents, view->panMode());
     };
-    connect(editor, &PdfEditorController::viewChanged, this, followPanMode);
+    connect(view, &PdfEditorViewState::viewChanged, this, followPanMode);
     followPanMode();
 }
 

@@ -7,6 +7,7 @@
 class EditCropOverlay;
 class EditLogicalPdfPage;
 class PdfEditorController;
+class PdfEditorViewState;
 class PdfEditorRenderScheduler;
 
 // The crop tool's page: the whole page (its crop not applied) with the crop
@@ -18,7 +19,8 @@ class EditCroppablePage : public QWidget
     Q_OBJECT
 
 public:
-    EditCroppablePage(PdfEditorController *editor, PdfEditorRenderScheduler *scheduler, QWidget *parent = nullptr);
+    EditCroppablePage(PdfEditorController *editor, PdfEditorViewState *view, PdfEditorRenderScheduler *scheduler,
+                      QWidget *parent = nullptr);
 
     void setPage(int index, const PdfEditorDocumentPage &page);
     EditLogicalPdfPage *pageView() const { return m_page; }

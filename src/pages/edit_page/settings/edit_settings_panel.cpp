@@ -1,7 +1,10 @@
 #include "pages/edit_page/settings/edit_settings_panel.h"
 
+#include "components/app_message_bar.h"
+#include "controllers/pdf_editor_actions.h"
 #include "controllers/pdf_editor_controller.h"
 #include "core/app_colors.h"
+#include "pages/edit_page/edit_action_binding.h"
 #include "pages/edit_page/settings/busy_spinner.h"
 #include "pages/edit_page/settings/quality_card.h"
 #include "util/ui_style.h"
@@ -13,6 +16,7 @@
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QToolButton>
+#include <QUndoView>
 #include <QVBoxLayout>
 
 namespace {
@@ -76,7 +80,7 @@ void SaveChangesButton::paintEvent(QPaintEvent *)
                      text());
 }
 
-EditSettingsPanel::EditSettingsPanel(PdfEditorController *controller, QWidget *parent)
+EditSettingsPanel::EditSettingsPanel(PdfEditorController *controller, PdfEditorActions *actions, QWidget *parent)
     : QWidget(parent), m_controller(controller)
 {
     setObjectName(QStringLiteral("editSettingsPanel"));
@@ -132,7 +136,28 @@ EditSettingsPanel::EditSettingsPanel(PdfEditorController *controller, QWidget *p
             m_controller->setFlattenPages(on);
     });
     column->addWidget(m_flatten);
-    column->addStretch(1);
+    column->addSpacing(10);
+
+    auto *historyHeading = new QLabel(QStringLiteral("History"), this);
+    historyHeading->setObjectName(QStringLiteral("historyHeading"));
+    historyHeading->setFont(UiStyle::font(18, 700));
+    historyHeading->setStyleSheet(QStringLiteral("color: #1B1B1B;"));
+    column->addWidget(historyHeading);
+    column->addSpacing(10);
+    // The stack's own view: its rows are the steps, the first the document
+    // as opened; a click sets the stack there (undoing or redoing on the way).
+    m_history = new QUndoView(controller->undoStack(), this);
+    m_history->setObjectName(QStringLiteral("editHistoryView"));
+    m_history->setEmptyLabel(QStringLiteral("Opened"));
+    m_history->setFont(UiStyle::font(13, 500));
+    m_history->setFocusPolicy(Qt::NoFocus);
+    m_history->setFrameShape(QFrame::NoFrame);
+    m_history->setStyleSheet(QStringLiteral("QListView { background: #F7F7F7; border-radius: 8px; padding: 4px; }"
+                                            "QListView::item { padding: 5px 6px; color: #333333; }"
+                                            "QListView::item:selected { background: rgba(237, 27, 36, 28);"
+                                            " color: #B0121A; border-radius: 6px; }"));
+    column->addWidget(m_history, 1);
+    column->addSpacing(16);
 
     auto *nameRow = new QHBoxLayout;
     nameRow->setSpacing(8);
@@ -142,6 +167,12 @@ EditSettingsPanel::EditSettingsPanel(PdfEditorController *controller, QWidget *p
     m_name->setStyleSheet(QStringLiteral("color: #1B1B1B;"));
     m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     nameRow->addWidget(m_name, 1);
+    m_modified = new QLabel(QStringLiteral("●"), this);
+    m_modified->setObjectName(QStringLiteral("unsavedChangesMark"));
+    m_modified->setToolTip(QStringLiteral("Unsaved changes"));
+    m_modified->setFont(UiStyle::font(12, 700));
+    m_modified->setStyleSheet(QStringLiteral("color: #ED1B24;"));
+    nameRow->addWidget(m_modified);
     m_renameButton = new QToolButton(this);
     m_renameButton->setObjectName(QStringLiteral("renameFileButton"));
     m_renameButton->setToolTip(QStringLiteral("Rename file"));
@@ -159,14 +190,20 @@ EditSettingsPanel::EditSettingsPanel(PdfEditorController *controller, QWidget *p
     column->addSpacing(12);
 
     m_save = new SaveChangesButton(this);
-    connect(m_save, &QAbstractButton::clicked, this, [this] {
-        if (m_controller && !m_controller->isSaving())
-            m_controller->savePdf();
-    });
+    AppMessageBar::keepClear(m_save);
+    if (actions) {
+        bindButtonToAction(m_save, actions->save());
+    } else {
+        connect(m_save, &QAbstractButton::clicked, this, [this] {
+            if (m_controller && !m_controller->isSaving())
+                m_controller->savePdf();
+        });
+    }
     column->addWidget(m_save);
 
     connect(controller, &PdfEditorController::outputChanged, this, &EditSettingsPanel::refresh);
     connect(controller, &PdfEditorController::busyChanged, this, &EditSettingsPanel::refresh);
+    connect(controller, &PdfEditorController::historyChanged, this, &EditSettingsPanel::refresh);
     refresh();
 }
 
@@ -187,6 +224,9 @@ void EditSettingsPanel::refresh()
     m_renameButton->setEnabled(!saving);
     m_save->setSaving(saving);
     m_save->setEnabled(m_controller->canSave());
+    m_modified->setVisible(m_controller->isModified());
+    // Steps are taken back and forth with the commands' own rules.
+    m_history->setEnabled(!m_controller->isBusy() && !m_controller->isFileDialogOpen());
     refreshName();
 }
 

@@ -6,8 +6,10 @@
 
 class BusySpinner;
 class QCheckBox;
+class PdfEditorActions;
 class PdfEditorController;
 class QLabel;
+class QUndoView;
 class QToolButton;
 class QualityCard;
 
@@ -35,20 +37,23 @@ private:
 };
 
 // The editor's right-hand column, 280 px wide: the heading "Quality", what the
-// quality governs, the three quality cards and "Flatten pages", then at the
-// bottom the output name with its rename button ("Rename file") and "Save
-// changes".
+// quality governs, the three quality cards and "Flatten pages", the "History"
+// of the document's changes (a click on a step goes back or forward to it),
+// then at the bottom the output name with its rename button ("Rename file"), a
+// mark while there are unsaved changes, and "Save changes".
 //
 // It shows the controller's output settings and runs its commands: a card
 // chooses the export quality, the pencil runs the rename dialog, the button
-// saves. While a save runs, the cards and the rename button do nothing.
+// saves (through the screen's save action when given one). While a save
+// runs, the cards and the rename button do nothing.
 class EditSettingsPanel : public QWidget
 {
     Q_OBJECT
 public:
     static constexpr int panelWidth = 280;
 
-    explicit EditSettingsPanel(PdfEditorController *controller, QWidget *parent = nullptr);
+    explicit EditSettingsPanel(PdfEditorController *controller, PdfEditorActions *actions = nullptr,
+                               QWidget *parent = nullptr);
 
     const QList<QualityCard *> &qualityCards() const { return m_cards; }
     QLabel *qualityDescription() const { return m_description; }
@@ -56,6 +61,9 @@ public:
     QLabel *nameLabel() const { return m_name; }
     QToolButton *renameButton() const { return m_renameButton; }
     SaveChangesButton *saveButton() const { return m_save; }
+    QUndoView *historyView() const { return m_history; }
+    // The unsaved-changes mark beside the name.
+    QLabel *modifiedMark() const { return m_modified; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -71,4 +79,6 @@ private:
     QLabel *m_name = nullptr;
     QToolButton *m_renameButton = nullptr;
     SaveChangesButton *m_save = nullptr;
+    QUndoView *m_history = nullptr;
+    QLabel *m_modified = nullptr;
 };

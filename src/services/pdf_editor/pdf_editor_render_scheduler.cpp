@@ -1,4 +1,4 @@
-#include "controllers/pdf_editor_render_scheduler.h"
+#include "services/pdf_editor/pdf_editor_render_scheduler.h"
 
 #include <QPointer>
 
@@ -25,9 +25,17 @@ void PdfEditorRenderScheduler::cancel(Ticket ticket)
     m_waiting.removeIf([ticket](const Job &job) { return job.ticket == ticket; });
 }
 
+void PdfEditorRenderScheduler::setPaused(bool paused)
+{
+    if (paused == m_paused)
+        return;
+    m_paused = paused;
+    startNext();
+}
+
 void PdfEditorRenderScheduler::startNext()
 {
-    while (m_running < m_maxRunning && !m_waiting.isEmpty()) {
+    while (!m_paused && m_running < m_maxRunning && !m_waiting.isEmpty()) {
         ++m_running;
         run(m_waiting.takeLast());
     }

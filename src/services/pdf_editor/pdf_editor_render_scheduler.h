@@ -46,6 +46,11 @@ public:
     int waiting() const { return int(m_waiting.size()); }
     int running() const { return m_running; }
 
+    // While paused, nothing new starts drawing (requests wait, drawings
+    // already running finish); used while a file dialog has the UI thread.
+    void setPaused(bool paused);
+    bool isPaused() const { return m_paused; }
+
 private:
     struct Job {
         Ticket ticket = 0;
@@ -59,6 +64,7 @@ private:
     Render m_render;
     int m_maxRunning;
     int m_running = 0;
+    bool m_paused = false;
     Ticket m_lastTicket = 0;
     QList<Job> m_waiting; // newest last
     QHash<Ticket, Done> m_callbacks;

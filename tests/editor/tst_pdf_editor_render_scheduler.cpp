@@ -1,4 +1,4 @@
-#include "controllers/pdf_editor_render_scheduler.h"
+#include "services/pdf_editor/pdf_editor_render_scheduler.h"
 
 #include <QPromise>
 #include <QtTest>
@@ -89,6 +89,26 @@ private slots:
         QTRY_COMPARE(answered, (QList<int>{0, 3, 1}));
         QCOMPARE(scheduler.waiting(), 0);
         QCOMPARE(scheduler.running(), 0);
+    }
+
+    // Paused (a file dialog is open), nothing new starts; the running drawing
+    // ends, and the waiting ones start once it resumes.
+    void pausedStartsNothing()
+    {
+        HeldRenders renders;
+        PdfEditorRenderScheduler scheduler(renders.render(), 1);
+        int answered = 0;
+        const auto ask = [&](int page) { scheduler.request({0, page}, 1.0, [&answered](auto) { ++answered; }); };
+        ask(0);
+        scheduler.setPaused(true);
+        ask(1);
+        ask(2);
+        renders.finish(0);
+        QTRY_COMPARE(answered, 1);
+        QCOMPARE(renders.started(), QList<int>{0});
+        QCOMPARE(scheduler.waiting(), 2);
+        scheduler.setPaused(false);
+        QCOMPARE(renders.started(), (QList<int>{0, 2}));
     }
 
     // A request cancelled while it is drawn is not answered, and the next one starts.
