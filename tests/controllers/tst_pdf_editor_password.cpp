@@ -42,9 +42,12 @@ PdfEditorControllerConfig configFor(const std::shared_ptr<Answers> &answers)
         answers->askedWrong.append(wrongBefore);
         co_return answers->passwords.isEmpty() ? std::nullopt : answers->passwords.takeFirst();
     };
-    config.dialogs.savePdf = [answers](QByteArray bytes, QString) -> QCoro::Task<std::optional<QString>> {
-        answers->saved = bytes;
+    config.dialogs.chooseSavePath = [](QString) -> QCoro::Task<std::optional<QString>> {
         co_return std::optional<QString>(QStringLiteral("/chosen/contract.pdf"));
+    };
+    config.dialogs.writePdf = [answers](QString, QByteArray bytes) -> QCoro::Task<> {
+        answers->saved = bytes;
+        co_return;
     };
     return config;
 }
