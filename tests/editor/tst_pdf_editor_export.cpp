@@ -142,6 +142,14 @@ private slots:
             << 1 << PdfEditorCropRect(0.5, 0, 0.5, 1) << PdfEditorPageSize::original << QSizeF(400, 600) << kRed;
         QTest::newRow("turned onto a4") << 1 << full << PdfEditorPageSize::a4 << a4Landscape << kBlue;
         QTest::newRow("letter sheet") << 0 << full << PdfEditorPageSize::letter << QSizeF(612, 792) << kRed;
+        // The sheet takes the orientation of the content it carries.
+        const QSizeF a5(419.5275590551181, 595.275590551181);
+        QTest::newRow("upright on a5") << 2 << full << PdfEditorPageSize::a5 << a5 << kYellow;
+        QTest::newRow("turned onto a5") << 1 << full << PdfEditorPageSize::a5 << a5.transposed() << kBlue;
+        QTest::newRow("wide crop onto a5")
+            << 0 << PdfEditorCropRect(0, 0, 1, 0.5) << PdfEditorPageSize::a5 << a5.transposed() << kRed;
+        QTest::newRow("turned, cut tall, onto letter")
+            << 1 << PdfEditorCropRect(0, 0, 0.5, 1) << PdfEditorPageSize::letter << QSizeF(612, 792) << kBlue;
     }
     void pageSizesAndContent()
     {
@@ -179,6 +187,26 @@ private slots:
         // Turned, the blue quadrant is top left; inverted, it is yellow.
         QVERIFY(near(colourAt(rendered, QPointF(0.25, 0.25)), kYellow));
         QVERIFY(near(colourAt(rendered, QPointF(0.75, 0.25)), QColor(0, 255, 255)));
+    }
+
+    void blackAndWhiteKeepsPaperWhite()
+    {
+        // White paper with black ink on its left half and mid-grey at the bottom right.
+        PdfWriter writer;
+        writer.addPage(QSizeF(400, 400));
+        writer.drawImage(PdfImage::fromImage(solid(Qt::black)), QRectF(0, 0, 200, 400));
+        writer.drawImage(PdfImage::fromImage(solid(QColor(128, 128, 128))), QRectF(300, 300, 100, 100));
+        m_source = writer.finish();
+        Page page;
+        page.filter = PdfEditorPageFilter::blackAndWhite;
+        const QByteArray pdf = exportPages({page});
+        m_source = quadrantsPdf();
+        const QImage rendered = PdfInspect::renderPage(pdf, 1, 72).convertToFormat(QImage::Format_RGB32);
+        const QColor paper = colourAt(rendered, QPointF(0.75, 0.25));
+        QVERIFY2(qMin(paper.red(), qMin(paper.green(), paper.blue())) >= 250, qPrintable(paper.name()));
+        const QColor ink = colourAt(rendered, QPointF(0.25, 0.5));
+        QVERIFY2(qMax(ink.red(), qMax(ink.green(), ink.blue())) <= 8, qPrintable(ink.name()));
+        QVERIFY(near(colourAt(rendered, QPointF(0.87, 0.87)), QColor(128, 128, 128), 10));
     }
 
     void pictureIsRenderedAtOnePixelPerPoint()
@@ -441,7 +469,8 @@ private slots:
         QVERIFY(outcome.value);
         const QList<QSizeF> sizes = PdfInspect::pageSizes(outcome.value->bytes);
         QCOMPARE(sizes.size(), 2);
-        QVERIFY(sizeNear(sizes[0], QSizeF(595.275590551181, 419.5275590551181)));
+        // The 200 × 100 page turned stands tall, and so does its sheet.
+        QVERIFY(sizeNear(sizes[0], QSizeF(419.5275590551181, 595.275590551181)));
         QVERIFY(sizeNear(sizes[1], QSizeF(200, 100)));
         QCOMPARE(outcome.value->omittedPages, (QList<int>{1, 2}));
 
