@@ -5,6 +5,7 @@
 #include "controllers/pdf_editor_shortcuts.h"
 #include "models/pdf_editor/pdf_editor_document.h"
 #include "models/pdf_editor/pdf_editor_options.h"
+#include "models/pdf_editor/pdf_editor_page_set.h"
 #include "services/pdf_editor/pdf_editor_document_cache.h"
 #include "services/pdf_editor/pdf_editor_document_pool.h"
 #include "services/pdf_editor/pdf_editor_export.h"
@@ -187,6 +188,12 @@ public slots:
     void duplicateSelectedPage();
     void rotateSelectedPage();
     void rotateSelectedPageLeft();
+    // The same on a set of pages (the thumbnails' selection), each one undo
+    // step; see pdf_editor_page_set.h. A deletion of every page is refused.
+    void rotatePages(QList<int> indices);
+    void duplicatePages(QList<int> indices);
+    void deletePages(QList<int> indices);
+    void movePages(QList<int> indices, int insertAt);
     QCoro::Task<> onAddBlankPage();
     QCoro::Task<> onAddDocument();
     QCoro::Task<> pickAndAppendPdf();
@@ -288,6 +295,8 @@ signals:
     void pagesChanged(int first, int count);
 
     void selectedIndexChanged(int index);
+    // After a command on a set of pages: the pages to show selected.
+    void pagesSelected(QList<int> selection);
     // The page column should show this page (after the next layout).
     void pageViewSyncRequested(int index);
     void annotationSelectionChanged();
@@ -327,6 +336,7 @@ private:
     // Makes `next` the document, with the selection, and tells the views
     // which pages changed (everything, with `reset`).
     void setDocument(PdfEditorDocument next, int selectedIndex, Record record, bool reset = false);
+    void applyPageSet(const std::optional<PdfEditorPageSetResult> &result);
     template <typename Change> void changeCurrentPage(Record record, Change &&change);
     void setSelectedIndex(int index, bool sync);
     void setTool(EditToolbarTool tool);
