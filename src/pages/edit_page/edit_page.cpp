@@ -3,6 +3,7 @@
 #include "components/app_sidebar.h"
 #include "controllers/pdf_editor_render_scheduler.h"
 #include "pages/edit_page/edit_busy_overlay.h"
+#include "pages/edit_page/edit_page_controls.h"
 #include "pages/edit_page/edit_signature_dialog.h"
 #include "pages/edit_page/edit_text_dialog.h"
 #include "pages/edit_page/edit_thumbnails_panel.h"
@@ -65,6 +66,7 @@ EditPage::EditPage(std::optional<PdfEditorSession> session, std::optional<PdfEdi
     m_toolbar = new EditToolbar(m_controller, this);
     column->addWidget(m_toolbar);
     auto *body = new QHBoxLayout;
+    m_body = body;
     body->setSpacing(0);
     m_thumbnails = new EditThumbnailsPanel(m_controller, m_scheduler, this);
     m_workspace = new EditWorkspace(m_controller, m_scheduler, this);
@@ -79,6 +81,17 @@ EditPage::EditPage(std::optional<PdfEditorSession> session, std::optional<PdfEdi
     column->addLayout(body, 1);
     row->addLayout(column, 1);
 
+    auto *drawerButton = new EditRoundIconButton(QString(), QStringLiteral("tune"), 20, this);
+    drawerButton->setObjectName(QStringLiteral("editSettingsDrawerButton"));
+    drawerButton->setToolTip(QStringLiteral("Settings"));
+    drawerButton->setColors(Qt::white, Qt::white);
+    drawerButton->setAttribute(Qt::WA_StyledBackground);
+    drawerButton->setStyleSheet(
+        QStringLiteral("#editSettingsDrawerButton { background: #ED1B24; border-radius: 16px; }"));
+    drawerButton->hide();
+    m_drawerButton = drawerButton;
+    connect(drawerButton, &QAbstractButton::clicked, this, [this] { setSettingsDrawerOpen(!m_drawerOpen); });
+
     m_busy = new EditBusyOverlay(this);
     const auto showBusy = [this] { m_busy->setBusy(m_controller->isBusy()); };
     connect(m_controller, &PdfEditorController::busyChanged, this, showBusy);
@@ -92,7 +105,51 @@ EditPage::EditPage(std::optional<PdfEditorSession> session, std::optional<PdfEdi
 void EditPage::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    applyWidth();
     m_busy->setGeometry(rect());
+}
+
+void EditPage::applyWidth()
+{
+    const bool narrow = width() < narrowWidth;
+    if (narrow != m_narrow) {
+        m_narrow = narrow;
+        m_thumbnails->setCompact(narrow);
+        if (narrow) {
+            // Out of the row: the page takes the width, the panel floats over it.
+            m_body->removeWidget(m_settingsSlot);
+            m_drawerOpen = false;
+        } else {
+            m_body->addWidget(m_settingsSlot);
+            m_settingsSlot->show();
+        }
+        m_drawerButton->setVisible(narrow);
+    }
+    placeDrawer();
+}
+
+void EditPage::setSettingsDrawerOpen(bool open)
+{
+    m_drawerOpen = open;
+    placeDrawer();
+}
+
+void EditPage::placeDrawer()
+{
+    if (!m_narrow)
+        return;
+    const int top = m_toolbar->geometry().bottom() + 1;
+    const int drawerWidth = EditSettingsPanel::panelWidth;
+    m_settingsSlot->setVisible(m_drawerOpen);
+    if (m_drawerOpen) {
+        m_settingsSlot->setGeometry(width() - drawerWidth, top, drawerWidth, height() - top);
+        m_settingsSlot->raise();
+    }
+    const QSize button = m_drawerButton->sizeHint();
+    const int right = m_drawerOpen ? width() - drawerWidth : width();
+    m_drawerButton->setGeometry(right - button.width() - 10, top + 10, button.width(), button.height());
+    m_drawerButton->raise();
+    m_busy->raise();
 }
 
 EditPage::~EditPage()

@@ -7,6 +7,8 @@
 #include <optional>
 
 class EditBusyOverlay;
+class QAbstractButton;
+class QHBoxLayout;
 class EditThumbnailsPanel;
 class EditToolbar;
 class EditWorkspace;
@@ -38,6 +40,15 @@ public:
     QWidget *settingsPanelSlot() const { return m_settingsSlot; }
     EditBusyOverlay *busyOverlay() const { return m_busy; }
 
+    // Below this width the side panels give way to the page: narrower
+    // thumbnails, and the settings panel as a drawer over the workspace's
+    // right edge, opened and closed by settingsDrawerButton().
+    static constexpr int narrowWidth = 1100;
+    bool isNarrow() const { return m_narrow; }
+    QAbstractButton *settingsDrawerButton() const { return m_drawerButton; }
+    bool isSettingsDrawerOpen() const { return m_narrow && m_drawerOpen; }
+    void setSettingsDrawerOpen(bool open);
+
     // The system dialogs the editor asks through (save, print, edit text…).
     static PdfEditorDialogs appDialogs(QWidget *page);
 
@@ -48,6 +59,8 @@ protected:
 private:
     // Whether a key press may run an editor shortcut now.
     bool acceptsShortcuts(QObject *receiver) const;
+    void applyWidth();
+    void placeDrawer();
 
     PdfEditorController *m_controller = nullptr;
     PdfEditorRenderScheduler *m_scheduler = nullptr;
@@ -56,4 +69,8 @@ private:
     EditWorkspace *m_workspace = nullptr;
     QWidget *m_settingsSlot = nullptr;
     EditBusyOverlay *m_busy = nullptr;
+    QHBoxLayout *m_body = nullptr;
+    QAbstractButton *m_drawerButton = nullptr;
+    bool m_narrow = false;
+    bool m_drawerOpen = false;
 };
