@@ -272,10 +272,16 @@ private slots:
                     continue;
                 const QRect inPage(child->mapTo(m_page.get(), QPoint()), child->size());
                 // The page column scrolls its pages in from below: only its
-                // sides must fit.
+                // sides must fit. What a scroll area scrolls (the filter
+                // row's cards) may lie outside; the area itself may not.
                 const bool scrolled = m_page->workspace()->pageArea()->isAncestorOf(child);
-                const bool fits =
-                    scrolled ? inPage.left() >= 0 && inPage.right() <= page.right() : page.contains(inPage);
+                bool inScrollArea = false;
+                for (QWidget *up = child->parentWidget(); up && up != m_page.get(); up = up->parentWidget()) {
+                    if (auto *area = qobject_cast<QAbstractScrollArea *>(up->parentWidget()))
+                        inScrollArea = inScrollArea || area->viewport() == up;
+                }
+                const bool fits = scrolled ? inPage.left() >= 0 && inPage.right() <= page.right()
+                                           : inScrollArea || page.contains(inPage);
                 if (!fits)
                     out << child->metaObject()->className() + QStringLiteral(" ") + child->objectName()
                                + QStringLiteral(" %1,%2 %3x%4")
@@ -291,6 +297,20 @@ private slots:
         const int area = m_page->workspace()->pageArea()->width();
         QVERIFY2(area > (width - 72) / 2, qPrintable(QString::number(area)));
         saveSnapshot(m_page.get(), QStringLiteral("edit_page_%1").arg(width));
+        // Every tool's panel fits as well.
+        const QList<std::pair<const char *, void (PdfEditorController::*)()>> tools{
+            {"rotate", &PdfEditorController::enterRotateMode}, {"crop", &PdfEditorController::enterCropMode},
+            {"filter", &PdfEditorController::enterFilterMode}, {"size", &PdfEditorController::enterSizeMode},
+            {"text", &PdfEditorController::enterTextMode},
+        };
+        for (const auto &[name, enter] : tools) {
+            (editor().*enter)();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QVERIFY2(clipped().isEmpty(), qPrintable(QString::fromLatin1(name) + QStringLiteral(": ")
+                                                     + clipped().join(QStringLiteral("; "))));
+            saveSnapshot(m_page.get(), QStringLiteral("edit_page_%1_%2").arg(width).arg(QLatin1String(name)));
+            editor().leaveTool();
+        }
         if (!narrow)
             return;
         clickButton(m_page->settingsDrawerButton());

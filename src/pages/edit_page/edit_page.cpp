@@ -138,7 +138,8 @@ void EditPage::placeDrawer()
 {
     if (!m_narrow)
         return;
-    const int top = m_toolbar->geometry().bottom() + 1;
+    // Under the toolbar, whose height follows the open tool.
+    const int top = m_workspace->mapTo(this, QPoint()).y();
     const int drawerWidth = EditSettingsPanel::panelWidth;
     m_settingsSlot->setVisible(m_drawerOpen);
     if (m_drawerOpen) {
@@ -147,7 +148,8 @@ void EditPage::placeDrawer()
     }
     const QSize button = m_drawerButton->sizeHint();
     const int right = m_drawerOpen ? width() - drawerWidth : width();
-    m_drawerButton->setGeometry(right - button.width() - 10, top + 10, button.width(), button.height());
+    // Clear of the page column's scroll bar.
+    m_drawerButton->setGeometry(right - button.width() - 24, top + 12, button.width(), button.height());
     m_drawerButton->raise();
     m_busy->raise();
 }
@@ -189,6 +191,8 @@ bool EditPage::acceptsShortcuts(QObject *receiver) const
 bool EditPage::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    if (watched == m_workspace && (type == QEvent::Move || type == QEvent::Resize))
+        placeDrawer();
     if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
         auto *key = static_cast<QKeyEvent *>(event);
         // The event of a modifier key itself may or may not count that key
