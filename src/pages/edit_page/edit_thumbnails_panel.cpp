@@ -30,8 +30,6 @@ constexpr int centreMilliseconds = 200;
 constexpr double dragScrollVelocity = 50.0;
 constexpr int dragScrollEdge = 48;
 constexpr int dragScrollTick = 30;
-// How much of the mini toolbar hangs over the top of the current frame.
-constexpr int toolbarOverlap = 20;
 
 const QColor brandRed = QColor::fromRgba(EditPagePainting::brandRed);
 
@@ -42,7 +40,7 @@ EditThumbnailMetrics regularMetrics()
 
 EditThumbnailMetrics compactMetrics()
 {
-    return {76, 98, 12};
+    return {76, 98, 24};
 }
 
 } // namespace
@@ -570,8 +568,8 @@ void EditThumbnailsPanel::placeToolbar()
         return;
     }
     m_toolbar->adjustSize();
-    m_toolbar->move((m_view->viewport()->width() - m_toolbar->width()) / 2,
-                    frame.top() + toolbarOverlap - m_toolbar->height());
+    // At the top of the row: the gap above the frame holds most of it.
+    m_toolbar->move((m_view->viewport()->width() - m_toolbar->width()) / 2, frame.top() - m_metrics.spacing);
     m_toolbar->show();
     m_toolbar->raise();
 }

@@ -60,7 +60,7 @@ private:
 struct EditThumbnailMetrics {
     int frameWidth = 110;
     int frameHeight = 140;
-    int spacing = 14;  // above each frame; the mini toolbar floats into it
+    int spacing = 26;  // above each frame: the mini toolbar stands in it, its foot on the frame
     int spinAngle = 0; // of the spinners of pages still being drawn
     QSize rowSize(int width) const { return QSize(width, frameHeight + spacing); }
 };
