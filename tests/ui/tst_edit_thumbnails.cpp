@@ -200,6 +200,11 @@ private slots:
         click(4);
         QCOMPARE(panel().selectedRows(), QList<int>{4});
         QCOMPARE(editor().selectedIndex(), 4);
+
+        // The list has the keyboard now; the editor's shortcuts still work.
+        QCOMPARE(QApplication::focusWidget(), panel().listView());
+        QTest::keyClick(panel().listView(), Qt::Key_Z, Qt::ControlModifier);
+        QTRY_COMPARE(sources(), (QList<int>{0, 1, 2, 3, 4, 5}));
     }
 
     // What the workspace and the thumbnail show of a turned, cropped,
