@@ -251,6 +251,24 @@ int main(int argc, char **argv)
         list.selectionModel()->select(thumbnails.model()->index(0), QItemSelectionModel::Deselect);
         editor.deletePages(thumbnails.selectedRows());
     });
+    // A filter on every page: the thumbnails filter their pictures as they
+    // come into sight, on the UI thread (a few thousand pixels each).
+    editor.onFilterSelected(PdfEditorPageFilter::sepia);
+    strip->setValue(0);
+    spin(500);
+    meter.start();
+    double worstFilteredStep = 0;
+    for (int i = 0; i < 400 && strip->value() < strip->maximum(); ++i) {
+        const double before = threadCpuMilliseconds();
+        strip->setValue(strip->value() + 60);
+        spin(8);
+        worstFilteredStep = qMax(worstFilteredStep, threadCpuMilliseconds() - before);
+    }
+    out << "400 scroll steps of filtered thumbnails: worst UI stall " << meter.stop()
+        << " ms; worst processor time of one step " << worstFilteredStep << " ms" << Qt::endl;
+    editor.undo();
+    runUntil([&] { return !editor.isRestoring(); }, 30);
+
     timed("select all but the first, drag them to the front", [&] {
         list.selectAll();
         list.selectionModel()->select(thumbnails.model()->index(0), QItemSelectionModel::Deselect);

@@ -18,6 +18,7 @@
 #include <QPropertyAnimation>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include <cmath>
 #include <functional>
@@ -25,6 +26,7 @@
 namespace {
 
 constexpr int centreMilliseconds = 200;
+constexpr int highlightMilliseconds = 150;
 // Auto-scroll while dragging near an edge: this many pixels per tick at the
 // very edge, less further in.
 constexpr double dragScrollVelocity = 50.0;
@@ -156,12 +158,18 @@ void EditThumbnailDelegate::paint(QPainter *p, const QStyleOptionViewItem &optio
     const PdfEditorDocumentPage &page = m_model->page(index.row());
     const double dpr = p->device()->devicePixelRatioF();
     const bool selected = option.state.testFlag(QStyle::State_Selected);
+    // The frame turns red over a moment when the current page changes.
+    double highlight = selected ? 1.0 : 0.0;
+    if (index.row() == m_metrics->highlightRow && selected)
+        highlight = m_metrics->highlight;
+    else if (index.row() == m_metrics->fadingRow && !selected)
+        highlight = 1.0 - m_metrics->highlight;
     const QRectF frame = frameRect(option.rect);
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
-    if (selected) {
+    if (highlight > 0.0) {
         QColor glow = brandRed;
-        glow.setAlphaF(0.18);
+        glow.setAlphaF(0.18 * highlight);
         p->setPen(Qt::NoPen);
         p->setBrush(glow);
         p->drawRoundedRect(frame.adjusted(-4, -4, 4, 4), 8, 8);
@@ -185,8 +193,9 @@ void EditThumbnailDelegate::paint(QPainter *p, const QStyleOptionViewItem &optio
                                              saved.contentIn(sheet));
         p->setClipping(false);
     }
-    QPen pen(selected ? brandRed : QColor(0xDD, 0xDD, 0xDD));
-    pen.setWidthF(selected ? 2.0 : 1.0);
+    const auto mix = [highlight](int a, int b) { return int(a + (b - a) * highlight); };
+    QPen pen(QColor(mix(0xDD, brandRed.red()), mix(0xDD, brandRed.green()), mix(0xDD, brandRed.blue())));
+    pen.setWidthF(1.0 + highlight);
     p->setPen(pen);
     p->setBrush(Qt::NoBrush);
     p->drawRoundedRect(frame.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
@@ -421,6 +430,21 @@ EditThumbnailsPanel::EditThumbnailsPanel(PdfEditorController *editor, PdfEditorR
     scroll->setEasingCurve(QEasingCurve::InOutCubic);
     m_scrollAnimation = scroll;
 
+    m_highlight = new QVariantAnimation(this);
+    m_highlight->setDuration(highlightMilliseconds);
+    m_highlight->setStartValue(0.0);
+    m_highlight->setEndValue(1.0);
+    connect(m_highlight, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        m_metrics.highlight = value.toDouble();
+        m_view->viewport()->update();
+    });
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current, const QModelIndex &previous) {
+                m_metrics.highlightRow = current.row();
+                m_metrics.fadingRow = previous.row();
+                m_metrics.highlight = 0.0;
+                m_highlight->start();
+            });
     connect(m_pictures, &EditThumbnailPictures::changed, m_view->viewport(), qOverload<>(&QWidget::update));
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
         if (current.isValid() && current.row() != m_editor->currentIndex()) {
@@ -461,9 +485,12 @@ void EditThumbnailsPanel::setCompact(bool compact)
     if (compact == m_compact)
         return;
     m_compact = compact;
-    const int angle = m_metrics.spinAngle;
+    const EditThumbnailMetrics state = m_metrics;
     m_metrics = compact ? compactMetrics() : regularMetrics();
-    m_metrics.spinAngle = angle;
+    m_metrics.spinAngle = state.spinAngle;
+    m_metrics.highlightRow = state.highlightRow;
+    m_metrics.fadingRow = state.fadingRow;
+    m_metrics.highlight = state.highlight;
     setFixedWidth(compact ? compactPanelWidth : panelWidth);
     // Uniform rows are measured once: measure them again.
     m_view->setUniformItemSizes(false);

@@ -13,6 +13,7 @@ class PdfEditorController;
 class PdfEditorPageListModel;
 class PdfEditorRenderScheduler;
 class QPropertyAnimation;
+class QVariantAnimation;
 
 // The small white bar over the current thumbnail: rotate, duplicate, delete.
 // It only reports taps; the panel applies them to every selected page.
@@ -62,12 +63,18 @@ struct EditThumbnailMetrics {
     int frameHeight = 140;
     int spacing = 26;  // above each frame: the mini toolbar stands in it, its foot on the frame
     int spinAngle = 0; // of the spinners of pages still being drawn
+    // The row that just became current and the one it took over from, with
+    // how far the frames have turned (0 … 1).
+    int highlightRow = -1;
+    int fadingRow = -1;
+    double highlight = 1.0;
     QSize rowSize(int width) const { return QSize(width, frameHeight + spacing); }
 };
 
 // Paints one page of the list: the page as it will be saved (turned, cropped,
 // filtered, on its sheet when a size is chosen) in a rounded frame, red and
-// glowing when selected, with the page-number badge over its bottom-left corner.
+// glowing when selected (over 150 ms when it becomes the current page), with
+// the page-number badge over its bottom-left corner.
 class EditThumbnailDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -143,6 +150,7 @@ private:
     EditRoundAddButton *m_addButton = nullptr;
     EditPageMiniToolbar *m_toolbar = nullptr;
     QPropertyAnimation *m_scrollAnimation = nullptr;
+    QVariantAnimation *m_highlight = nullptr;
     EditThumbnailMetrics m_metrics;
     bool m_compact = false;
     bool m_selectingFromList = false;
