@@ -254,8 +254,10 @@ int main(int argc, char **argv)
     // A filter on every page: the thumbnails filter their pictures as they
     // come into sight, on the UI thread (a few thousand pixels each).
     editor.onFilterSelected(PdfEditorPageFilter::sepia);
-    strip->setValue(0);
+    // From the top: the first page is selected, so the list stays there.
+    editor.selectPage(0);
     spin(500);
+    strip->setValue(0);
     meter.start();
     double worstFilteredStep = 0;
     for (int i = 0; i < 400 && strip->value() < strip->maximum(); ++i) {
