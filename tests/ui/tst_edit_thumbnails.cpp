@@ -242,10 +242,13 @@ private slots:
         const QRect frame = panel().frameRect(0);
         const QRect thumbSheet =
             EditPagePainting::containedRect(frame, geometry.sheet.width() / geometry.sheet.height()).toAlignedRect();
-        QCoreApplication::processEvents();
-        const QImage small = list()->grab(thumbSheet.adjusted(2, 2, -2, -2)).toImage();
-        QVERIFY2(worstCellDifference(small, saved.copy(saved.rect().adjusted(4, 4, -4, -4)), 6, 3) < 48,
-                 qPrintable(QString::number(worstCellDifference(small, saved, 6, 3))));
+        // The thumbnail is filtered off the UI thread: shown once that is done.
+        const QImage savedInside = saved.copy(saved.rect().adjusted(4, 4, -4, -4));
+        const auto thumbnailDifference = [&] {
+            const QImage small = list()->grab(thumbSheet.adjusted(2, 2, -2, -2)).toImage();
+            return worstCellDifference(small, savedInside, 6, 3);
+        };
+        QTRY_VERIFY2(thumbnailDifference() < 48, qPrintable(QString::number(thumbnailDifference())));
         saveSnapshot(m_page.get(), QStringLiteral("edit_page_saved_views"));
     }
 

@@ -1,16 +1,33 @@
 #include "pages/edit_page/edit_thumbnail_pictures.h"
 
 #include "controllers/pdf_editor_controller.h"
+#include "core/background_work.h"
 #include "pages/edit_page/edit_page_picture.h"
 #include "services/pdf_editor/pdf_editor_page_filter_apply.h"
 
+#include <qcoro/qcorofuture.h>
+
 #include <algorithm>
+#include <functional>
 
 namespace {
+
 quint64 keyOf(const PdfEditorPageRef &ref)
 {
     return (quint64(quint32(ref.documentIndex)) << 32) | quint32(ref.pageIndex);
 }
+
+QCoro::Task<> filterInBackground(QPointer<EditThumbnailPictures> owner, QImage image, PdfEditorPageFilter filter,
+                                 std::function<void(QImage)> done)
+{
+    QFuture<QImage> filtering = runInBackground(
+        [](QImage picture, PdfEditorPageFilter f) { return PdfEditorPageFilterApply::applyToImage(picture, f); }, image,
+        filter);
+    QImage filtered = co_await filtering;
+    if (owner)
+        done(std::move(filtered));
+}
+
 } // namespace
 
 EditThumbnailPictures::EditThumbnailPictures(PdfEditorController *editor, PdfEditorRenderScheduler *scheduler,
@@ -50,9 +67,15 @@ QImage EditThumbnailPictures::filtered(const EditPagePicture &picture, PdfEditor
     const FilterKey key{image.cacheKey(), int(filter)};
     if (const QImage *known = m_filtered.object(key))
         return *known;
-    const QImage result = PdfEditorPageFilterApply::applyToImage(image, filter);
-    m_filtered.insert(key, new QImage(result));
-    return result;
+    if (!m_filtering.contains(key)) {
+        m_filtering.insert(key);
+        filterInBackground(this, image, filter, [this, key](QImage result) {
+            m_filtering.remove(key);
+            m_filtered.insert(key, new QImage(std::move(result)));
+            emit changed();
+        });
+    }
+    return image;
 }
 
 void EditThumbnailPictures::endPass()

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 
 #include <memory>
 #include <unordered_map>
@@ -37,8 +38,9 @@ public:
     // The picture of `ref`, drawn at `pixelsPerPoint` (asked for now when it
     // is not that sharp yet).
     const EditPagePicture &picture(const PdfEditorPageRef &ref, double pixelsPerPoint);
-    // The picture with `filter` burnt in by the export's own filter, kept for
-    // the thumbnails' few thousand pixels; the picture itself for `none`.
+    // The picture with `filter` burnt in by the export's own filter; the
+    // picture itself for `none`. A picture not filtered yet is filtered on a
+    // worker thread and shown unfiltered until then (changed() follows).
     QImage filtered(const EditPagePicture &picture, PdfEditorPageFilter filter);
     void endPass();
 
@@ -69,6 +71,7 @@ private:
     QPointer<PdfEditorRenderScheduler> m_scheduler;
     std::unordered_map<quint64, Entry> m_pictures;
     QCache<FilterKey, QImage> m_filtered;
+    QSet<FilterKey> m_filtering;
     quint64 m_pass = 1;
     bool m_waiting = false;
     bool m_waitingThisPass = false;
