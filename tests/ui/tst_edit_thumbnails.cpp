@@ -329,6 +329,27 @@ private slots:
         clickButton(m_page->settingsDrawerButton());
         QVERIFY(!m_page->settingsPanelSlot()->isVisible());
     }
+
+    void wideningPutsTheSettingsPanelBackInTheRow()
+    {
+        open(FakePdfRasterizer::fakePdf(2), 2, std::make_shared<FakePdfRasterizer>(), QSize(800, 900));
+        clickButton(m_page->settingsDrawerButton());
+        QVERIFY(m_page->isSettingsDrawerOpen());
+        m_page->resize(1280, 900);
+        QTRY_VERIFY(!m_page->isNarrow());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QVERIFY(!m_page->settingsDrawerButton()->isVisible());
+        QVERIFY(!panel().isCompact());
+        QWidget *settings = m_page->settingsPanelSlot();
+        QTRY_COMPARE(settings->geometry().right(), m_page->width() - 1);
+        // Beside the workspace, not over it.
+        QCOMPARE(m_page->workspace()->geometry().right() + 1, settings->geometry().left());
+        // Narrow again: the drawer starts closed.
+        m_page->resize(900, 900);
+        QTRY_VERIFY(m_page->isNarrow());
+        QVERIFY(!settings->isVisible());
+        QVERIFY(m_page->settingsDrawerButton()->isVisible());
+    }
 };
 
 QTEST_MAIN(TestEditThumbnails)
