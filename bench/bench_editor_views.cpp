@@ -1,17 +1,20 @@
 // The editor screen with a long document: how late the UI thread gets while
 // the thumbnails render, while the page column is dragged by its scroll bar
 // from the first page to the last, and while an export runs; the resident
-// memory after that; and how many pages were drawn (pages scrolled past
-// without a stop should not be).
+// memory after that; how many pages were drawn (pages scrolled past
+// without a stop should not be); and how long the thumbnails' commands on a
+// selection of every page take (turn, delete, and the undo of each).
 //
-//   bench_editor_views [pages]        (default 500)
+//   bench_editor_views [pages]        (default 3000)
 //
 // Run it on a screen (xvfb-run) or with QT_QPA_PLATFORM=offscreen.
 
 #include "bench_support.h"
 #include "controllers/pdf_editor_controller.h"
+#include "controllers/pdf_editor_page_list_model.h"
 #include "pages/edit_page/edit_logical_pdf_page.h"
 #include "pages/edit_page/edit_page.h"
+#include "pages/edit_page/edit_page_picture.h"
 #include "pages/edit_page/edit_thumbnails_panel.h"
 #include "pages/edit_page/edit_workspace.h"
 #include "services/pdf_editor/pdf_editor_page_render_cache.h"
@@ -19,6 +22,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QListView>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QScrollBar>
@@ -148,7 +152,7 @@ QCoro::Task<std::optional<QString>> heldSaveDialog(std::shared_ptr<bool> open)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const int pages = argc > 1 ? QByteArray(argv[1]).toInt() : 500;
+    const int pages = argc > 1 ? QByteArray(argv[1]).toInt() : 3000;
     out << "generating a " << pages << "-page text PDF…" << Qt::endl;
     const QByteArray pdf = textPdf(pages);
     out << "  " << pdf.size() / 1024 << " KiB" << Qt::endl;
@@ -177,19 +181,19 @@ int main(int argc, char **argv)
     }
     const qint64 opened = clock.elapsed();
     EditThumbnailsPanel &thumbnails = *page.thumbnailsPanel();
-    runUntil([&] { return thumbnails.item(0) && !thumbnails.item(0)->picture().image().isNull(); }, 30);
+    runUntil([&] { return !thumbnails.picture(0)->image().isNull(); }, 30);
     const double firstStall = meter.stop();
     out << "open: " << opened << " ms to the page list, first thumbnail after " << clock.elapsed()
         << " ms, worst UI stall " << firstStall << " ms" << Qt::endl;
     // Then the whole thumbnail column scrolled through slowly.
     meter.start();
     clock.restart();
-    QScrollBar *strip = thumbnails.verticalScrollBar();
+    QScrollBar *strip = thumbnails.listView()->verticalScrollBar();
     while (strip->value() < strip->maximum()) {
         strip->setValue(strip->value() + 60);
         spin(8);
     }
-    runUntil([&] { return !thumbnails.item(pages - 1)->picture().image().isNull(); }, 60);
+    runUntil([&] { return !thumbnails.picture(pages - 1)->image().isNull(); }, 60);
     const double openStall = meter.stop();
     out << pages << " thumbnails scrolled through and drawn: worst UI stall " << openStall << " ms (ending at "
         << meter.worstAt() << " ms), " << clock.elapsed() << " ms in all" << Qt::endl;
@@ -236,6 +240,61 @@ int main(int argc, char **argv)
 
     // While the save dialog is open the UI thread is the dialog's: nothing is
     // exported or drawn meanwhile. Then the export of the whole document.
+    // Commands on a selection of every page, each one undo step. A document
+    // keeps a page, so the deletion takes all but the first.
+    QListView &list = *thumbnails.listView();
+    const auto timed = [&](const char *what, const std::function<void()> &command) {
+        const int undoBefore = editor.undoStack()->index();
+        meter.start();
+        clock.restart();
+        command();
+        QCoreApplication::processEvents();
+        const qint64 took = clock.elapsed();
+        out << what << ": " << took << " ms, worst UI stall " << meter.stop() << " ms, "
+            << editor.undoStack()->index() - undoBefore << " undo step(s), " << editor.pageCount() << " pages"
+            << Qt::endl;
+        meter.start();
+        clock.restart();
+        editor.undo();
+        QCoreApplication::processEvents();
+        out << "  undone: " << clock.elapsed() << " ms, worst UI stall " << meter.stop() << " ms, "
+            << editor.pageCount() << " pages" << Qt::endl;
+    };
+    timed("select all (Ctrl+A) and turn", [&] {
+        list.selectAll();
+        editor.rotatePages(thumbnails.selectedRows());
+    });
+    timed("select all, keep the first, delete", [&] {
+        list.selectAll();
+        list.selectionModel()->select(thumbnails.model()->index(0), QItemSelectionModel::Deselect);
+        editor.deletePages(thumbnails.selectedRows());
+    });
+    // A filter on every page: the thumbnails filter their pictures as they
+    // come into sight, on the UI thread (a few thousand pixels each).
+    editor.onFilterSelected(PdfEditorPageFilter::sepia);
+    // From the top: the first page is selected, so the list stays there.
+    editor.selectPage(0);
+    spin(500);
+    strip->setValue(0);
+    meter.start();
+    double worstFilteredStep = 0;
+    for (int i = 0; i < 400 && strip->value() < strip->maximum(); ++i) {
+        const double before = threadCpuMilliseconds();
+        strip->setValue(strip->value() + 60);
+        spin(8);
+        worstFilteredStep = qMax(worstFilteredStep, threadCpuMilliseconds() - before);
+    }
+    out << "400 scroll steps of filtered thumbnails: worst UI stall " << meter.stop()
+        << " ms; worst processor time of one step " << worstFilteredStep << " ms" << Qt::endl;
+    editor.undo();
+
+    timed("select all but the first, drag them to the front", [&] {
+        list.selectAll();
+        list.selectionModel()->select(thumbnails.model()->index(0), QItemSelectionModel::Deselect);
+        thumbnails.model()->movePages(thumbnails.selectedRows(), 0);
+    });
+
+    // An export of the whole document (the save dialog is cancelled at once).
     meter.start();
     clock.restart();
     editor.savePdf();

@@ -5,6 +5,7 @@
 #include "models/pdf_editor/editor_snapshot.h"
 #include "models/pdf_editor/pdf_editor_document.h"
 #include "models/pdf_editor/pdf_editor_options.h"
+#include "models/pdf_editor/pdf_editor_page_set.h"
 #include "services/pdf_editor/pdf_editor_document_cache.h"
 #include "services/pdf_editor/pdf_editor_document_pool.h"
 #include "services/pdf_editor/pdf_editor_export.h"
@@ -179,6 +180,12 @@ public slots:
     void duplicateSelectedPage();
     void rotateSelectedPage();
     void rotateSelectedPageLeft();
+    // The same on a set of pages (the thumbnails' selection), each one undo
+    // step; see pdf_editor_page_set.h. A deletion of every page is refused.
+    void rotatePages(QList<int> indices);
+    void duplicatePages(QList<int> indices);
+    void deletePages(QList<int> indices);
+    void movePages(QList<int> indices, int insertAt);
     QCoro::Task<> onAddBlankPage();
     QCoro::Task<> onAddDocument();
     QCoro::Task<> pickAndAppendPdf();
@@ -272,6 +279,8 @@ signals:
     void pagesChanged(int first, int count);
 
     void selectedIndexChanged(int index);
+    // After a command on a set of pages: the pages to show selected.
+    void pagesSelected(QList<int> selection);
     // The page column should show this page (after the next layout).
     void pageViewSyncRequested(int index);
     void annotationSelectionChanged();
@@ -316,6 +325,7 @@ private:
     template <typename Change> void changeCurrentPage(const QString &label, Change &&change);
     // Runs a file dialog with fileDialogOpenChanged around it.
     template <typename Result> QCoro::Task<Result> inFileDialog(QCoro::Task<Result> dialog);
+    void applyPageSet(const QString &label, const std::optional<PdfEditorPageSetResult> &result);
     void setSelectedIndex(int index, bool sync);
     void setTool(EditToolbarTool tool);
     void setTextSelection(std::optional<QString> id);

@@ -132,6 +132,7 @@ private slots:
         const PdfEditorCropRect full = PdfEditorCropRect::full();
         const QSizeF a4Landscape(841.8897637795275, 595.275590551181);
         using S = PdfEditorPageSize;
+        const QSizeF a5(419.5275590551181, 595.275590551181);
         for (const PdfEditorPageOutput output : {PdfEditorPageOutput::keepContent, PdfEditorPageOutput::flatten}) {
             const char *how = output == PdfEditorPageOutput::flatten ? ", flattened" : "";
             QTest::addRow("original%s", how) << 0 << full << S::original << QSizeF(600, 800) << kRed << output;
@@ -149,6 +150,13 @@ private slots:
                 << 3 << PdfEditorCropRect(0, 0.5, 0.5, 0.5) << S::original << QSizeF(400, 300) << kRed << output;
             QTest::addRow("turned onto a4%s", how) << 1 << full << S::a4 << a4Landscape << kBlue << output;
             QTest::addRow("letter sheet%s", how) << 0 << full << S::letter << QSizeF(612, 792) << kRed << output;
+            // The sheet takes the orientation of the content it carries.
+            QTest::addRow("upright on a5%s", how) << 2 << full << S::a5 << a5 << kYellow << output;
+            QTest::addRow("turned onto a5%s", how) << 1 << full << S::a5 << a5.transposed() << kBlue << output;
+            QTest::addRow("wide crop onto a5%s", how)
+                << 0 << PdfEditorCropRect(0, 0, 1, 0.5) << S::a5 << a5.transposed() << kRed << output;
+            QTest::addRow("turned, cut tall, onto letter%s", how)
+                << 1 << PdfEditorCropRect(0, 0, 0.5, 1) << S::letter << QSizeF(612, 792) << kBlue << output;
         }
     }
     void pageSizesAndContent()
@@ -195,6 +203,26 @@ private slots:
         // Turned, the blue quadrant is top left; inverted, it is yellow.
         QVERIFY(near(colourAt(rendered, QPointF(0.25, 0.25)), kYellow));
         QVERIFY(near(colourAt(rendered, QPointF(0.75, 0.25)), QColor(0, 255, 255)));
+    }
+
+    void blackAndWhiteKeepsPaperWhite()
+    {
+        // White paper with black ink on its left half and mid-grey at the bottom right.
+        PdfWriter writer;
+        writer.addPage(QSizeF(400, 400));
+        writer.drawImage(PdfImage::fromImage(solid(Qt::black)), QRectF(0, 0, 200, 400));
+        writer.drawImage(PdfImage::fromImage(solid(QColor(128, 128, 128))), QRectF(300, 300, 100, 100));
+        m_source = writer.finish();
+        Page page;
+        page.filter = PdfEditorPageFilter::blackAndWhite;
+        const QByteArray pdf = exportPages({page});
+        m_source = quadrantsPdf();
+        const QImage rendered = PdfInspect::renderPage(pdf, 1, 72).convertToFormat(QImage::Format_RGB32);
+        const QColor paper = colourAt(rendered, QPointF(0.75, 0.25));
+        QVERIFY2(qMin(paper.red(), qMin(paper.green(), paper.blue())) >= 250, qPrintable(paper.name()));
+        const QColor ink = colourAt(rendered, QPointF(0.25, 0.5));
+        QVERIFY2(qMax(ink.red(), qMax(ink.green(), ink.blue())) <= 8, qPrintable(ink.name()));
+        QVERIFY(near(colourAt(rendered, QPointF(0.87, 0.87)), QColor(128, 128, 128), 10));
     }
 
     void picturesFollowTheQualitysResolution_data()
@@ -485,7 +513,8 @@ private slots:
         QVERIFY2(outcome.value, outcome.errorText().c_str());
         const QList<QSizeF> sizes = PdfInspect::pageSizes(outcome.value->bytes);
         QCOMPARE(sizes.size(), 2);
-        QVERIFY(sizeNear(sizes[0], QSizeF(595.275590551181, 419.5275590551181)));
+        // The 200 × 100 page turned stands tall, and so does its sheet.
+        QVERIFY(sizeNear(sizes[0], QSizeF(419.5275590551181, 595.275590551181)));
         QVERIFY(sizeNear(sizes[1], QSizeF(200, 100)));
         QCOMPARE(outcome.value->omittedPages, (QList<int>{1, 2}));
 

@@ -5,6 +5,7 @@
 #include "models/pdf_editor/pdf_editor_options.h"
 #include "models/pdf_editor/pdf_editor_page_filter.h"
 #include "models/pdf_editor/pdf_editor_page_size.h"
+#include "models/pdf_editor/pdf_editor_saved_page.h"
 
 #include <QtTest>
 
@@ -89,22 +90,82 @@ private slots:
         const PdfEditorPageFormat landscape{height, width, 0, 0, 0, 0};
         // Margins of the constants never reach a page.
         QCOMPARE(pageFormat(size), portrait);
-        QCOMPARE(layoutPageFormat(size, 0), portrait);
-        QCOMPARE(layoutPageFormat(size, 1), landscape);
-        QCOMPARE(layoutPageFormat(size, 2), portrait);
-        QCOMPARE(layoutPageFormat(size, 3), landscape);
-        QCOMPARE(layoutAspectRatio(size, 0), width / height);
-        QCOMPARE(layoutAspectRatio(size, 2), width / height);
-        QCOMPARE(layoutAspectRatio(size, 1), height / width);
-        QCOMPARE(layoutAspectRatio(size, 3), height / width);
+        QCOMPARE(layoutPageFormat(size, QSizeF(300, 400)), portrait);
+        QCOMPARE(layoutPageFormat(size, QSizeF(400, 300)), landscape);
+        QCOMPARE(layoutPageFormat(size, QSizeF(300, 300)), portrait);
+        QCOMPARE(layoutAspectRatio(size, QSizeF(300, 400)), width / height);
+        QCOMPARE(layoutAspectRatio(size, QSizeF(400, 300)), height / width);
+    }
+
+    // The sheet follows the page it carries after its turn: a wide page on
+    // a wide sheet, a turned tall page on a wide one, for every size.
+    void sheetOrientation_data()
+    {
+        QTest::addColumn<Size>("size");
+        QTest::addColumn<QSizeF>("source");
+        QTest::addColumn<int>("turns");
+        QTest::addColumn<bool>("landscape");
+        const QSizeF tall(595, 842);
+        const QSizeF wide(842, 595);
+        for (Size size : allPdfEditorPageSizes()) {
+            if (size == Size::original)
+                continue;
+            for (int turns = 0; turns < 4; ++turns) {
+                const QByteArray name = label(size).toUtf8() + " turned " + QByteArray::number(turns);
+                QTest::newRow(name + " tall") << size << tall << turns << (turns % 2 == 1);
+                QTest::newRow(name + " wide") << size << wide << turns << (turns % 2 == 0);
+            }
+            QTest::newRow(label(size).toUtf8() + " square") << size << QSizeF(500, 500) << 1 << false;
+        }
+    }
+    void sheetOrientation()
+    {
+        QFETCH(Size, size);
+        QFETCH(QSizeF, source);
+        QFETCH(int, turns);
+        QFETCH(bool, landscape);
+        const PdfEditorSavedPageGeometry g = pdfEditorSavedPageGeometry(source, turns, PdfEditorCropRect::full(), size);
+        QVERIFY(g.onSheet);
+        QCOMPARE(g.sheet.width() > g.sheet.height(), landscape);
+        const PdfEditorPageFormat format = *pageFormat(size);
+        QCOMPARE(qMax(g.sheet.width(), g.sheet.height()), format.height);
+        // A page of nearly the sheet's proportions fills it: no wide bands.
+        const double filled =
+            g.contentOnSheet.width() * g.contentOnSheet.height() / (g.sheet.width() * g.sheet.height());
+        if (size != Size::legal && source.width() != source.height())
+            QVERIFY2(filled > 0.9, qPrintable(QString::number(filled)));
+        QVERIFY(QRectF(QPointF(), g.sheet).adjusted(-1e-9, -1e-9, 1e-9, 1e-9).contains(g.contentOnSheet));
+        QCOMPARE(g.contentOnSheet.center().x(), g.sheet.width() / 2);
+        QCOMPARE(g.contentOnSheet.center().y(), g.sheet.height() / 2);
+    }
+
+    void savedGeometryOfCropAndOriginal()
+    {
+        // A tall page cropped to a wide strip is carried on a wide sheet.
+        const PdfEditorCropRect strip(0.0, 0.25, 1.0, 0.25);
+        const PdfEditorSavedPageGeometry cut = pdfEditorSavedPageGeometry(QSizeF(600, 800), 0, strip, Size::a4);
+        QCOMPARE(cut.content, QSizeF(600, 200));
+        QVERIFY(cut.sheet.width() > cut.sheet.height());
+        // Turned first, then cropped: the crop is a part of the turned page.
+        QCOMPARE(pdfEditorSavedContentSize(QSizeF(600, 800), 3, strip), QSizeF(800, 150));
+        // `original` saves the content alone.
+        const PdfEditorSavedPageGeometry plain = pdfEditorSavedPageGeometry(QSizeF(600, 800), 1, strip, Size::original);
+        QVERIFY(!plain.onSheet);
+        QCOMPARE(plain.sheet, QSizeF(800, 150));
+        QCOMPARE(plain.contentIn(QRectF(10, 10, 80, 15)), QRectF(10, 10, 80, 15));
+        // Mapped into a box of the sheet's proportions, the bands scale along.
+        const QRectF box(0, 0, cut.sheet.width() / 2, cut.sheet.height() / 2);
+        const QRectF inBox = cut.contentIn(box);
+        QCOMPARE(inBox.width(), cut.contentOnSheet.width() / 2);
+        QCOMPARE(inBox.top(), cut.contentOnSheet.top() / 2);
     }
 
     void originalHasNoFormat()
     {
         QCOMPARE(label(Size::original), QStringLiteral("Original"));
         for (int turns = 0; turns < 4; ++turns) {
-            QVERIFY(!layoutPageFormat(Size::original, turns));
-            QVERIFY(!layoutAspectRatio(Size::original, turns));
+            QVERIFY(!layoutPageFormat(Size::original, QSizeF(300 + turns * 100, 400)));
+            QVERIFY(!layoutAspectRatio(Size::original, QSizeF(300 + turns * 100, 400)));
         }
         QVERIFY(!pageFormat(Size::original));
         QCOMPARE(allPdfEditorPageSizes().size(), 6);

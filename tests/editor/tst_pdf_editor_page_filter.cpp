@@ -76,7 +76,7 @@ private slots:
         QTest::addColumn<Pixel>("first");
         QTest::addColumn<Pixel>("second");
         QTest::newRow("grayscale") << F::grayscale << px(24, 24, 24, 128) << px(65, 65, 65, 0);
-        QTest::newRow("blackAndWhite") << F::blackAndWhite << px(0, 0, 0, 128) << px(51, 51, 51, 0);
+        QTest::newRow("blackAndWhite") << F::blackAndWhite << px(0, 0, 0, 128) << px(54, 54, 54, 0);
         QTest::newRow("sepia") << F::sepia << px(31, 28, 21, 128) << px(125, 111, 87, 0);
         QTest::newRow("invert") << F::invert << px(242, 229, 224, 128) << px(5, 252, 124, 0);
         QTest::newRow("warm") << F::warm << px(26, 25, 26, 128) << px(255, 3, 111, 0);
@@ -112,8 +112,13 @@ private slots:
         QTest::addColumn<Pixel>("input");
         QTest::addColumn<Pixel>("expected");
         QTest::newRow("invert white") << F::invert << px(255, 255, 255, 255) << px(0, 0, 0, 255);
-        QTest::newRow("b&w mid grey") << F::blackAndWhite << px(100, 100, 100, 255) << px(60, 60, 60, 255);
-        QTest::newRow("b&w dark") << F::blackAndWhite << px(35, 35, 35, 255) << px(0, 0, 0, 255);
+        // Black and white keeps paper white and ink black; mid-grey stays.
+        QTest::newRow("b&w white paper") << F::blackAndWhite << px(255, 255, 255, 255) << px(255, 255, 255, 255);
+        QTest::newRow("b&w greyish paper") << F::blackAndWhite << px(205, 205, 205, 255) << px(255, 255, 255, 255);
+        QTest::newRow("b&w black ink") << F::blackAndWhite << px(0, 0, 0, 255) << px(0, 0, 0, 255);
+        QTest::newRow("b&w dark grey ink") << F::blackAndWhite << px(60, 60, 60, 255) << px(0, 0, 0, 255);
+        QTest::newRow("b&w mid grey") << F::blackAndWhite << px(128, 128, 128, 255) << px(128, 128, 128, 255);
+        QTest::newRow("b&w yellow paper") << F::blackAndWhite << px(255, 250, 205, 255) << px(255, 255, 255, 255);
         QTest::newRow("warm white") << F::warm << px(255, 255, 255, 255) << px(255, 242, 217, 255);
         QTest::newRow("clarendon black") << F::clarendon << px(0, 0, 0, 255) << px(0, 0, 0, 255);
     }

@@ -1,8 +1,10 @@
 #include "controllers/pdf_editor_view_state.h"
+#include "controllers/pdf_editor_page_list_model.h"
 #include "pages/edit_page/edit_busy_overlay.h"
 #include "pages/edit_page/edit_logical_pdf_page.h"
 #include "pages/edit_page/edit_page.h"
 #include "pages/edit_page/edit_page_controls.h"
+#include "pages/edit_page/edit_page_picture.h"
 #include "pages/edit_page/edit_thumbnails_panel.h"
 #include "pages/edit_page/edit_toolbar.h"
 #include "pages/edit_page/edit_workspace.h"
@@ -208,12 +210,10 @@ private slots:
         QFETCH(QString, label);
         QFETCH(int, diameter);
         open(123);
-        // Items of a long document arrive in batches.
-        QTRY_VERIFY(m_page->thumbnailsPanel()->item(index));
-        EditThumbnailItem *item = m_page->thumbnailsPanel()->item(index);
-        QCOMPARE(item->objectName(), QStringLiteral("page_%1").arg(index));
-        QCOMPARE(item->badgeText(), label);
-        QCOMPARE(EditThumbnailItem::badgeDiameter(item->badgeText()), diameter);
+        const QModelIndex row = m_page->thumbnailsPanel()->model()->index(index);
+        QCOMPARE(row.data().toString(), label);
+        QCOMPARE(row.data(Qt::ToolTipRole).toString(), QStringLiteral("Page %1").arg(index + 1));
+        QCOMPARE(EditThumbnailDelegate::badgeDiameter(label), diameter);
     }
 
     void zoomScalesAboutTheFocalPoint()
@@ -317,40 +317,40 @@ private slots:
     {
         open(60);
         EditThumbnailsPanel &panel = *m_page->thumbnailsPanel();
-        QTRY_COMPARE(panel.itemCount(), 60);
+        QCOMPARE(panel.rowCount(), 60);
         editor().selectPage(40);
-        EditThumbnailItem *item = panel.item(40);
         const auto centreOffset = [&] {
-            const QPoint centre = item->mapTo(panel.viewport(), item->frameRect().center());
-            return std::abs(centre.y() - panel.viewport()->height() / 2);
+            return std::abs(panel.frameRect(40).center().y() - panel.listView()->viewport()->height() / 2);
         };
         QTRY_VERIFY(centreOffset() <= 1);
-        QVERIFY(item->isSelected());
-        QVERIFY(item->miniToolbar() && item->miniToolbar()->isVisible());
-        QVERIFY(!panel.item(0)->isSelected());
+        QCOMPARE(panel.selectedRows(), QList<int>{40});
+        // The mini toolbar hangs over the top of the selected page's frame.
+        QTRY_VERIFY(panel.miniToolbar()->isVisible());
+        const QRect bar = panel.miniToolbar()->geometry();
+        QVERIFY(bar.bottom() > panel.frameRect(40).top() && bar.top() < panel.frameRect(40).top());
     }
 
     void draggingAThumbnailReordersThePages()
     {
         open(4);
         EditThumbnailsPanel &panel = *m_page->thumbnailsPanel();
-        EditThumbnailItem *first = panel.item(0);
-        const QPoint grab = first->frameRect().center();
+        QWidget *list = panel.listView()->viewport();
+        const QPoint grab = panel.frameRect(0).center();
         // Down past the middle of the third thumbnail: page 1 goes after page 3.
-        EditThumbnailItem *third = panel.item(2);
-        // The dragged item follows the mouse, so each position is mapped when sent.
-        const QPoint target = third->mapToGlobal(third->frameRect().center() + QPoint(0, 20));
-        QTest::mousePress(first, Qt::LeftButton, Qt::NoModifier, grab);
-        QTest::mouseMove(first, grab + QPoint(0, 12));
-        QTest::mouseMove(first, first->mapFromGlobal(target));
+        const QPoint target = panel.frameRect(2).center() + QPoint(0, 20);
+        QTest::mousePress(list, Qt::LeftButton, Qt::NoModifier, grab);
+        QTest::mouseMove(list, grab + QPoint(0, 12));
+        QTest::mouseMove(list, target);
         QVERIFY(panel.isDragging());
-        QTest::mouseRelease(first, Qt::LeftButton, Qt::NoModifier, first->mapFromGlobal(target));
+        QTest::mouseRelease(list, Qt::LeftButton, Qt::NoModifier, target);
         QCOMPARE(editor().document().page(2).ref.pageIndex, 0);
         QCOMPARE(editor().document().page(0).ref.pageIndex, 1);
+        QCOMPARE(editor().history().undoCount(), 1);
+        // The moved page stays selected where it went.
+        QCOMPARE(panel.selectedRows(), QList<int>{2});
 
         // A tap without moving only selects.
-        EditThumbnailItem *last = panel.item(3);
-        QTest::mouseClick(last, Qt::LeftButton, Qt::NoModifier, last->frameRect().center());
+        QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, panel.frameRect(3).center());
         QCOMPARE(editor().selectedIndex(), 3);
         QCOMPARE(editor().document().page(3).ref.pageIndex, 3);
     }
@@ -362,10 +362,10 @@ private slots:
         EditLogicalPdfPage *view = workspace().columnPage(0);
         QVERIFY(view);
         QTRY_VERIFY(view->picture().failed());
-        QTRY_VERIFY(m_page->thumbnailsPanel()->item(0)->picture().failed());
+        QTRY_VERIFY(m_page->thumbnailsPanel()->picture(0)->failed());
         // The page next to it draws normally.
-        QTRY_VERIFY(!m_page->thumbnailsPanel()->item(1)->picture().image().isNull());
-        QVERIFY(!m_page->thumbnailsPanel()->item(1)->picture().failed());
+        QTRY_VERIFY(!m_page->thumbnailsPanel()->picture(1)->image().isNull());
+        QVERIFY(!m_page->thumbnailsPanel()->picture(1)->failed());
         saveSnapshot(m_page.get(), QStringLiteral("edit_page_failed_page"));
     }
 
@@ -390,7 +390,7 @@ private slots:
     {
         open(4);
         EditThumbnailsPanel &panel = *m_page->thumbnailsPanel();
-        QTRY_VERIFY(!panel.item(3)->picture().image().isNull());
+        QTRY_VERIFY(!panel.picture(3)->image().isNull());
         QTRY_VERIFY(workspace().columnPage(0) && !workspace().columnPage(0)->picture().image().isNull());
         const int drawings = m_rasterizer->drawings;
         editor().rotateSelectedPage();

@@ -105,8 +105,8 @@ class TestEditorSession : public QObject
                 return false;
         }
         for (int i = 0; i < page->controller()->pageCount(); ++i) {
-            EditThumbnailItem *item = page->thumbnailsPanel()->item(i);
-            if (item && item->picture().image().isNull() && !item->picture().failed())
+            const EditPagePicture *picture = page->thumbnailsPanel()->picture(i);
+            if (picture && picture->image().isNull() && !picture->failed())
                 return false;
         }
         return true;
@@ -193,15 +193,13 @@ private slots:
 
         // Drag the first thumbnail below the third: order wide, square, tall.
         EditThumbnailsPanel &thumbnails = *page->thumbnailsPanel();
-        EditThumbnailItem *first = thumbnails.item(0);
-        EditThumbnailItem *third = thumbnails.item(2);
-        QVERIFY(first && third);
-        const QPoint grab = first->frameRect().center();
-        const QPoint target = third->mapToGlobal(third->frameRect().center() + QPoint(0, 20));
-        QTest::mousePress(first, Qt::LeftButton, Qt::NoModifier, grab);
-        QTest::mouseMove(first, grab + QPoint(0, 12));
-        QTest::mouseMove(first, first->mapFromGlobal(target));
-        QTest::mouseRelease(first, Qt::LeftButton, Qt::NoModifier, first->mapFromGlobal(target));
+        QWidget *list = thumbnails.listView()->viewport();
+        const QPoint grab = thumbnails.frameRect(0).center();
+        const QPoint target = thumbnails.frameRect(2).center() + QPoint(0, 20);
+        QTest::mousePress(list, Qt::LeftButton, Qt::NoModifier, grab);
+        QTest::mouseMove(list, grab + QPoint(0, 12));
+        QTest::mouseMove(list, target);
+        QTest::mouseRelease(list, Qt::LeftButton, Qt::NoModifier, target);
         QCOMPARE(editor->document().page(2).ref.pageIndex, 0);
         // The undo button names the step it takes back.
         QCOMPARE(bar.button(QStringLiteral("Undo"))->toolTip(), QStringLiteral("Undo Move page 1"));

@@ -53,6 +53,15 @@ void PdfEditorDocument::movePage(int from, int to)
         m_pages.move(from, to);
 }
 
+PdfEditorDocument PdfEditorDocument::arranged(const QList<int> &order) const
+{
+    PdfEditorDocument result;
+    result.m_pages.reserve(order.size());
+    for (int index : order)
+        result.m_pages.append(m_pages.at(index));
+    return result;
+}
+
 bool PdfEditorDocument::isSamePage(int index, const PdfEditorDocument &other, int otherIndex) const
 {
     return m_pages.at(index) == other.m_pages.at(otherIndex);

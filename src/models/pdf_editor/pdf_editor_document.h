@@ -65,6 +65,11 @@ public:
     // Moves the page at `from` so that it ends up at index `to`.
     void movePage(int from, int to);
 
+    // The records at `order` (each index in range, none twice), in that
+    // order: every page stays the very same record, so an arrangement costs
+    // one pointer per page and describes itself to isSamePage.
+    PdfEditorDocument arranged(const QList<int> &order) const;
+
     // True when both hold the very same record (not merely equal values):
     // neither has changed that page since one was copied from the other.
     bool isSamePage(int index, const PdfEditorDocument &other, int otherIndex) const;

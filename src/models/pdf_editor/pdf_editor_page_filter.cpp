@@ -29,7 +29,10 @@ std::optional<PdfEditorColorMatrix> colorFilter(PdfEditorPageFilter filter)
     case F::grayscale:
         return rows(0.2126, 0.7152, 0.0722, 0, 0.2126, 0.7152, 0.0722, 0, 0.2126, 0.7152, 0.0722, 0);
     case F::blackAndWhite:
-        return rows(0.3, 0.59, 0.11, -40, 0.3, 0.59, 0.11, -40, 0.3, 0.59, 0.11, -40);
+        // Luminance at twice the contrast about mid-grey (2·L − 128): paper
+        // from light grey up turns white, ink from dark grey down turns black,
+        // mid-grey stays, and no threshold breaks up smooth edges or photos.
+        return rows(0.6, 1.18, 0.22, -128, 0.6, 1.18, 0.22, -128, 0.6, 1.18, 0.22, -128);
     case F::sepia:
         return rows(0.393, 0.769, 0.189, 0, 0.349, 0.686, 0.168, 0, 0.272, 0.534, 0.131, 0);
     case F::invert:

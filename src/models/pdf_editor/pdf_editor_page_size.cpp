@@ -1,12 +1,5 @@
 #include "models/pdf_editor/pdf_editor_page_size.h"
 
-namespace {
-bool isOdd(int quarterTurns)
-{
-    return quarterTurns % 2 != 0; // also for negative turns
-}
-} // namespace
-
 const QList<PdfEditorPageSize> &allPdfEditorPageSizes()
 {
     static const QList<PdfEditorPageSize> sizes{
@@ -54,18 +47,19 @@ std::optional<PdfEditorPageFormat> pageFormat(PdfEditorPageSize size)
     return std::nullopt;
 }
 
-std::optional<PdfEditorPageFormat> layoutPageFormat(PdfEditorPageSize size, int quarterTurns)
+std::optional<PdfEditorPageFormat> layoutPageFormat(PdfEditorPageSize size, QSizeF carried)
 {
     auto format = pageFormat(size);
-    if (format && isOdd(quarterTurns))
+    // The constants are all portrait.
+    if (format && carried.width() > carried.height())
         format = format->landscape();
     return format;
 }
 
-std::optional<double> layoutAspectRatio(PdfEditorPageSize size, int quarterTurns)
+std::optional<double> layoutAspectRatio(PdfEditorPageSize size, QSizeF carried)
 {
-    const auto format = pageFormat(size);
+    const auto format = layoutPageFormat(size, carried);
     if (!format)
         return std::nullopt;
-    return isOdd(quarterTurns) ? format->height / format->width : format->width / format->height;
+    return format->width / format->height;
 }

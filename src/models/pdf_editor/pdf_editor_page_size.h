@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSizeF>
 #include <QString>
 
 #include <optional>
@@ -46,8 +47,13 @@ QString label(PdfEditorPageSize size);
 // The sheet of the size with zero margins; none for `original`.
 std::optional<PdfEditorPageFormat> pageFormat(PdfEditorPageSize size);
 
-// pageFormat(), turned to landscape for an odd number of quarter turns.
-std::optional<PdfEditorPageFormat> layoutPageFormat(PdfEditorPageSize size, int quarterTurns);
+// The sheet that carries `carried` (the page's content as it is saved:
+// turned, then cropped, in points): pageFormat() in the orientation of what it
+// carries, landscape for content wider than tall, portrait otherwise (a
+// square too). Every view of a page and the export take their sheet from
+// here, so a turned or a landscape page never sits in a sheet of the other
+// orientation.
+std::optional<PdfEditorPageFormat> layoutPageFormat(PdfEditorPageSize size, QSizeF carried);
 
-// Width ÷ height of the layout sheet; none for `original`.
-std::optional<double> layoutAspectRatio(PdfEditorPageSize size, int quarterTurns);
+// Width ÷ height of layoutPageFormat(); none for `original`.
+std::optional<double> layoutAspectRatio(PdfEditorPageSize size, QSizeF carried);

@@ -76,31 +76,25 @@ PdfEditorCropRect EditLogicalPdfPage::shownCrop() const
     return m_showCrop ? m_page.crop : PdfEditorCropRect::full();
 }
 
+PdfEditorSavedPageGeometry EditLogicalPdfPage::savedGeometry() const
+{
+    return pdfEditorSavedPageGeometry(m_picture.pointSize(), m_page, m_showCrop);
+}
+
 QRectF EditLogicalPdfPage::pictureRect() const
 {
-    const QSizeF points = m_picture.pointSize();
-    if (points.isEmpty())
+    if (m_picture.pointSize().isEmpty())
         return {};
-    const bool odd = m_page.rotation % 2 != 0;
-    const QSizeF turned = odd ? points.transposed() : points;
-    const PdfEditorCropRect crop = shownCrop();
-    const double aspect = turned.width() * crop.width() / qMax(1e-9, turned.height() * crop.height());
-    QRectF box = rect();
-    if (crop.isFull()) {
-        if (const std::optional<double> frame = layoutAspectRatio(m_page.size, m_page.rotation))
-            return EditPagePainting::containedRect(box, *frame);
-    }
-    return EditPagePainting::containedRect(box, aspect);
+    const PdfEditorSavedPageGeometry saved = savedGeometry();
+    return EditPagePainting::containedRect(rect(), saved.sheet.width() / qMax(1e-9, saved.sheet.height()));
 }
 
 QRectF EditLogicalPdfPage::contentRect() const
 {
     const QRectF box = pictureRect();
-    if (box.isEmpty() || !shownCrop().isFull() || !layoutAspectRatio(m_page.size, m_page.rotation))
+    if (box.isEmpty())
         return box;
-    const QSizeF points = m_picture.pointSize();
-    const QSizeF turned = m_page.rotation % 2 ? points.transposed() : points;
-    return EditPagePainting::containedRect(box, turned.width() / qMax(1e-9, turned.height()));
+    return savedGeometry().contentIn(box);
 }
 
 QImage EditLogicalPdfPage::paintedImage() const
@@ -173,7 +167,7 @@ void EditLogicalPdfPage::paintEvent(QPaintEvent *)
     }
     const QRectF box = pictureRect();
     const PdfEditorCropRect crop = shownCrop();
-    const bool framed = !crop.isFull() || layoutAspectRatio(m_page.size, m_page.rotation).has_value();
+    const bool framed = !crop.isFull() || savedGeometry().onSheet;
     if (framed)
         EditPagePainting::paintPageFrame(painter, box, dpr);
     EditPagePainting::paintTurnedPicture(painter, image, m_page.rotation, crop, contentRect());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/pdf_editor/pdf_editor_document.h"
+#include "models/pdf_editor/pdf_editor_saved_page.h"
 #include "pages/edit_page/edit_page_picture.h"
 
 #include <QTimer>
@@ -11,11 +12,11 @@
 class PdfEditorController;
 class PdfEditorRenderScheduler;
 
-// The view of one logical page: the source page turned by its quarter turns,
-// tinted by its colour filter, fitted into the view (inside a frame of the
-// output size's proportions when a size is chosen), and cut to its crop when
-// asked to show it. The overlays of the crop, text and sign tools sit on top
-// of it and use pictureRect() as the page's box.
+// The view of one logical page as it will be saved: the source page turned by
+// its quarter turns, cut to its crop (when asked to show it), tinted by its
+// colour filter, and placed on its output sheet when a size is chosen, all by
+// the export's own geometry (pdfEditorSavedPageGeometry), fitted into the view. The overlays of the crop, text and sign
+// tools sit on top of it and use pictureRect() as the page's box.
 //
 // The page is drawn for the size it is shown at times the screen's pixel
 // ratio, again when that size settles after a zoom; until then the previous
@@ -62,6 +63,7 @@ private:
     void refilter();
     void updateSpinner();
     PdfEditorCropRect shownCrop() const;
+    PdfEditorSavedPageGeometry savedGeometry() const;
 
     EditPagePicture m_picture;
     PdfEditorDocumentPage m_page;

@@ -4,6 +4,7 @@
 #include "controllers/pdf_editor_actions.h"
 #include "controllers/pdf_editor_view_state.h"
 #include "pages/edit_page/edit_busy_overlay.h"
+#include "pages/edit_page/edit_page_controls.h"
 #include "pages/edit_page/edit_signature_dialog.h"
 #include "pages/edit_page/edit_text_dialog.h"
 #include "pages/edit_page/edit_thumbnails_panel.h"
@@ -124,6 +125,7 @@ EditPage::EditPage(std::optional<PdfEditorSession> session, std::optional<PdfEdi
     m_toolbar = new EditToolbar(m_controller, m_actions, this);
     column->addWidget(m_toolbar);
     auto *body = new QHBoxLayout;
+    m_body = body;
     body->setSpacing(0);
     m_thumbnails = new EditThumbnailsPanel(m_controller, m_scheduler, this);
     m_workspace = new EditWorkspace(m_controller, m_view, m_scheduler, this);
@@ -137,6 +139,17 @@ EditPage::EditPage(std::optional<PdfEditorSession> session, std::optional<PdfEdi
     body->addWidget(m_settingsSlot);
     column->addLayout(body, 1);
     row->addLayout(column, 1);
+
+    auto *drawerButton = new EditRoundIconButton(QString(), QStringLiteral("tune"), 20, this);
+    drawerButton->setObjectName(QStringLiteral("editSettingsDrawerButton"));
+    drawerButton->setToolTip(QStringLiteral("Settings"));
+    drawerButton->setColors(Qt::white, Qt::white);
+    drawerButton->setAttribute(Qt::WA_StyledBackground);
+    drawerButton->setStyleSheet(
+        QStringLiteral("#editSettingsDrawerButton { background: #ED1B24; border-radius: 16px; }"));
+    drawerButton->hide();
+    m_drawerButton = drawerButton;
+    connect(drawerButton, &QAbstractButton::clicked, this, [this] { setSettingsDrawerOpen(!m_drawerOpen); });
 
     m_busy = new EditBusyOverlay(this);
     const auto showBusy = [this] { m_busy->setBusy(m_controller->isBusy()); };
@@ -154,7 +167,53 @@ EditPage::EditPage(std::optional<PdfEditorSession> session, std::optional<PdfEdi
 void EditPage::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    applyWidth();
     m_busy->setGeometry(rect());
+}
+
+void EditPage::applyWidth()
+{
+    const bool narrow = width() < narrowWidth;
+    if (narrow != m_narrow) {
+        m_narrow = narrow;
+        m_thumbnails->setCompact(narrow);
+        if (narrow) {
+            // Out of the row: the page takes the width, the panel floats over it.
+            m_body->removeWidget(m_settingsSlot);
+            m_drawerOpen = false;
+        } else {
+            m_body->addWidget(m_settingsSlot);
+            m_settingsSlot->show();
+        }
+        m_drawerButton->setVisible(narrow);
+    }
+    placeDrawer();
+}
+
+void EditPage::setSettingsDrawerOpen(bool open)
+{
+    m_drawerOpen = open;
+    placeDrawer();
+}
+
+void EditPage::placeDrawer()
+{
+    if (!m_narrow)
+        return;
+    // Under the toolbar, whose height follows the open tool.
+    const int top = m_workspace->mapTo(this, QPoint()).y();
+    const int drawerWidth = EditSettingsPanel::panelWidth;
+    m_settingsSlot->setVisible(m_drawerOpen);
+    if (m_drawerOpen) {
+        m_settingsSlot->setGeometry(width() - drawerWidth, top, drawerWidth, height() - top);
+        m_settingsSlot->raise();
+    }
+    const QSize button = m_drawerButton->sizeHint();
+    const int right = m_drawerOpen ? width() - drawerWidth : width();
+    // Clear of the page column's scroll bar.
+    m_drawerButton->setGeometry(right - button.width() - 24, top + 12, button.width(), button.height());
+    m_drawerButton->raise();
+    m_busy->raise();
 }
 
 EditPage::~EditPage()
@@ -194,6 +253,8 @@ void EditPage::followFocus(QWidget *focus)
 bool EditPage::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    if (watched == m_workspace && (type == QEvent::Move || type == QEvent::Resize))
+        placeDrawer();
     if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
         auto *key = static_cast<QKeyEvent *>(event);
         // The event of a modifier key itself may or may not count that key

@@ -7,6 +7,8 @@
 #include <optional>
 
 class EditBusyOverlay;
+class QAbstractButton;
+class QHBoxLayout;
 class EditThumbnailsPanel;
 class EditToolbar;
 class EditWorkspace;
@@ -49,6 +51,15 @@ public:
     QWidget *settingsPanelSlot() const { return m_settingsSlot; }
     EditBusyOverlay *busyOverlay() const { return m_busy; }
 
+    // Below this width the side panels give way to the page: narrower
+    // thumbnails, and the settings panel as a drawer over the workspace's
+    // right edge, opened and closed by settingsDrawerButton().
+    static constexpr int narrowWidth = 1100;
+    bool isNarrow() const { return m_narrow; }
+    QAbstractButton *settingsDrawerButton() const { return m_drawerButton; }
+    bool isSettingsDrawerOpen() const { return m_narrow && m_drawerOpen; }
+    void setSettingsDrawerOpen(bool open);
+
     // The system dialogs the editor asks through (save, print, edit text,
     // "Save changes to NAME?"…).
     static PdfEditorDialogs appDialogs(QWidget *page);
@@ -59,6 +70,8 @@ protected:
 
 private:
     void followFocus(QWidget *focus);
+    void applyWidth();
+    void placeDrawer();
 
     PdfEditorController *m_controller = nullptr;
     PdfEditorActions *m_actions = nullptr;
@@ -69,4 +82,8 @@ private:
     EditWorkspace *m_workspace = nullptr;
     QWidget *m_settingsSlot = nullptr;
     EditBusyOverlay *m_busy = nullptr;
+    QHBoxLayout *m_body = nullptr;
+    QAbstractButton *m_drawerButton = nullptr;
+    bool m_narrow = false;
+    bool m_drawerOpen = false;
 };

@@ -1,28 +1,28 @@
 #pragma once
 
-#include "models/pdf_editor/pdf_editor_document.h"
-#include "pages/edit_page/edit_page_picture.h"
-
 #include <QAbstractButton>
+#include <QListView>
 #include <QPointer>
-#include <QScrollArea>
+#include <QStyledItemDelegate>
 #include <QTimer>
 
-#include <optional>
-
 class EditRoundIconButton;
+class EditPagePicture;
+class EditThumbnailPictures;
 class PdfEditorController;
+class PdfEditorPageListModel;
 class PdfEditorRenderScheduler;
 class QPropertyAnimation;
 class QVariantAnimation;
 
-// The small white bar over the selected thumbnail: rotate, duplicate, delete.
+// The small white bar over the current thumbnail: rotate, duplicate, delete.
+// It only reports taps; the panel applies them to every selected page.
 class EditPageMiniToolbar : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit EditPageMiniToolbar(PdfEditorController *editor, QWidget *parent = nullptr);
+    explicit EditPageMiniToolbar(QWidget *parent = nullptr);
     EditRoundIconButton *rotateButton() const { return m_rotate; }
     EditRoundIconButton *duplicateButton() const { return m_duplicate; }
     EditRoundIconButton *deleteButton() const { return m_delete; }
@@ -34,63 +34,6 @@ private:
     EditRoundIconButton *m_rotate;
     EditRoundIconButton *m_duplicate;
     EditRoundIconButton *m_delete;
-};
-
-// One page of the thumbnails column: the page picture turned by its rotation
-// in a rounded frame (red and glowing when selected), the page-number badge
-// over its bottom-left corner, and the mini toolbar above it when selected.
-class EditThumbnailItem : public QWidget
-{
-    Q_OBJECT
-
-public:
-    static constexpr int thumbnailWidth = 110;
-    static constexpr int thumbnailHeight = 140;
-    static constexpr int toolbarHeight = 34;
-
-    EditThumbnailItem(PdfEditorController *editor, PdfEditorRenderScheduler *scheduler, QWidget *parent = nullptr);
-
-    void setPage(int index, const PdfEditorDocumentPage &page, bool selected);
-    int index() const { return m_index; }
-    bool isSelected() const { return m_selected; }
-    // The badge's text and circle: "07" for page 7, "123" in a larger circle.
-    static QString badgeLabel(int pageNumber);
-    static int badgeDiameter(const QString &label);
-    QString badgeText() const { return badgeLabel(m_index + 1); }
-    // Where the thumbnail frame sits in the item.
-    QRect frameRect() const;
-    const EditPagePicture &picture() const { return m_picture; }
-    EditPageMiniToolbar *miniToolbar() const { return m_toolbar; }
-    // Draws the picture when in sight; forgets a waiting drawing when not.
-    void setInSight(bool inSight);
-    int preferredHeight() const;
-
-signals:
-    void pressed(EditThumbnailItem *item, QPointF globalPos);
-    void moved(EditThumbnailItem *item, QPointF globalPos);
-    void released(EditThumbnailItem *item, QPointF globalPos);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-
-private:
-    void placeToolbar();
-
-    PdfEditorController *m_editor;
-    EditPagePicture m_picture;
-    EditPageMiniToolbar *m_toolbar = nullptr;
-    QVariantAnimation *m_highlight = nullptr;
-    QTimer m_spin;
-    int m_spinAngle = 0;
-    int m_index = -1;
-    int m_rotation = 0;
-    bool m_selected = false;
-    bool m_inSight = false;
-    bool m_pressed = false;
 };
 
 // The round add-page button under the thumbnails; a spinner while pages are
@@ -114,58 +57,101 @@ private:
     int m_spinAngle = 0;
 };
 
-// The thumbnails column left of the workspace: one item per page, a tap
-// selects, a drag reorders (auto-scrolling near the edges), the round
-// add-page button under the list. Pictures are drawn only for the items in
-// sight. When the selection changes the selected item is scrolled to the
-// middle of the column.
-class EditThumbnailsPanel : public QScrollArea
+// The measures of one thumbnail row: the frame and the space around it.
+struct EditThumbnailMetrics {
+    int frameWidth = 110;
+    int frameHeight = 140;
+    int spacing = 26;  // above each frame: the mini toolbar stands in it, its foot on the frame
+    int spinAngle = 0; // of the spinners of pages still being drawn
+    // The row that just became current and the one it took over from, with
+    // how far the frames have turned (0 … 1).
+    int highlightRow = -1;
+    int fadingRow = -1;
+    double highlight = 1.0;
+    QSize rowSize(int width) const { return QSize(width, frameHeight + spacing); }
+};
+
+// Paints one page of the list: the page as it will be saved (turned, cropped,
+// filtered, on its sheet when a size is chosen) in a rounded frame, red and
+// glowing when selected (over 150 ms when it becomes the current page), with
+// the page-number badge over its bottom-left corner.
+class EditThumbnailDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    EditThumbnailDelegate(const PdfEditorPageListModel *model, EditThumbnailPictures *pictures,
+                          const EditThumbnailMetrics *metrics, QObject *parent = nullptr);
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    // Where the frame sits in a row's rectangle.
+    QRect frameRect(const QRect &row) const;
+    // The resolution thumbnails are drawn at, for a screen of `dpr`.
+    static double pixelsPerPoint(double dpr);
+    static int badgeDiameter(const QString &label);
+
+private:
+    const PdfEditorPageListModel *m_model;
+    EditThumbnailPictures *m_pictures;
+    const EditThumbnailMetrics *m_metrics;
+};
+
+class EditThumbnailListView;
+
+// The thumbnails column left of the workspace: a list view over the page
+// model, and the round add-page button under it. A tap selects a page,
+// Ctrl-click and Shift-click add pages to the selection, Ctrl+A selects all;
+// the mini toolbar turns, duplicates or deletes every selected page at once,
+// and a drag moves them together (auto-scrolling near the edges), each as one
+// undo step. The workspace follows the current page, which is scrolled to the
+// middle of the column when it changes.
+class EditThumbnailsPanel : public QWidget
 {
     Q_OBJECT
 
 public:
     static constexpr int panelWidth = 140;
+    static constexpr int compactPanelWidth = 100;
 
     EditThumbnailsPanel(PdfEditorController *editor, PdfEditorRenderScheduler *scheduler, QWidget *parent = nullptr);
+    ~EditThumbnailsPanel() override;
 
-    int itemCount() const { return int(m_items.size()); }
-    EditThumbnailItem *item(int index) const { return m_items.value(index); }
+    QListView *listView() const;
+    PdfEditorPageListModel *model() const { return m_model; }
     EditRoundAddButton *addButton() const { return m_addButton; }
-    // The insertion index a drag dropped at `contentY` would give
-    // (counted before the dragged page is taken out).
-    int dropIndexAt(double contentY) const;
-    bool isDragging() const { return m_dragging; }
+    EditPageMiniToolbar *miniToolbar() const { return m_toolbar; }
+    const EditThumbnailMetrics &metrics() const { return m_metrics; }
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-    void scrollContentsBy(int dx, int dy) override;
+    // Narrower thumbnails for a small window.
+    void setCompact(bool compact);
+    bool isCompact() const { return m_compact; }
+
+    int rowCount() const;
+    // Where row `row`'s frame is, in the list's viewport; empty when it is not laid out.
+    QRect frameRect(int row) const;
+    // The picture the row shows (a null one while the row was never in sight).
+    const EditPagePicture *picture(int row) const;
+    QList<int> selectedRows() const;
+    bool isDragging() const;
+    // The insertion index a drag dropped at viewport `y` gives (counted before
+    // the dragged pages are taken out).
+    int dropIndexAt(int y) const;
 
 private:
-    void syncItems(int first, int count);
-    void layoutItems();
-    void updateSight();
-    void onSelectionChanged();
-    void scrollSelectionIntoView();
-    void onItemPressed(EditThumbnailItem *item, QPointF globalPos);
-    void onItemMoved(EditThumbnailItem *item, QPointF globalPos);
-    void onItemReleased(EditThumbnailItem *item, QPointF globalPos);
-    void autoScroll();
+    void syncCurrent(int index);
+    void selectRows(const QList<int> &rows);
+    void placeToolbar();
 
     PdfEditorController *m_editor;
-    QPointer<PdfEditorRenderScheduler> m_scheduler;
-    QWidget *m_content = nullptr;
-    QList<EditThumbnailItem *> m_items;
+    PdfEditorPageListModel *m_model = nullptr;
+    EditThumbnailPictures *m_pictures = nullptr;
+    EditThumbnailListView *m_view = nullptr;
     EditRoundAddButton *m_addButton = nullptr;
+    EditPageMiniToolbar *m_toolbar = nullptr;
     QPropertyAnimation *m_scrollAnimation = nullptr;
-    int m_shownSelection = -1;
-    bool m_fillPending = false;
-
-    // A press on an item, and the drag it may become.
-    QPointer<EditThumbnailItem> m_pressedItem;
-    QPointF m_pressGlobal;
-    QPointF m_grabOffset;
-    bool m_dragging = false;
-    double m_dragContentY = 0.0;
-    QWidget *m_dropIndicator = nullptr;
-    QTimer m_autoScroll;
+    QVariantAnimation *m_highlight = nullptr;
+    EditThumbnailMetrics m_metrics;
+    bool m_compact = false;
+    bool m_selectingFromList = false;
 };

@@ -89,7 +89,7 @@ void writePdfEditorExportPage(PdfWriter &writer, const PdfEditorExportPage &page
     const QSizeF box = page.contentSize;
     if (!(box.width() > 0) || !(box.height() > 0))
         throw std::runtime_error("Invalid page size.");
-    const std::optional<PdfEditorPageFormat> sheet = layoutPageFormat(page.size, page.rotation);
+    const std::optional<PdfEditorPageFormat> sheet = layoutPageFormat(page.size, box);
     writer.addPage(sheet ? QSizeF(sheet->width, sheet->height) : box);
     writer.save();
     if (sheet) {
