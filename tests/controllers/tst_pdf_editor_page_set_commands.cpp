@@ -83,7 +83,7 @@ private slots:
 
         command(*m_editor);
         QCOMPARE(pagesOf(m_editor->document()), after);
-        QCOMPARE(m_editor->history().undoCount(), 1);
+        QCOMPARE(m_editor->undoStack()->index(), 1);
         QCOMPARE(selected.size(), 1);
         QCOMPARE(selected.at(0).at(0).value<QList<int>>(), selection);
         QCOMPARE(m_editor->selectedIndex(), current);
@@ -92,11 +92,9 @@ private slots:
         QCOMPARE(model.rowCount(), after.size());
 
         m_editor->undo();
-        QTRY_VERIFY(!m_editor->isRestoring());
         QCOMPARE(pagesOf(m_editor->document()), before);
         QCOMPARE(pagesOf(model.document()), before);
         m_editor->redo();
-        QTRY_VERIFY(!m_editor->isRestoring());
         QCOMPARE(pagesOf(m_editor->document()), after);
     }
 
@@ -111,7 +109,7 @@ private slots:
         m_editor->movePages({1}, 2);
         m_editor->rotatePages({});
         m_editor->duplicatePages({7});
-        QCOMPARE(m_editor->history().undoCount(), 0);
+        QCOMPARE(m_editor->undoStack()->index(), 0);
         QCOMPARE(messages.size(), 1);
     }
 

@@ -345,7 +345,7 @@ private slots:
         QTest::mouseRelease(list, Qt::LeftButton, Qt::NoModifier, target);
         QCOMPARE(editor().document().page(2).ref.pageIndex, 0);
         QCOMPARE(editor().document().page(0).ref.pageIndex, 1);
-        QCOMPARE(editor().history().undoCount(), 1);
+        QCOMPARE(editor().undoStack()->index(), 1);
         // The moved page stays selected where it went.
         QCOMPARE(panel.selectedRows(), QList<int>{2});
 

@@ -86,9 +86,12 @@ class TestEditThumbnails : public QObject
     {
         PdfEditorControllerConfig config;
         config.rasterizer = std::move(rasterizer);
-        config.dialogs.savePdf = [this](QByteArray bytes, QString) -> QCoro::Task<std::optional<QString>> {
+        config.dialogs.chooseSavePath = [](QString proposed) -> QCoro::Task<std::optional<QString>> {
+            co_return std::optional<QString>(proposed);
+        };
+        config.dialogs.writePdf = [this](QString, QByteArray bytes) -> QCoro::Task<> {
             m_saved = bytes;
-            co_return std::nullopt;
+            co_return;
         };
         m_page = std::make_unique<EditPage>(PdfEditorSession{QStringLiteral("a.pdf"), pdf}, config);
         m_page->resize(size);
@@ -139,7 +142,7 @@ private slots:
         // Turn: every selected page, one undo step.
         clickButton(panel().miniToolbar()->rotateButton());
         QCOMPARE(rotations(), (QList<int>{0, 1, 0, 1, 0, 1}));
-        QCOMPARE(editor().history().undoCount(), 1);
+        QCOMPARE(editor().undoStack()->index(), 1);
         QCOMPARE(panel().selectedRows(), (QList<int>{1, 3, 5}));
         editor().undo();
         QTRY_COMPARE(rotations(), (QList<int>{0, 0, 0, 0, 0, 0}));
@@ -151,12 +154,12 @@ private slots:
         clickButton(panel().miniToolbar()->duplicateButton());
         QCOMPARE(sources(), (QList<int>{0, 0, 1, 2, 3, 4, 4, 5}));
         QCOMPARE(panel().selectedRows(), (QList<int>{1, 6}));
-        QCOMPARE(editor().history().undoCount(), 1);
+        QCOMPARE(editor().undoStack()->index(), 1);
 
         // Delete: the selection goes, one step; undo brings both back.
         clickButton(panel().miniToolbar()->deleteButton());
         QCOMPARE(sources(), (QList<int>{0, 1, 2, 3, 4, 5}));
-        QCOMPARE(editor().history().undoCount(), 2);
+        QCOMPARE(editor().undoStack()->index(), 2);
         editor().undo();
         QTRY_COMPARE(editor().pageCount(), 8);
     }
@@ -169,12 +172,12 @@ private slots:
         QCOMPARE(panel().selectedRows(), (QList<int>{0, 1, 2, 3, 4}));
         clickButton(panel().miniToolbar()->deleteButton());
         QCOMPARE(editor().pageCount(), 5);
-        QCOMPARE(editor().history().undoCount(), 0);
+        QCOMPARE(editor().undoStack()->index(), 0);
         // All but the first go at once.
         click(0, Qt::ControlModifier);
         clickButton(panel().miniToolbar()->deleteButton());
         QCOMPARE(sources(), QList<int>{0});
-        QCOMPARE(editor().history().undoCount(), 1);
+        QCOMPARE(editor().undoStack()->index(), 1);
     }
 
     void aDragMovesTheSelectionTogether()
@@ -194,7 +197,7 @@ private slots:
         QTest::mouseRelease(list(), Qt::LeftButton, Qt::NoModifier, target);
         QCOMPARE(sources(), (QList<int>{1, 3, 4, 0, 2, 5}));
         QCOMPARE(panel().selectedRows(), (QList<int>{3, 4}));
-        QCOMPARE(editor().history().undoCount(), 1);
+        QCOMPARE(editor().undoStack()->index(), 1);
 
         // A tap on a page of the selection, without a drag, selects it alone.
         click(4);

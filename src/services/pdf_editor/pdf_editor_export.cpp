@@ -245,7 +245,7 @@ QCoro::Task<PdfEditorExportResult> PdfEditorExport::assemble(PdfEditorDocument d
             if (!crop.isFull())
                 page.crop = QRectF(crop.left(), crop.top(), crop.width(), crop.height());
             const QSizeF content(turned.width() * page.crop.width(), turned.height() * page.crop.height());
-            if (const std::optional<PdfEditorPageFormat> sheet = layoutPageFormat(source.size, turns)) {
+            if (const std::optional<PdfEditorPageFormat> sheet = layoutPageFormat(source.size, content)) {
                 page.sheet = QSizeF(sheet->width, sheet->height);
                 page.contentOnSheet = fitCentred(content, page.sheet);
             }
