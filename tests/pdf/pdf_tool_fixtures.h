@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -149,12 +150,14 @@ namespace check {
 
 struct Run {
     int exitCode = -1;
-    QString out;
+    QString out; // standard output
+    QString err;
     QByteArray outFile; // what the program wrote to "%out", if anything
+    QImage image;       // what it wrote to "%dir/page.png", if anything
 };
 
 // Runs `program` with `args`, where "%in" stands for a file holding `pdf`
-// and "%out" for a file the program may write.
+// "%out" for a file the program may write, "%dir" for its folder.
 inline Run run(const QString &program, QStringList args, const QByteArray &pdf)
 {
     QTemporaryDir dir;
@@ -165,17 +168,21 @@ inline Run run(const QString &program, QStringList args, const QByteArray &pdf)
         file.close();
     }
     for (QString &arg : args) {
-        arg.replace(QLatin1String("%in"), in).replace(QLatin1String("%out"), dir.filePath(QStringLiteral("out.pdf")));
+        arg.replace(QLatin1String("%in"), in)
+            .replace(QLatin1String("%dir"), dir.path())
+            .replace(QLatin1String("%out"), dir.filePath(QStringLiteral("out.pdf")));
     }
     QProcess process;
     process.start(program, args);
     process.waitForFinished(120000);
     Run result;
     result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
     QFile produced(dir.filePath(QStringLiteral("out.pdf")));
     if (produced.open(QIODevice::ReadOnly))
         result.outFile = produced.readAll();
+    result.image = QImage(dir.filePath(QStringLiteral("page.png")));
     return result;
 }
 
@@ -188,7 +195,7 @@ inline bool qpdfCheck(const QByteArray &pdf, const QString &password = {}, QStri
     args << QStringLiteral("%in");
     const Run r = run(QStringLiteral("qpdf"), args, pdf);
     if (report)
-        *report = r.out;
+        *report = r.out + r.err;
     return r.exitCode == 0;
 }
 
@@ -244,7 +251,7 @@ inline QString encryption(const QByteArray &pdf, const QString &password = {})
         if (line.startsWith(QLatin1String("Encrypted:")))
             return line.mid(10).simplified();
     }
-    return QStringLiteral("cannot open: ") + r.out.simplified();
+    return QStringLiteral("cannot open: ") + r.err.simplified();
 }
 
 // "user" or "owner": which of a locked file's passwords `password` is, as qpdf tells.
