@@ -133,6 +133,36 @@ inline QByteArray textPdf(const QStringList &pageTexts, const QList<Bookmark> &b
     return pdf;
 }
 
+// One page with one filled-in text field named `field`.
+inline QByteArray formPdf(const QString &field, const QString &value)
+{
+    const QByteArray appearance = "/Tx BMC BT /Helv 12 Tf 2 6 Td (" + value.toLatin1() + ") Tj ET EMC";
+    const QList<QByteArray> objects{
+        "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R] /DA (/Helv 12 Tf 0 g) /DR << /Font << /Helv 6 0 R "
+        ">> >> >> >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 200] /Annots [4 0 R] /Resources << >> >>",
+        "<< /Type /Annot /Subtype /Widget /FT /Tx /T (" + field.toLatin1() + ") /V (" + value.toLatin1()
+            + ") /Rect [20 100 200 124] /P 3 0 R /AP << /N 5 0 R >> >>",
+        "<< /Type /XObject /Subtype /Form /BBox [0 0 180 24] /Resources << /Font << /Helv 6 0 R >> >> /Length "
+            + QByteArray::number(appearance.size()) + " >>\nstream\n" + appearance + "\nendstream",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+    };
+    QByteArray pdf = "%PDF-1.7\n";
+    QList<qsizetype> offsets;
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        offsets.append(pdf.size());
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (qsizetype offset : offsets)
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
+           + QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
 // Page texts "<prefix>1" … "<prefix><count>" (pdftotext sees no spaces in a
 // standard font without widths).
 inline QStringList numberedPages(const QString &prefix, int count)
@@ -237,6 +267,28 @@ inline QString outline(const QByteArray &pdf)
         return parts.join(QLatin1Char(','));
     };
     return flatten(items);
+}
+
+// The form fields as qpdf reads them: "fullname=value@page", in order.
+inline QStringList formFields(const QByteArray &pdf)
+{
+    const Run r = run(QStringLiteral("qpdf"),
+                      {QStringLiteral("--json=2"), QStringLiteral("--json-key=acroform"), QStringLiteral("%in")}, pdf);
+    const QJsonArray fields = QJsonDocument::fromJson(r.out.toUtf8())
+                                  .object()
+                                  .value(QStringLiteral("acroform"))
+                                  .toObject()
+                                  .value(QStringLiteral("fields"))
+                                  .toArray();
+    QStringList out;
+    for (const QJsonValue &value : fields) {
+        const QJsonObject f = value.toObject();
+        out << QStringLiteral("%1=%2@%3")
+                   .arg(f.value(QStringLiteral("fullname")).toString(),
+                        f.value(QStringLiteral("value")).toString().remove(QStringLiteral("u:")))
+                   .arg(f.value(QStringLiteral("pageposfrom1")).toInt());
+    }
+    return out;
 }
 
 // pdfinfo's "Encrypted:" line, opened with `password` (empty: none).

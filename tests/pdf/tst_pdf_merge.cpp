@@ -70,6 +70,20 @@ private slots:
         QCOMPARE(linkTargets(merged, 3), QList<int>{2});
     }
 
+    void formsKeepTheirFieldsApart()
+    {
+        // Two copies of one form: merged, each keeps its own value.
+        const QByteArray merged = mergePdfs(
+            {{"alice.pdf", fixture::formPdf("name", "Alice"), {}}, {"bob.pdf", fixture::formPdf("name", "Bob"), {}}});
+        const QStringList fields = check::formFields(merged);
+        QCOMPARE(fields.size(), 2);
+        QCOMPARE(fields[0], QStringLiteral("name=Alice@1"));
+        QVERIFY2(fields[1].endsWith(QLatin1String("=Bob@2")) && !fields[1].startsWith(QLatin1String("name=")),
+                 qPrintable(fields[1]));
+        QString problems;
+        QVERIFY2(check::qpdfCheck(merged, {}, &problems), qPrintable(problems));
+    }
+
     void refusesWhatItCannotRead_data()
     {
         QTest::addColumn<QList<PdfToolInput>>("inputs");

@@ -11,6 +11,8 @@
 
 #include <map>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 class QPDFAcroFormDocumentHelper;
@@ -72,6 +74,7 @@ public:
 private:
     struct Source;
     Source &sourceFor(const PdfStructureDocumentPtr &doc);
+    void addFields(const PdfStructureDocumentPtr &doc, const std::set<QPDFObjGen> &fields);
     QPDFObjectHandle mapDestination(Source &source, QPDFObjectHandle dest) const;
     QPDFObjectHandle resolvedDestination(Source &source, QPDFObjectHandle annotationOrItem) const;
     std::vector<OutlineItem> mapItems(Source &source, std::vector<QPDFOutlineObjectHelper> items);
@@ -79,6 +82,7 @@ private:
     PdfStructureDocumentPtr m_out;
     std::unique_ptr<QPDFAcroFormDocumentHelper> m_outForms;
     std::vector<std::unique_ptr<Source>> m_sources;
+    std::set<std::string> m_fieldNames; // top-level form fields in the output
 };
 
 template <typename Work> auto guarded(Work &&work) -> decltype(work())

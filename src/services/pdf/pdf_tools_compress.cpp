@@ -82,8 +82,12 @@ PdfCompressResult compressPdf(const PdfToolInput &input, PdfCompressLevel level,
         QPDFPageDocumentHelper(qpdf).removeUnreferencedResources();
         shareDuplicateImages(qpdf);
         if (level != PdfCompressLevel::lossless) {
+            // Balanced matches the size of the e-book settings common PDF
+            // writers offer (their JPEG quality is in the sixties) while its
+            // pages stay closer to the source (bench_pdf_tools_compress):
+            // quality 80 made scans a quarter and photos a third larger.
             const ImageTarget target =
-                level == PdfCompressLevel::balanced ? ImageTarget{150, 80} : ImageTarget{100, 60};
+                level == PdfCompressLevel::balanced ? ImageTarget{150, 68} : ImageTarget{100, 60};
             // Pictures take the bulk of the time: they get 5..95 of the scale.
             recompressImages(qpdf, target, [&](int done, int total) {
                 return !progress || progress(5 + (total ? 90 * done / total : 90), 100);
