@@ -29,6 +29,10 @@ struct Picture {
     {
         return with([&](Picture &p) { p.alpha = mask; });
     }
+    Picture atQuality(int q) const
+    {
+        return with([&](Picture &p) { p.quality = q; });
+    }
     Picture inForm(double scale) const
     {
         return with([&](Picture &p) { p.formScale = scale; });
@@ -40,6 +44,7 @@ struct Picture {
 
     QImage image;           // RGB32 or Grayscale8
     bool jpeg = true;       // DCTDecode, else FlateDecode samples
+    int quality = 92;       // of the JPEG
     bool cmyk = false;      // Flate samples in DeviceCMYK
     QImage alpha;           // a Grayscale8 soft mask, or none
     QRectF shown;           // where on the 612 × 792 pt page
@@ -148,7 +153,7 @@ inline QByteArray picturePdf(const QList<QList<Picture>> &pages)
             if (!p.undecodable.isEmpty())
                 image = add(stream(dict + " /Filter /JPXDecode", p.undecodable));
             else if (p.jpeg)
-                image = add(stream(dict + " /Filter /DCTDecode", jpegBytes(p.image)));
+                image = add(stream(dict + " /Filter /DCTDecode", jpegBytes(p.image, p.quality)));
             else
                 image = add(stream(dict + " /Filter /FlateDecode", flate(samples(p.image, p.cmyk))));
             const QByteArray name = "/Im" + QByteArray::number(i);

@@ -319,14 +319,16 @@ inline QString passwordRole(const QByteArray &pdf, const QString &password)
     return QStringLiteral("neither");
 }
 
-// Encrypts with qpdf's own command line: a locked input not made by the code under test.
-inline QByteArray lockedWithQpdf(const QByteArray &pdf, const QString &password)
+// Encrypts with qpdf's own command line: a locked input not made by the code
+// under test. An empty `password` with an owner's makes a file that opens
+// freely but forbids printing.
+inline QByteArray lockedWithQpdf(const QByteArray &pdf, const QString &password, const QString &owner = {})
 {
-    return run(QStringLiteral("qpdf"),
-               {QStringLiteral("--encrypt"), password, password, QStringLiteral("256"), QStringLiteral("--"),
-                QStringLiteral("%in"), QStringLiteral("%out")},
-               pdf)
-        .outFile;
+    QStringList args{QStringLiteral("--encrypt"), password, owner.isEmpty() ? password : owner, QStringLiteral("256")};
+    if (!owner.isEmpty())
+        args << QStringLiteral("--print=none");
+    args << QStringLiteral("--") << QStringLiteral("%in") << QStringLiteral("%out");
+    return run(QStringLiteral("qpdf"), args, pdf).outFile;
 }
 
 } // namespace check

@@ -130,6 +130,9 @@ private slots:
             << int(PdfCompressLevel::balanced) << "image 600x600 image";
         QTest::newRow("lossless leaves pictures alone")
             << QList<Picture>{Picture(sharp, fiveInches)} << int(PdfCompressLevel::lossless) << "image 1500x1500 jpeg";
+        QTest::newRow("a JPEG that would grow is kept")
+            << QList<Picture>{Picture(sharp, QRectF(6, 96, 600, 600)).atQuality(20)} << int(PdfCompressLevel::balanced)
+            << "image 1500x1500 jpeg";
         QTest::newRow("CMYK left alone") << QList<Picture>{Picture(sharp, fiveInches).inCmyk()}
                                          << int(PdfCompressLevel::strong) << "image 1500x1500 image";
         QTest::newRow("the soft mask follows, losslessly")

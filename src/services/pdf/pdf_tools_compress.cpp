@@ -60,7 +60,13 @@ void shareDuplicateImages(QPDF &qpdf)
             if (!xobject.isStream() || !xobject.getDict().getKey("/Subtype").isNameAndEquals("/Image")) {
                 continue;
             }
-            const auto [it, added] = first.try_emplace(imageKey(xobject, keys), xobject);
+            QByteArray key;
+            try {
+                key = imageKey(xobject, keys);
+            } catch (const std::exception &) {
+                continue; // unreadable data: not compared
+            }
+            const auto [it, added] = first.try_emplace(key, xobject);
             if (!added && it->second.getObjGen() != xobject.getObjGen()) {
                 xobjects.replaceKey(name, it->second);
             }
@@ -79,7 +85,12 @@ PdfCompressResult compressPdf(const PdfToolInput &input, PdfCompressLevel level,
         QPDF &qpdf = doc->qpdf();
         qpdf.pushInheritedAttributesToPage();
         reportProgress(progress, 0, 100);
-        QPDFPageDocumentHelper(qpdf).removeUnreferencedResources();
+        // Both passes only save space: a drawing or picture they cannot read
+        // leaves the file as it was rather than failing the whole job.
+        try {
+            QPDFPageDocumentHelper(qpdf).removeUnreferencedResources();
+        } catch (const std::exception &) {
+        }
         shareDuplicateImages(qpdf);
         if (level != PdfCompressLevel::lossless) {
             // Balanced matches the size of the e-book settings common PDF
