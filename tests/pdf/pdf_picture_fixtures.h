@@ -3,6 +3,8 @@
 // PDFs with pictures for the compression tests: each picture stored as the
 // test asks (JPEG, Flate, with a soft mask, inside a form, undecodable).
 
+#include "pdf_tool_fixtures.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
@@ -183,19 +185,7 @@ inline QByteArray picturePdf(const QList<QList<Picture>> &pages)
         kids += ref(page) + " ";
     }
     objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages.size()) + " >>";
-    QByteArray pdf = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
-    QList<qsizetype> offsets;
-    for (qsizetype i = 0; i < objects.size(); ++i) {
-        offsets.append(pdf.size());
-        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const qsizetype xref = pdf.size();
-    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (qsizetype offset : offsets)
-        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
-           + QByteArray::number(xref) + "\n%%EOF\n";
-    return pdf;
+    return assemblePdf(objects);
 }
 
 } // namespace fixture

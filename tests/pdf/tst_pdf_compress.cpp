@@ -174,6 +174,37 @@ private slots:
         QVERIFY(result.resultSize < fixture::jpegBytes(logo).size() * 2);
     }
 
+    void picturesNoPageDrawsAreDropped()
+    {
+        // Two pages share one resource list naming a large picture that
+        // neither draws; the small one is drawn on both.
+        const QByteArray noise = fixture::samples(fixture::photo({400, 400}), false);
+        const QByteArray unused = fixture::flate(noise);
+        const QByteArray drawn = fixture::flate(QByteArray(3 * 16 * 16, '\x40'));
+        const QByteArray content = "q 100 0 0 100 50 50 cm /Small Do Q";
+        const auto image = [](int size, const QByteArray &data) {
+            return "<< /Type /XObject /Subtype /Image /Width " + QByteArray::number(size) + " /Height "
+                   + QByteArray::number(size)
+                   + " /BitsPerComponent 8 /ColorSpace /DeviceRGB /Filter /FlateDecode /Length "
+                   + QByteArray::number(data.size()) + " >>\nstream\n" + data + "\nendstream";
+        };
+        const QByteArray source = fixture::assemblePdf({
+            "<< /Type /Catalog /Pages 2 0 R >>",
+            "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>",
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources 5 0 R /Contents 6 0 R >>",
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources 5 0 R /Contents 6 0 R >>",
+            "<< /XObject << /Big 7 0 R /Small 8 0 R >> >>",
+            "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "\nendstream",
+            image(400, unused),
+            image(16, drawn),
+        });
+        const PdfCompressResult result = compressPdf({"p.pdf", source, {}}, PdfCompressLevel::lossless);
+        QVERIFY2(result.resultSize < unused.size() / 4, qPrintable(QString::number(result.resultSize)));
+        QCOMPARE(describe(listImages(result.bytes)), QStringLiteral("image 16x16 image, image 16x16 image"));
+        QString problems;
+        QVERIFY2(check::qpdfCheck(result.bytes, {}, &problems), qPrintable(problems));
+    }
+
     void cancelsBetweenPictures()
     {
         QList<Picture> pictures;

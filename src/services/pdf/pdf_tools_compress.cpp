@@ -10,6 +10,7 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 
 #include <map>
+#include <set>
 
 using namespace pdftools;
 
@@ -74,6 +75,29 @@ void shareDuplicateImages(QPDF &qpdf)
     }
 }
 
+// True when pages share resource dictionaries: then a page's list may name
+// what only other pages use, and pruning the lists is worth following every
+// page's drawing (the slow part). Unshared lists normally name only their own.
+bool resourcesShared(QPDF &qpdf)
+{
+    std::set<QPDFObjGen> seen;
+    for (QPDFObjectHandle page : qpdf.getAllPages()) {
+        QPDFObjectHandle resources = page.getKey("/Resources");
+        std::vector<QPDFObjectHandle> lists{resources};
+        if (resources.isDictionary()) {
+            for (const char *key : {"/XObject", "/Font", "/ExtGState", "/Pattern", "/Shading", "/ColorSpace"}) {
+                lists.push_back(resources.getKey(key));
+            }
+        }
+        for (QPDFObjectHandle &list : lists) {
+            if (list.isIndirect() && !seen.insert(list.getObjGen()).second) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 PdfCompressResult compressPdf(const PdfToolInput &input, PdfCompressLevel level, const PdfToolProgress &progress)
@@ -88,7 +112,9 @@ PdfCompressResult compressPdf(const PdfToolInput &input, PdfCompressLevel level,
         // Both passes only save space: a drawing or picture they cannot read
         // leaves the file as it was rather than failing the whole job.
         try {
-            QPDFPageDocumentHelper(qpdf).removeUnreferencedResources();
+            if (resourcesShared(qpdf)) {
+                QPDFPageDocumentHelper(qpdf).removeUnreferencedResources();
+            }
         } catch (const std::exception &) {
         }
         shareDuplicateImages(qpdf);

@@ -129,6 +129,8 @@ private:
     int &m_formBudget;
 };
 
+QSize pixelSize(QPDFObjectHandle dict);
+
 } // namespace
 
 std::map<QPDFObjGen, double> imageResolutions(QPDF &qpdf)
@@ -137,6 +139,12 @@ std::map<QPDFObjGen, double> imageResolutions(QPDF &qpdf)
     qpdf.pushInheritedAttributesToPage();
     for (QPDFObjectHandle page : qpdf.getAllPages()) {
         QPDFPageObjectHelper helper(page);
+        std::vector<QPDFObjectHandle> images;
+        helper.forEachImage(
+            true, [&](QPDFObjectHandle &image, QPDFObjectHandle &, const std::string &) { images.push_back(image); });
+        if (images.empty()) {
+            continue; // following the drawing is the slow part: only where there are pictures
+        }
         // Forms drawn many times are followed a bounded number of times.
         int formBudget = 200;
         PlacementFinder finder(resolutions, page.getKey("/Resources"), {}, 0, formBudget);
@@ -148,16 +156,14 @@ std::map<QPDFObjGen, double> imageResolutions(QPDF &qpdf)
         QPDFObjectHandle::Rectangle box = helper.getTrimBox().getArrayAsRectangle();
         const double pageWidth = std::abs(box.urx - box.llx) / 72.0;
         const double pageHeight = std::abs(box.ury - box.lly) / 72.0;
-        helper.forEachImage(true, [&](QPDFObjectHandle &image, QPDFObjectHandle &, const std::string &) {
-            QPDFObjectHandle dict = image.getDict();
-            QPDFObjectHandle w = dict.getKey("/Width");
-            QPDFObjectHandle h = dict.getKey("/Height");
-            if (!w.isInteger() || !h.isInteger() || pageWidth <= 0 || pageHeight <= 0) {
-                return;
+        for (QPDFObjectHandle &image : images) {
+            const QSize size = pixelSize(image.getDict());
+            if (size.isEmpty() || pageWidth <= 0 || pageHeight <= 0) {
+                continue;
             }
-            const double ppi = std::min(double(w.getIntValue()) / pageWidth, double(h.getIntValue()) / pageHeight);
+            const double ppi = std::min(size.width() / pageWidth, size.height() / pageHeight);
             resolutions.try_emplace(image.getObjGen(), ppi);
-        });
+        }
     }
     return resolutions;
 }
