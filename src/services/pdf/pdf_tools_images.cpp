@@ -206,7 +206,7 @@ QSize pixelSize(QPDFObjectHandle dict)
     QPDFObjectHandle w = dict.getKey("/Width");
     QPDFObjectHandle h = dict.getKey("/Height");
     if (!w.isInteger() || !h.isInteger() || w.getIntValue() <= 0 || h.getIntValue() <= 0
-        || w.getIntValue() * h.getIntValue() > 200'000'000) {
+        || w.getIntValue() * h.getIntValue() > 64'000'000) {
         return {};
     }
     return QSize(int(w.getIntValue()), int(h.getIntValue()));
@@ -425,24 +425,34 @@ int recompressImages(QPDF &qpdf, const ImageTarget &target, const PdfToolProgres
         }
     }
     // A few pictures at a time: enough to keep the cores busy, few enough
-    // that their decoded samples stay a small part of memory.
+    // that their decoded samples stay a bounded part of memory.
     const size_t batch = size_t(std::clamp(QThread::idealThreadCount(), 1, 6));
+    constexpr qsizetype memoryBudget = 384 * 1024 * 1024;
     int replaced = 0;
     std::set<QPDFObjGen> masksTaken;
-    for (size_t first = 0; first < work.size(); first += batch) {
-        reportProgress(progress, int(first), int(work.size()));
+    size_t next = 0;
+    while (next < work.size()) {
+        reportProgress(progress, int(next), int(work.size()));
         std::vector<ImageJob> jobs;
-        for (size_t i = first; i < std::min(work.size(), first + batch); ++i) {
+        qsizetype memory = 0;
+        while (next < work.size() && jobs.size() < batch && (jobs.empty() || memory < memoryBudget)) {
             ImageJob job;
-            job.image = work[i].first;
-            job.factor = work[i].second;
+            job.image = work[next].first;
+            job.factor = work[next].second;
             job.quality = target.jpegQuality;
-            if (prepare(qpdf, job, masksTaken)) {
-                if (job.mask.isIndirect()) {
-                    masksTaken.insert(job.mask);
-                }
-                jobs.push_back(std::move(job));
+            ++next;
+            if (!prepare(qpdf, job, masksTaken)) {
+                continue;
             }
+            if (job.mask.isIndirect()) {
+                masksTaken.insert(job.mask);
+            }
+            // Samples held now, and what the worker decodes and scales (4 bytes a pixel).
+            const QSize out = scaledSize(job.size, job.factor);
+            memory += job.samples.size() + 2 * job.maskSamples.size() + job.jpegFile.size()
+                      + 8 * qsizetype(out.width()) * out.height()
+                      + (job.jpegFile.isEmpty() ? 4 * qsizetype(job.size.width()) * job.size.height() : 0);
+            jobs.push_back(std::move(job));
         }
         QtConcurrent::blockingMap(jobs, [](ImageJob &job) { job.run(); });
         for (const ImageJob &job : jobs) {
