@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
+#include <QMap>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -42,6 +43,7 @@ struct Bookmark {
     QString title;
     int page = 1; // one-based
     QList<Bookmark> kids;
+    bool named = false; // a GoTo action to a named destination held as << /D [...] >>
 };
 
 struct Link {
@@ -68,7 +70,7 @@ inline QByteArray textPdf(const QStringList &pageTexts, const QList<Bookmark> &b
     for (qsizetype i = 0; i < pageTexts.size(); ++i) {
         pages.append(reserve());
     }
-    QByteArray names;
+    QMap<QByteArray, QByteArray> names; // a name tree's keys must be sorted
     QList<QByteArray> annots(pageTexts.size());
     for (qsizetype i = 0; i < links.size(); ++i) {
         const Link &link = links[i];
@@ -76,7 +78,7 @@ inline QByteArray textPdf(const QStringList &pageTexts, const QList<Bookmark> &b
         const int a = reserve();
         if (link.named) {
             const QByteArray name = "(target" + QByteArray::number(i) + ")";
-            names += name + " " + dest + " ";
+            names.insert(name, dest);
             objects[a - 1] = "<< /Type /Annot /Subtype /Link /Rect [72 500 300 540] /Border [0 0 0] /A << /S /GoTo /D "
                              + name + " >> >>";
         } else {
@@ -108,8 +110,15 @@ inline QByteArray textPdf(const QStringList &pageTexts, const QList<Bookmark> &b
             nums.append(reserve());
         }
         for (qsizetype i = 0; i < items.size(); ++i) {
-            QByteArray item = "<< /Title (" + items[i].title.toLatin1() + ") /Parent " + ref(parent) + " /Dest ["
-                              + ref(pages[items[i].page - 1]) + " /XYZ 0 792 0]";
+            const QByteArray dest = "[" + ref(pages[items[i].page - 1]) + " /XYZ 0 792 0]";
+            QByteArray item = "<< /Title (" + items[i].title.toLatin1() + ") /Parent " + ref(parent);
+            if (items[i].named) {
+                const QByteArray name = "(mark" + QByteArray::number(nums[i]) + ")";
+                names.insert(name, "<< /D " + dest + " >>");
+                item += " /A << /S /GoTo /D " + name + " >>";
+            } else {
+                item += " /Dest " + dest;
+            }
             if (i > 0)
                 item += " /Prev " + ref(nums[i - 1]);
             if (i + 1 < items.size())
@@ -131,7 +140,10 @@ inline QByteArray textPdf(const QStringList &pageTexts, const QList<Bookmark> &b
         catalogExtra += " /Outlines " + ref(root);
     }
     if (!names.isEmpty()) {
-        catalogExtra += " /Names << /Dests << /Names [" + names + "] >> >>";
+        QByteArray pairs;
+        for (auto it = names.cbegin(); it != names.cend(); ++it)
+            pairs += it.key() + " " + it.value() + " ";
+        catalogExtra += " /Names << /Dests << /Names [" + pairs + "] >> >>";
     }
     objects[catalog - 1] = "<< /Type /Catalog /Pages " + ref(pagesObj) + catalogExtra + " >>";
 

@@ -14,13 +14,14 @@ QString rangesText(const QList<PdfPageRange> &ranges)
     return out.join(QLatin1Char(','));
 }
 
-// Five pages "S1"…"S5"; bookmarks Intro@1, Middle@3 with Sub@4, End@5.
+// Five pages "S1"…"S5"; bookmarks Intro@1, Middle@3 with Sub@4, End@5
+// (Middle and End through named destinations).
 QByteArray report()
 {
     return fixture::textPdf(fixture::numberedPages(QStringLiteral("S"), 5),
                             {{QStringLiteral("Intro"), 1, {}},
-                             {QStringLiteral("Middle"), 3, {{QStringLiteral("Sub"), 4, {}}}},
-                             {QStringLiteral("End"), 5, {}}});
+                             {QStringLiteral("Middle"), 3, {{QStringLiteral("Sub"), 4, {}}}, true},
+                             {QStringLiteral("End"), 5, {}, true}});
 }
 
 } // namespace
