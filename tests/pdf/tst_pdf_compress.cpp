@@ -69,16 +69,28 @@ class TestPdfCompress : public QObject
     Q_OBJECT
 
 private slots:
-    void losslessPacksAndKeepsText()
+    void packsAndKeepsText_data()
     {
-        // Uncompressed content and a classic cross-reference table: plenty to gain.
+        QTest::addColumn<int>("level");
+        QTest::newRow("lossless") << int(PdfCompressLevel::lossless);
+        QTest::newRow("balanced") << int(PdfCompressLevel::balanced);
+        QTest::newRow("strong") << int(PdfCompressLevel::strong);
+    }
+
+    void packsAndKeepsText()
+    {
+        QFETCH(int, level);
+        // Uncompressed content and a classic cross-reference table: plenty to
+        // gain without touching a letter.
         const QByteArray source = fixture::textPdf(fixture::numberedPages(QStringLiteral("Text"), 40));
-        const PdfCompressResult result = compressPdf({"t.pdf", source, {}}, PdfCompressLevel::lossless);
+        const PdfCompressResult result = compressPdf({"t.pdf", source, {}}, PdfCompressLevel(level));
         QVERIFY(!result.keptOriginal);
         QCOMPARE(result.originalSize, source.size());
         QCOMPARE(result.resultSize, result.bytes.size());
         QVERIFY2(result.resultSize < source.size() * 3 / 4, qPrintable(QString::number(result.resultSize)));
         QCOMPARE(check::pageTexts(result.bytes), fixture::numberedPages(QStringLiteral("Text"), 40));
+        QCOMPARE(check::run(QStringLiteral("pdffonts"), {QStringLiteral("%in")}, result.bytes).out.count("Helvetica"),
+                 1);
         QString problems;
         QVERIFY2(check::qpdfCheck(result.bytes, {}, &problems), qPrintable(problems));
     }
