@@ -48,7 +48,7 @@ struct Bookmark {
 
 struct Link {
     int fromPage = 1;
-    int toPage = 1;
+    int toPage = 1;     // 0: a web address instead
     bool named = false; // through the catalogue's named destinations
 };
 
@@ -74,8 +74,14 @@ inline QByteArray textPdf(const QStringList &pageTexts, const QList<Bookmark> &b
     QList<QByteArray> annots(pageTexts.size());
     for (qsizetype i = 0; i < links.size(); ++i) {
         const Link &link = links[i];
-        const QByteArray dest = "[" + ref(pages[link.toPage - 1]) + " /Fit]";
         const int a = reserve();
+        if (link.toPage == 0) {
+            objects[a - 1] = "<< /Type /Annot /Subtype /Link /Rect [72 400 300 440] /Border [0 0 0] /A << /S /URI /URI "
+                             "(https://example.org/) >> >>";
+            annots[link.fromPage - 1] += ref(a) + " ";
+            continue;
+        }
+        const QByteArray dest = "[" + ref(pages[link.toPage - 1]) + " /Fit]";
         if (link.named) {
             const QByteArray name = "(target" + QByteArray::number(i) + ")";
             names.insert(name, dest);
