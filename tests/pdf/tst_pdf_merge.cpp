@@ -117,9 +117,10 @@ private slots:
         try {
             mergePdfs(inputs);
             QFAIL("merged");
-        } catch (const PdfStructureError &e) {
+        } catch (const PdfToolInputError &e) {
             QCOMPARE(int(e.kind()), kind);
             QCOMPARE(e.message(), message);
+            QCOMPARE(e.inputIndex(), 1); // each row's second file is the bad one
         } catch (const PdfToolError &e) {
             QCOMPARE(kind, -1);
             QCOMPARE(e.message(), message);

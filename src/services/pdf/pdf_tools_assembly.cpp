@@ -13,7 +13,7 @@
 
 namespace pdftools {
 
-PdfStructureDocumentPtr openInput(const PdfToolInput &input)
+PdfStructureDocumentPtr openInput(const PdfToolInput &input, int index)
 {
     try {
         return PdfStructureDocument::open(input.bytes, input.password);
@@ -23,12 +23,12 @@ PdfStructureDocumentPtr openInput(const PdfToolInput &input)
                                  : QStringLiteral("\"%1\"").arg(QFileInfo(input.fileName).fileName());
         switch (e.kind()) {
         case PdfStructureError::Kind::passwordRequired:
-            throw PdfStructureError(e.kind(), QStringLiteral("A password is needed to open %1.").arg(name));
+            throw PdfToolInputError(e.kind(), QStringLiteral("A password is needed to open %1.").arg(name), index);
         case PdfStructureError::Kind::wrongPassword:
-            throw PdfStructureError(e.kind(), QStringLiteral("The password for %1 is not correct.").arg(name));
+            throw PdfToolInputError(e.kind(), QStringLiteral("The password for %1 is not correct.").arg(name), index);
         default:
-            throw PdfStructureError(e.kind(),
-                                    QStringLiteral("Could not read %1: it is damaged or not a PDF.").arg(name));
+            throw PdfToolInputError(e.kind(),
+                                    QStringLiteral("Could not read %1: it is damaged or not a PDF.").arg(name), index);
         }
     }
 }

@@ -20,9 +20,10 @@ class QPDFOutlineObjectHelper;
 
 namespace pdftools {
 
-// Opens an input; errors name the file, so a page with several files can say
-// which one failed. Keeps the kind, so a locked file still asks for its password.
-PdfStructureDocumentPtr openInput(const PdfToolInput &input);
+// Opens an input; errors (PdfToolInputError) name the file and carry its
+// index, so a page with several files can say which one failed. The kind is
+// kept, so a locked file still asks for its password.
+PdfStructureDocumentPtr openInput(const PdfToolInput &input, int index = 0);
 
 // Runs `work`, turning what qpdf throws on structure it cannot follow into
 // PdfStructureError(damaged); the tools' own errors pass through.

@@ -14,8 +14,8 @@ QByteArray mergePdfs(const QList<PdfToolInput> &inputs, const PdfToolProgress &p
     // reported before the user waits for the others.
     std::vector<PdfStructureDocumentPtr> docs;
     int total = 0;
-    for (const PdfToolInput &input : inputs) {
-        docs.push_back(openInput(input));
+    for (qsizetype i = 0; i < inputs.size(); ++i) {
+        docs.push_back(openInput(inputs[i], int(i)));
         total += docs.back()->pageCount();
     }
     return guarded([&] {
