@@ -37,15 +37,38 @@ void rethrowAsToolError()
 {
     try {
         throw;
-    } catch (const PdfStructureError &) {
+    } catch (const PdfStructureError &e) {
+        if (e.kind() != PdfStructureError::Kind::writeFailed) {
+            throw;
+        }
+        throw PdfStructureError(e.kind(), QStringLiteral("The result could not be written: the PDF is damaged in a way "
+                                                         "that cannot be repaired."));
+    } catch (const PdfToolError &) {
+        throw;
+    } catch (const PdfToolCancelled &) {
+        throw;
+    } catch (const std::exception &) {
+        // qpdf's own words name objects and offsets, which tell a user nothing.
+        throw PdfStructureError(PdfStructureError::Kind::damaged,
+                                QStringLiteral("The PDF is damaged in a way that cannot be repaired."));
+    }
+}
+
+void rethrowForInput(const PdfToolInput &input, int index)
+{
+    try {
+        throw;
+    } catch (const PdfToolInputError &) {
         throw;
     } catch (const PdfToolError &) {
         throw;
     } catch (const PdfToolCancelled &) {
         throw;
-    } catch (const std::exception &e) {
-        throw PdfStructureError(PdfStructureError::Kind::damaged,
-                                QStringLiteral("The PDF is damaged: %1").arg(QString::fromStdString(e.what())));
+    } catch (const std::exception &) {
+        throw PdfToolInputError(PdfStructureError::Kind::damaged,
+                                QStringLiteral("Could not read \"%1\": it is damaged in a way that cannot be repaired.")
+                                    .arg(QFileInfo(input.fileName).fileName()),
+                                index);
     }
 }
 

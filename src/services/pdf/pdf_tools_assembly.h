@@ -29,6 +29,8 @@ PdfStructureDocumentPtr openInput(const PdfToolInput &input, int index = 0);
 // PdfStructureError(damaged); the tools' own errors pass through.
 template <typename Work> auto guarded(Work &&work) -> decltype(work());
 [[noreturn]] void rethrowAsToolError();
+// The same inside work on one input of several: the error names that input.
+[[noreturn]] void rethrowForInput(const PdfToolInput &input, int index);
 
 // Throws PdfToolCancelled when the callback asks to stop.
 void reportProgress(const PdfToolProgress &progress, int done, int total);
