@@ -9,7 +9,7 @@ class CelebrationAnimation;
 class QLabel;
 
 // The panel's face once a conversion has finished: the celebration, then
-// "Convert Successfully!" in bold and "Your file is ready to download." in
+// "Converted Successfully!" in bold and "Your file is ready to download." in
 // grey, centred; smaller when compact.
 class ConversionSuccessContent : public QWidget
 {

@@ -233,8 +233,8 @@ FooterBrandSection::FooterBrandSection(QWidget *parent) : QWidget(parent)
     logo->setFixedSize(170, 40);
     logo->setPixmap(UiStyle::brandPixmap(QSize(170, 40), devicePixelRatioF()));
     layout->addWidget(logo);
-    auto *tagline = new QLabel(QStringLiteral("Scan, edit, and convert documents instantly\nwith the ultimate, "
-                                              "all-in-one mobile PDF toolkit."),
+    auto *tagline = new QLabel(QStringLiteral("Edit and convert documents instantly\nwith the all-in-one "
+                                              "PDF toolkit on your computer."),
                                this);
     tagline->setFont(UiStyle::font(14));
     tagline->setWordWrap(true); // a narrow window's wrapped footer gives it less than its width

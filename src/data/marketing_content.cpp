@@ -25,14 +25,14 @@ const QList<FeatureInfo> &chooseOurPdfFeatures()
     static const QList<FeatureInfo> features{
         {u"Fast & Reliable"_s, u"Convert files securely in seconds with high-quality standards."_s,
          u"assets/icons/choose_our_pdf_icon_1.png"_s},
-        {u"Device Compatibility"_s, u"It is designed for Android & iOS devices (Mobile & Tablet, iPhone, iPad)"_s,
+        {u"Device Compatibility"_s, u"It runs on your computer, and your documents stay on it unless you convert them"_s,
          u"assets/icons/choose_our_pdf_icon_2.png"_s},
         {u"User-Friendly Interface"_s, u"It is clean & smooth, and user-friendly, making PDF management stress-free"_s,
          u"assets/icons/choose_our_pdf_icon_3.png"_s},
         {u"Secure & Private"_s,
          u"Your documents are safe here, we never store your files, we follow GDPR, CCPA policy"_s,
          u"assets/icons/choose_our_pdf_icon_4.png"_s},
-        {u"100% Free to Start"_s, u"Use a high-quality mobile app with no hidden fees for a specific period."_s,
+        {u"100% Free to Start"_s, u"Use a high-quality desktop app with no hidden fees for a specific period."_s,
          u"assets/icons/choose_our_pdf_icon_5.png"_s},
         {u"Modern Technology"_s, u"Our Paperlane is built on the latest technology, resulting in a smooth UI."_s,
          u"assets/icons/choose_our_pdf_icon_6.png"_s},
@@ -51,9 +51,9 @@ const QList<FeatureInfo> &benefitFeatures()
          u"assets/icons/benefits_convert_icon_2.png"_s},
         {u"Secure & Private"_s, u"Your files are processed safely with complete privacy protection."_s,
          u"assets/icons/benefits_convert_icon_3.png"_s},
-        {u"Device Compatibility"_s, u"Use it on desktop, tablet, or mobile (Android, iOS) anytime, anywhere."_s,
+        {u"Works Offline Too"_s, u"Edit, sign, crop and rotate PDFs on your computer, even without a network."_s,
          u"assets/icons/benefits_convert_icon_4.png"_s},
-        {u"No Installation"_s, u"Convert directly from your browser without downloading heavy software."_s,
+        {u"One Small App"_s, u"Convert from one desktop app, without a heavy office suite of your own."_s,
          u"assets/icons/benefits_convert_icon_5.png"_s},
         {u"Fast Sharing"_s, u"PDF files are easier to share, print, and store than multiple image files."_s,
          u"assets/icons/benefits_convert_icon_6.png"_s},
@@ -88,9 +88,8 @@ const QList<FaqEntry> &faqEntries()
     static const QList<FaqEntry> entries{
         {u"Is this Paperlane free to use?"_s,
          u"Yes, absolutely! You can convert your Word, Excel, JPG, and Text files to PDF 100% free of charge. There "
-         "are no hidden fees, and you don't even need to create an account to get started.Yes, basic PDF "
-         "conversion tools are available for free and work directly in your browser, but we also offer a premium "
-         "plan with advanced features."_s},
+         "are no hidden fees, and you don't even need to create an account to get started. The basic PDF "
+         "tools are free and work on your computer, and we also offer a premium plan with advanced features."_s},
         {u"Does file quality remain same after conversion?"_s,
          u"Yes, the converter maintains your file's quality and professionalism throughout the conversion process. "
          "You can even select the conversion quality (High, Medium, and Low)."_s},
@@ -101,11 +100,11 @@ const QList<FaqEntry> &faqEntries()
          "remove your remaining data from our server. This technical strategy will protect your data from "
          "robbery."_s},
         {u"Do I need to install any software?"_s,
-         u"Depends on your interest, if you want, you may use the web or install an app for your device or "
-         "operating system (Windows, Mac, Android, iOS)."_s},
-        {u"Can I use the Paperlane on mobile devices?"_s,
-         u"Yes, you can. Our Paperlane is fully mobile-friendly and works smoothly on smartphones and tablets "
-         "(Android & iOS)."_s},
+         u"No, Paperlane is the one program you need: it is already on your computer, and it converts "
+         "through its own conversion service."_s},
+        {u"Do my files leave my computer?"_s,
+         u"The editor and the PDF tools work on your computer and your files never leave it. A conversion "
+         "sends the file to the conversion service, which deletes it as soon as the result is sent back."_s},
         {u"How long does PDF conversion take?"_s,
          u"Depending on file size, most files are converted within a few seconds."_s},
         {u"Can I use these PDF tools for business documents?"_s,
@@ -132,9 +131,9 @@ const QList<ArticleCardInfo> &blogPosts()
         {u"Best Practices For Managing\nDigital Contracts"_s,
          u"Keep agreements organized, signed, and searchable with these simple digital contract workflows."_s,
          u"Lifestyle"_s, u"lifestyle"_s, u"description"_s, 0xFF7E42D6, 0xFFF0E2FF},
-        {u"Paperlane Launches New\nMobile App For Android & iOS"_s,
-         u"Scan, convert, and manage documents on the go with our new all-in-one mobile PDF toolkit."_s, u"News"_s,
-         u"news"_s, u"phone_iphone"_s, 0xFF1F7AE0, 0xFFE0F0FF},
+        {u"Paperlane Now Edits\nPDFs On Your Computer"_s,
+         u"Edit, sign, crop, and rotate PDFs on your computer: your files never leave this computer."_s, u"News"_s,
+         u"news"_s, u"computer"_s, 0xFF1F7AE0, 0xFFE0F0FF},
     };
     return posts;
 }
@@ -153,8 +152,8 @@ const QList<ArticleCardInfo> &expertAdviceCards()
             {blog[2].title, blog[2].description, howTo, QString(), blog[2].icon, blog[2].iconColor,
              blog[2].backgroundColor},
             {u"How To Compress Large\nPDFs Without Quality Loss"_s,
-             u"Reduce file size in seconds while keeping text crisp and images sharp for fast email and chat "
-             "sharing."_s,
+             u"Reduce file size in seconds while keeping text crisp and images sharp for fast sharing "
+             "and archiving."_s,
              howTo, QString(), u"compress"_s, 0xFFE08400, 0xFFFFF1D6},
             {u"How To Merge Multiple\nPDFs Into One"_s,
              u"Combine reports, contracts, or chapters into a single, organized document in just a few clicks."_s,

@@ -163,7 +163,7 @@ private slots:
                                       << "assets/icons/exceltopdf_icon.png"
                                       << "assets/images/excel_to_pdf_banner.png";
         QTest::newRow("ppt-to-pdf") << "PPT To PDF Converter"
-                                    << "Convert PPT to PDF instantly. Customize orientation and margins with ease"
+                                    << "Convert PPT to PDF instantly, one page for every slide."
                                     << "Select PPT File" << T::pptx << any << C::powerpointToPdf << true << file
                                     << "ppt_to_pdf"
                                     << "assets/icons/ppttopdf_icon.png"
@@ -323,36 +323,39 @@ private slots:
     void stepTexts_data()
     {
         QTest::addColumn<QStringList>("expected"); // title, description, four times
+        const QString progress = "The button shows how far the conversion is; if something goes wrong, the reason "
+                                 "is shown right under it.";
         QTest::newRow("word-to-pdf") << QStringList{
-            "Upload Your Document",
-            "Click Upload a file or simply drag-and-drop your Word document into the conversion area to begin.",
-            "Select Word to PDF",
-            "Ensure that Word to PDF is selected in the dropdown menu. (Don't worry\u2014this is usually the default "
-            "setting!)",
-            "Convert your file",
-            "Click the orange Convert Now button. Paperlane powerful engine will instantly begin processing your file.",
-            "Download & Share",
-            "Once the conversion is finished, your new PDF will be ready for a secure download."};
+            "Choose Your Document",
+            "Click the red button to choose your Word document, or drag-and-drop it onto the conversion area.",
+            "The conversion starts",
+            "Word to PDF starts as soon as the file is in: there is nothing else to select or press.",
+            "Follow the progress",
+            progress,
+            "Save Your PDF",
+            "Once the conversion is finished, press the download button and choose where to save your new PDF on "
+            "your computer."};
         QTest::newRow("pdf-to-excel") << QStringList{
             "Choose your PDF",
-            "Click Upload a file or drag-and-drop to choose the document you want to convert to Excel.",
-            "Select PDF to Excel",
-            "Make sure PDF to Excel is selected in the dropdown menu (this is the default setting and should already "
-            "be selected).",
-            "Convert your file",
-            "Click the orange Convert Now button. Paperlane will automatically start processing your file.",
+            "Click the red button to choose the document you want to convert to Excel, or drag-and-drop it onto the "
+            "conversion area.",
+            "The conversion starts",
+            "PDF to Excel starts as soon as the file is in: there is nothing else to select or press.",
+            "Follow the progress",
+            progress,
             "Download your spreadsheet",
-            "Once the conversion is complete, your XLSX file will be ready for a fast and secure download."};
+            "Once the conversion is complete, press the download button and choose where to save your XLSX file on "
+            "your computer."};
         QTest::newRow("word-to-jpg") << QStringList{
-            "Upload your document",
-            "Click Upload a file or drag-and-drop your Word document into the conversion area to begin.",
-            "Select Word to JPG",
-            "Ensure that Word to JPG is selected in the dropdown menu (this is the default setting and should already "
-            "be selected).",
-            "Convert your file",
-            "Click the orange Convert Now button. Paperlane will automatically start processing your file.",
-            "Download your images",
-            "Once the conversion is complete, your JPG images will be ready for a fast and secure download."};
+            "Choose your document",
+            "Click the red button to choose your Word document, or drag-and-drop it onto the conversion area.",
+            "The conversion starts",
+            "Word to JPG starts as soon as the file is in: there is nothing else to select or press.",
+            "Follow the progress",
+            progress,
+            "Save your images",
+            "Once the conversion is complete, press the download button and choose where to save your JPG images on "
+            "your computer."};
     }
 
     void stepTexts()

@@ -65,7 +65,7 @@ private slots:
         QTest::addColumn<PdfEditorToolMode>("mode");
         QTest::newRow("edit") << "/pdf-edit"
                               << "PDF Editor"
-                              << "How to Edit a PDF Online?"
+                              << "How to Edit a PDF?"
                               << "Upload your PDF file to Edit" << PdfEditorToolMode::edit;
         QTest::newRow("sign") << "/pdf-sign"
                               << "Sign PDF"

@@ -13,31 +13,40 @@ const QString downloadPowerPoint = QStringLiteral("Download PowerPoint File");
 const QString selectPdf = QStringLiteral("Select PDF File");
 const QString selectImage = QStringLiteral("Select Image File");
 
+// The two middle steps every conversion page shares: the page has nothing to
+// select, the conversion starts with the file.
+HowItWorksStep startsStep(const QString &label)
+{
+    return {QStringLiteral("The conversion starts"),
+            label + QStringLiteral(" starts as soon as the file is in: there is nothing else to select or press.")};
+}
+
+HowItWorksStep progressStep()
+{
+    return {QStringLiteral("Follow the progress"),
+            QStringLiteral("The button shows how far the conversion is; if something goes wrong, the reason is shown "
+                           "right under it.")};
+}
+
 // Steps of the pages that make a PDF: `kind` names the source ("Excel"),
 // `thing` what the user drops ("Excel spreadsheet").
 Steps toPdfSteps(const QString &kind, const QString &thing)
 {
     return {
-        {QStringLiteral("Upload Your Document"), QStringLiteral("Click Upload a file or simply drag-and-drop your ")
-                                                     + thing + QStringLiteral(" into the conversion area to begin.")},
-        {QStringLiteral("Select ") + kind + QStringLiteral(" to PDF"),
-         QStringLiteral("Ensure that ") + kind
-             + QStringLiteral(" to PDF is selected in the dropdown menu. (Don't worry\u2014this is usually the default "
-                              "setting!)")},
-        {QStringLiteral("Convert your file"),
-         QStringLiteral(
-             "Click the orange Convert Now button. Paperlane powerful engine will instantly begin processing "
-             "your file.")},
-        {QStringLiteral("Download & Share"),
-         QStringLiteral("Once the conversion is finished, your new PDF will be ready for a secure download.")},
+        {QStringLiteral("Choose Your Document"), QStringLiteral("Click the red button to choose your ") + thing
+                                                     + QStringLiteral(", or drag-and-drop it onto the conversion area.")},
+        startsStep(kind + QStringLiteral(" to PDF")),
+        progressStep(),
+        {QStringLiteral("Save Your PDF"),
+         QStringLiteral("Once the conversion is finished, press the download button and choose where to save your "
+                        "new PDF on your computer.")},
     };
 }
 
 struct FromPdfWords {
     QString firstTitle;
     QString firstDescription;
-    QString selectLead; // "Make sure " or "Ensure that "
-    QString label;      // "PDF to Word"
+    QString label; // "PDF to Word"
     QString lastTitle;
     QString result; // "professionally formatted DOC"
 };
@@ -46,15 +55,11 @@ Steps otherSteps(const FromPdfWords &w)
 {
     return {
         {w.firstTitle, w.firstDescription},
-        {QStringLiteral("Select ") + w.label,
-         w.selectLead + w.label
-             + QStringLiteral(" is selected in the dropdown menu (this is the default setting and should already be "
-                              "selected).")},
-        {QStringLiteral("Convert your file"),
-         QStringLiteral(
-             "Click the orange Convert Now button. Paperlane will automatically start processing your file.")},
-        {w.lastTitle, QStringLiteral("Once the conversion is complete, your ") + w.result
-                          + QStringLiteral(" will be ready for a fast and secure download.")},
+        startsStep(w.label),
+        progressStep(),
+        {w.lastTitle, QStringLiteral("Once the conversion is complete, press the download button and choose where to "
+                                     "save your ")
+                          + w.result + QStringLiteral(" on your computer.")},
     };
 }
 
@@ -63,9 +68,10 @@ Steps choosingSteps(const QString &firstTitle, const QString &source, const QStr
                     const QString &lastTitle, const QString &result)
 {
     return otherSteps({firstTitle,
-                       QStringLiteral("Click Upload a file or drag-and-drop to choose the ") + source
-                           + QStringLiteral(" you want to convert to ") + target + u'.',
-                       QStringLiteral("Make sure "), label, lastTitle, result});
+                       QStringLiteral("Click the red button to choose the ") + source
+                           + QStringLiteral(" you want to convert to ") + target
+                           + QStringLiteral(", or drag-and-drop it onto the conversion area."),
+                       label, lastTitle, result});
 }
 
 Steps fromPdfSteps(const QString &target, const QString &label, const QString &lastTitle, const QString &result)
@@ -82,11 +88,10 @@ Steps fromImageSteps(const QString &target, const QString &label, const QString 
 
 Steps fromWordSteps(const QString &label, const QString &result)
 {
-    return otherSteps(
-        {QStringLiteral("Upload your document"),
-         QStringLiteral("Click Upload a file or drag-and-drop your Word document into the conversion area "
-                        "to begin."),
-         QStringLiteral("Ensure that "), label, QStringLiteral("Download your images"), result});
+    return otherSteps({QStringLiteral("Choose your document"),
+                       QStringLiteral("Click the red button to choose your Word document, or drag-and-drop it onto "
+                                      "the conversion area."),
+                       label, QStringLiteral("Save your images"), result});
 }
 
 QList<ConversionPageRow> buildRows()
@@ -121,7 +126,7 @@ QList<ConversionPageRow> buildRows()
          toPdfSteps(QStringLiteral("Excel"), QStringLiteral("Excel spreadsheet"))},
         {QStringLiteral("PptToPdf"), QStringLiteral("ppt-to-pdf"), QStringLiteral("ppt_to_pdf"),
          QStringLiteral("PPT To PDF"), QStringLiteral("assets/icons/ppttopdf_icon.png"),
-         QStringLiteral("Convert PPT to PDF instantly. Customize orientation and margins with ease"),
+         QStringLiteral("Convert PPT to PDF instantly, one page for every slide."),
          QStringLiteral("Select PPT File"), T::pptx, any, C::powerpointToPdf, yes, downloadFile,
          QStringLiteral("assets/images/ppt_to_pdf_banner.png"),
          toPdfSteps(QStringLiteral("PPT"), QStringLiteral("PowerPoint presentation"))},
