@@ -19,6 +19,8 @@ class FileTypeWarningBanner;
 
 // Receives an accepted file; the button shows progress until it completes.
 using FileSelectedHandler = std::function<QCoro::Task<>(PickedFile file)>;
+// Receives the accepted files of one pick, in the order picked.
+using FilesSelectedHandler = std::function<QCoro::Task<>(QList<PickedFile> files)>;
 
 // What the host decides about the button; the host hands over a new one
 // whenever its own state changes.
@@ -33,6 +35,13 @@ struct SelectFileButtonConfig {
     PickableFileType fileType = PickableFileType::pdf;
     std::optional<QStringList> allowedExtensions;
     FileSelectedHandler onFileSelected;
+    // Set: the dialog lets the user pick several files, and every pick (one
+    // file or more) goes here instead of onFileSelected.
+    FilesSelectedHandler onFilesSelected;
+    // Set with a label: the host holds files waiting for the user's go; a tap
+    // runs this instead of opening the dialog.
+    std::function<void()> onConvert;
+    QString convertLabel;
     bool isLoading = false;       // the host is busy with a file it got elsewhere
     bool isDownloadReady = false; // the host holds a result: a tap downloads it
     QString downloadLabel = QStringLiteral("Download File");
@@ -69,6 +78,7 @@ public:
     bool showLoading() const { return m_isProcessing || m_config.isLoading; }
     bool isDisabled() const { return m_isPicking || m_isProcessing || m_config.isLoading; }
     bool isTappable() const { return !isDisabled() || m_config.isDownloadReady; }
+    bool isConvertReady() const { return m_config.onConvert && !m_config.convertLabel.isEmpty(); }
     qreal progress() const { return m_progress; }
     bool isProgressTimerRunning() const { return m_progressTimer.isActive(); }
     QString labelText() const;

@@ -227,8 +227,8 @@ private slots:
             paths << route.path;
             names << route.name;
         }
-        QCOMPARE(paths.size(), 30);
-        QCOMPARE(names.size(), 30);
+        QCOMPARE(paths.size(), 32);
+        QCOMPARE(names.size(), 32);
     }
 
     void sectionsOfRoutes_data()
@@ -236,8 +236,8 @@ private slots:
         QTest::addColumn<QString>("route");
         QTest::addColumn<NavSection>("section");
         QTest::newRow("home") << "home" << NavSection::Home;
-        QTest::newRow("blog") << "blog" << NavSection::Home;
-        QTest::newRow("contact") << "contact-us" << NavSection::Home;
+        QTest::newRow("blog") << "blog" << NavSection::None;
+        QTest::newRow("contact") << "contact-us" << NavSection::None;
         QTest::newRow("first conversion") << "image-to-pdf" << NavSection::Converter;
         QTest::newRow("last conversion") << "img-to-text" << NavSection::Converter;
         QTest::newRow("editing tool") << "pdf-sign" << NavSection::EditSign;

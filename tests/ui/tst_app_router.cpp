@@ -14,7 +14,7 @@ private slots:
     void routeTableHasThirtyRoutesInOrder()
     {
         const auto &table = AppRouter::routeTable();
-        QCOMPARE(table.size(), 30);
+        QCOMPARE(table.size(), 32);
         QCOMPARE(table.first().path, QStringLiteral("/"));
         QCOMPARE(table.first().name, QStringLiteral("home"));
         QCOMPARE(table.at(3).path, QStringLiteral("/image-to-pdf"));

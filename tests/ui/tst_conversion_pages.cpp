@@ -144,14 +144,14 @@ private slots:
                                       << "assets/icons/imgtopdf_icon.png"
                                       << "assets/images/img_to_pdf_banner.png";
         QTest::newRow("jpg-to-pdf") << "JPG To PDF Converter"
-                                    << "Convert JPG to PDF instantly. Customize orientation and margins with ease"
+                                    << "Convert JPG to PDF instantly. Choose the page size, orientation and margins"
                                     << "Select JPG File" << T::image
                                     << std::optional<QStringList>(QStringList{"jpg", "jpeg"}) << C::imageToPdf << true
                                     << file << "jpg_to_pdf"
                                     << "assets/icons/jpgtopdf_icon.png"
                                     << "assets/images/jpg_to_pdf_banner.png";
         QTest::newRow("png-to-pdf") << "PNG To PDF Converter"
-                                    << "Convert PNG to PDF instantly. Customize orientation and margins with ease"
+                                    << "Convert PNG to PDF instantly. Choose the page size, orientation and margins"
                                     << "Select PNG File" << T::image << std::optional<QStringList>(QStringList{"png"})
                                     << C::imageToPdf << true << file << "png_to_pdf"
                                     << "assets/icons/pngtopdf_icon.png"
@@ -169,7 +169,7 @@ private slots:
                                     << "assets/icons/ppttopdf_icon.png"
                                     << "assets/images/ppt_to_pdf_banner.png";
         QTest::newRow("text-to-pdf") << "Text To PDF Converter"
-                                     << "Convert Text to PDF instantly. Customize orientation and margins with ease"
+                                     << "Convert Text to PDF instantly, ready to read and print anywhere."
                                      << "Select Text File" << T::text << any << C::docxToPdf << false << file
                                      << "text_to_pdf"
                                      << "assets/icons/txttopdf_icon.png"
@@ -181,7 +181,7 @@ private slots:
                                      << "assets/icons/wordtopdf_icon.png"
                                      << "assets/images/doc_to_pdf_banner.png";
         QTest::newRow("pdf-to-image") << "PDF to IMG Converter"
-                                      << "Convert each PDF page into a JPG or extract all images contained in a PDF."
+                                      << "Save each PDF page as a PNG or JPG picture, or the pictures the PDF contains as they are."
                                       << pdf << T::pdf << any << C::documentToPng << true << images << "pdf_to_img"
                                       << "assets/icons/pdftoimg_icon.png"
                                       << "assets/images/pdf_to_img_banner.png";
@@ -398,7 +398,7 @@ private slots:
         QTest::newRow("several images") << "word-to-jpg"
                                         << "letter.docx" << imagesReply({"page_1.jpg", "page_2.jpg", "page_3.jpg"})
                                         << QByteArray("/convert/document-to-images") << QByteArray("output_format=jpg")
-                                        << "converted_pages.zip"
+                                        << "letter-pages.zip"
                                         << QStringList{"page_1.jpg", "page_2.jpg", "page_3.jpg"};
     }
 

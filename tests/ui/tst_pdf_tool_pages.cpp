@@ -69,15 +69,15 @@ private slots:
                               << "Upload your PDF file to Edit" << PdfEditorToolMode::edit;
         QTest::newRow("sign") << "/pdf-sign"
                               << "Sign PDF"
-                              << "How to Sign a PDF Online?"
+                              << "How to Sign a PDF?"
                               << "Upload your PDF file to Sign" << PdfEditorToolMode::sign;
         QTest::newRow("crop") << "/pdf-crop"
                               << "Crop PDF"
-                              << "How to Crop a PDF Online?"
+                              << "How to Crop a PDF?"
                               << "Upload your PDF file to Crop" << PdfEditorToolMode::crop;
         QTest::newRow("rotate") << "/pdf-rotate"
                                 << "Rotate PDF"
-                                << "How to Rotate a PDF Online?"
+                                << "How to Rotate a PDF?"
                                 << "Upload your PDF file to Rotate" << PdfEditorToolMode::rotate;
     }
     void eachPageOpensTheEditorInItsTool()

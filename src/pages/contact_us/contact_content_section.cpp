@@ -4,6 +4,7 @@
 #include "components/home_section_layout.h"
 #include "core/app_colors.h"
 #include "core/app_messages.h"
+#include "data/site_routes.h"
 #include "router/app_router.h"
 #include "services/contact/contact_service.h"
 #include "util/card_frame.h"
@@ -376,7 +377,8 @@ ContactContentSection::ContactContentSection(QWidget *parent) : QWidget(parent)
                        "QPushButton:focus { border: 2px solid #ED1B24; padding: 11px 21px; outline: none; }"));
     questions->setFocusPolicy(Qt::TabFocus);
     questions->setAutoDefault(false);
-    connect(questions, &QPushButton::clicked, this, [] { appRouter().goNamed(QStringLiteral("home")); });
+    connect(questions, &QPushButton::clicked, this,
+            [] { appRouter().goNamed(QStringLiteral("home"), QString::fromLatin1(homeFaqAnchor)); });
     texts->addWidget(questions, 0, Qt::AlignLeft);
     texts->addStretch();
     m_faqLayout->addLayout(texts, 1);

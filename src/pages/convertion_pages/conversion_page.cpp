@@ -39,6 +39,9 @@ ConversionHeroConfig heroConfig(const ConversionPageRow &row)
     }
     config.downloadLabel = row.downloadLabel;
     config.toolId = row.toolId;
+    config.takesSeveralFiles = conversionOperation(row.toolType).input == ConversionInput::allFiles;
+    config.offersPageLayout = row.toolType == ConversionToolType::imageToPdf;
+    config.offersPdfImageChoice = row.routeName == QLatin1String("pdf-to-image");
     return config;
 }
 
