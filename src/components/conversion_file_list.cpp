@@ -36,8 +36,7 @@ QLabel *textLabel(const QString &text, int pixelSize, int weight, QRgb color, QW
 
 } // namespace
 
-ConversionFileList::ConversionFileList(const QList<PickedFile> &files, bool compact, QWidget *parent)
-    : QWidget(parent)
+ConversionFileList::ConversionFileList(const QList<PickedFile> &files, bool compact, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("conversionFileList"));
     auto *column = new QVBoxLayout(this);

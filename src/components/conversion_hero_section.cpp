@@ -444,7 +444,8 @@ void ConversionHeroSection::showSavedInFolder()
     const QString folder = QFileInfo(*m_savedPath).absolutePath();
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder))) {
         QGuiApplication::clipboard()->setText(folder);
-        AppMessages::show(QStringLiteral("The file manager could not be opened. The folder %1 was copied.").arg(folder));
+        AppMessages::show(
+            QStringLiteral("The file manager could not be opened. The folder %1 was copied.").arg(folder));
     }
 }
 

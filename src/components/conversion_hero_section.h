@@ -6,9 +6,9 @@
 #include "models/conversion/conversion_download_data.h"
 #include "models/conversion/picked_file.h"
 #include "services/conversion/conversion_runner.h"
+#include "services/conversion/conversion_tool_type.h"
 #include "services/conversion/page_layout.h"
 #include "services/conversion/pdf_pictures.h"
-#include "services/conversion/conversion_tool_type.h"
 
 #include <QPixmap>
 #include <QStringList>

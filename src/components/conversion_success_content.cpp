@@ -51,7 +51,8 @@ ConversionSuccessContent::ConversionSuccessContent(bool compact, std::optional<Q
     m_animation = new CelebrationAnimation(compact, std::move(animationJson), this);
     column->addWidget(m_animation);
     column->addSpacing(compact ? 6 : 10);
-    m_title = centredLabel(QStringLiteral("Converted Successfully!"), compact ? 18 : 22, 700, AppColors::darkText, this);
+    m_title =
+        centredLabel(QStringLiteral("Converted Successfully!"), compact ? 18 : 22, 700, AppColors::darkText, this);
     m_title->setObjectName(QStringLiteral("successTitle"));
     column->addWidget(m_title);
     column->addSpacing(compact ? 4 : 6);

@@ -202,11 +202,10 @@ Footer::Footer(QWidget *parent) : QWidget(parent)
                            QStringLiteral("Convert To PDF"), QStringLiteral("Convert From PDF")},
                           &Footer::onServiceLinkTap),
          200},
-        {new FooterColumn(
-             QStringLiteral("Company"),
-             {QStringLiteral("Home"), QStringLiteral("Blog"), QStringLiteral("FAQ"), QStringLiteral("Pricing"),
-              QStringLiteral("Contact")},
-             &Footer::onCompanyLinkTap),
+        {new FooterColumn(QStringLiteral("Company"),
+                          {QStringLiteral("Home"), QStringLiteral("Blog"), QStringLiteral("FAQ"),
+                           QStringLiteral("Pricing"), QStringLiteral("Contact")},
+                          &Footer::onCompanyLinkTap),
          200},
         {new FooterColumn(QStringLiteral("Legal Information"),
                           {QStringLiteral("About Us"), QStringLiteral("Contact Us"), QStringLiteral("Privacy Policy"),
@@ -248,7 +247,7 @@ Footer::Footer(QWidget *parent) : QWidget(parent)
     auto *language = new QLabel(bottom);
     language->setObjectName(QStringLiteral("footerLanguage"));
     language->setTextFormat(Qt::PlainText);
-    language->setText(QStringLiteral("Language: English only"));
+    language->setText(QStringLiteral("English only"));
     language->setToolTip(QStringLiteral("Paperlane is in English; other languages are not available yet."));
     language->setFont(UiStyle::font(12, 500));
     language->setStyleSheet(QStringLiteral("color: white;"));

@@ -244,7 +244,8 @@ FooterBrandSection::FooterBrandSection(QWidget *parent) : QWidget(parent)
 const QList<FollowUsEntry> &FooterFollowUsSection::entries()
 {
     static const QList<FollowUsEntry> list{
-        {QStringLiteral("assets/icons/twitter_icon.png"), QStringLiteral("X"), QStringLiteral("https://x.com/paperlaneapp")},
+        {QStringLiteral("assets/icons/twitter_icon.png"), QStringLiteral("X"),
+         QStringLiteral("https://x.com/paperlaneapp")},
         {QStringLiteral("assets/icons/lenikedin_icon.png"), QStringLiteral("LinkedIn"),
          QStringLiteral("https://www.linkedin.com/company/paperlaneapp")},
         {QStringLiteral("assets/icons/youtube_icon.png"), QStringLiteral("YouTube"),

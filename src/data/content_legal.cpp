@@ -24,8 +24,7 @@ const LegalPageText &privacyPolicy()
              u"What you write in the contact form or the newsletter sign-up goes to the conversion service, which "
              "mails it to Paperlane's support team. It is kept there until the mail has been delivered. When mail "
              "is not set up, nothing is kept, and you can write from your own mail program instead."_s},
-            {u"Nothing else"_s,
-             u"Paperlane needs no account and sends nothing besides what is described above."_s},
+            {u"Nothing else"_s, u"Paperlane needs no account and sends nothing besides what is described above."_s},
         }};
     return page;
 }

@@ -25,7 +25,8 @@ const QList<FeatureInfo> &chooseOurPdfFeatures()
     static const QList<FeatureInfo> features{
         {u"Fast & Reliable"_s, u"Convert files securely in seconds with high-quality standards."_s,
          u"assets/icons/choose_our_pdf_icon_1.png"_s},
-        {u"Device Compatibility"_s, u"It runs on your computer, and your documents stay on it unless you convert them"_s,
+        {u"Device Compatibility"_s,
+         u"It runs on your computer, and your documents stay on it unless you convert them"_s,
          u"assets/icons/choose_our_pdf_icon_2.png"_s},
         {u"User-Friendly Interface"_s, u"It is clean & smooth, and user-friendly, making PDF management stress-free"_s,
          u"assets/icons/choose_our_pdf_icon_3.png"_s},
@@ -132,8 +133,8 @@ const QList<ArticleCardInfo> &blogPosts()
          u"Keep agreements organized, signed, and searchable with these simple digital contract workflows."_s,
          u"Lifestyle"_s, u"lifestyle"_s, u"description"_s, 0xFF7E42D6, 0xFFF0E2FF},
         {u"Paperlane Now Edits\nPDFs On Your Computer"_s,
-         u"Edit, sign, crop, and rotate PDFs on your computer: your files never leave this computer."_s, u"News"_s,
-         u"news"_s, u"computer"_s, 0xFF1F7AE0, 0xFFE0F0FF},
+         u"Edit, crop, and rotate PDFs on your computer: your files never leave this computer."_s, u"News"_s, u"news"_s,
+         u"computer"_s, 0xFF1F7AE0, 0xFFE0F0FF},
     };
     return posts;
 }

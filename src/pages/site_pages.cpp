@@ -1,12 +1,12 @@
 #include "pages/site_pages.h"
 
 #include "components/sticky_topbar_scroll_view.h"
+#include "data/site_routes.h"
 #include "pages/blog/blog_page.h"
 #include "pages/explore_all_tools/explore_all_tools_page.h"
 #include "pages/home/home_page.h"
 #include "pages/legal/legal_page.h"
 #include "pages/pricing/pricing_page.h"
-#include "data/site_routes.h"
 #include "router/app_router.h"
 
 QWidget *makeSitePage(const QString &objectName, int activeIndex, QList<QWidget *> sections)
@@ -28,5 +28,6 @@ void registerContentPages(AppRouter &router)
     router.setPageBuilder(QStringLiteral("pricing"), [](const NavigationState &) { return makePricingPage(); });
     router.setPageBuilder(QStringLiteral("privacy-policy"),
                           [](const NavigationState &) { return makePrivacyPolicyPage(); });
-    router.setPageBuilder(QStringLiteral("terms-and-conditions"), [](const NavigationState &) { return makeTermsPage(); });
+    router.setPageBuilder(QStringLiteral("terms-and-conditions"),
+                          [](const NavigationState &) { return makeTermsPage(); });
 }

@@ -450,9 +450,9 @@ bool Topbar::eventFilter(QObject *watched, QEvent *event)
         // The ring marks focus the keyboard moved here: not the window's first
         // focus, a click, or the focus a new page takes after a mouse navigation.
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        const bool ring = event->type() == QEvent::FocusIn
-                          && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
-                              || reason == Qt::ShortcutFocusReason);
+        const bool ring =
+            event->type() == QEvent::FocusIn
+            && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason);
         m_brand->setProperty("keyboardFocus", ring);
         m_brand->style()->unpolish(m_brand);
         m_brand->style()->polish(m_brand);

@@ -25,8 +25,8 @@ private slots:
         const QSize wide(400, 200);
         QTest::newRow("default: the picture's own page")
             << PageLayout{} << wide << QSizeF(300, 150) << QRectF(0, 0, 300, 150);
-        QTest::newRow("fit with a small margin grows the page")
-            << PageLayout{S::fitPicture, O::automatic, M::small} << wide << QSizeF(336, 186) << QRectF(18, 18, 300, 150);
+        QTest::newRow("fit with a small margin grows the page") << PageLayout{S::fitPicture, O::automatic, M::small}
+                                                                << wide << QSizeF(336, 186) << QRectF(18, 18, 300, 150);
         QTest::newRow("fit turned portrait fits the picture across")
             << PageLayout{S::fitPicture, O::portrait, M::none} << wide << QSizeF(150, 300) << QRectF(0, 112.5, 150, 75);
         QTest::newRow("A4 automatic follows a wide picture")
@@ -50,9 +50,10 @@ private slots:
         QVERIFY2(qAbs(placed.page.width() - page.width()) < 0.01 && qAbs(placed.page.height() - page.height()) < 0.01,
                  qPrintable(QStringLiteral("%1x%2").arg(placed.page.width()).arg(placed.page.height())));
         const QRectF &got = placed.image;
-        QVERIFY2(qAbs(got.x() - image.x()) < 0.01 && qAbs(got.y() - image.y()) < 0.01
-                     && qAbs(got.width() - image.width()) < 0.01 && qAbs(got.height() - image.height()) < 0.01,
-                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(got.x()).arg(got.y()).arg(got.width()).arg(got.height())));
+        QVERIFY2(
+            qAbs(got.x() - image.x()) < 0.01 && qAbs(got.y() - image.y()) < 0.01
+                && qAbs(got.width() - image.width()) < 0.01 && qAbs(got.height() - image.height()) < 0.01,
+            qPrintable(QStringLiteral("%1,%2 %3x%4").arg(got.x()).arg(got.y()).arg(got.width()).arg(got.height())));
     }
 
     void queryRoundTrips()

@@ -158,7 +158,7 @@ private slots:
             << "img_to_pdf"
             << "How To Convert From Image To PDF"
             << "Benefits of IMG To PDF Converter"
-            << "Turn your images into professional PDFs in seconds. Fast, secure, and free to use online.";
+            << "Turn your images into professional PDFs in seconds. Fast, secure, and free to use.";
         QTest::newRow("word_to_pdf") << "word_to_pdf"
                                      << "How To Convert From Word To PDF"
                                      << "Benefits of Word To PDF Converter"

@@ -17,8 +17,8 @@
 #include "services/ui/conversion_download.h"
 #include "support/encoded_image.h"
 #include "support/pdf_inspect.h"
-#include "support/task_outcome.h"
 #include "support/scripted_conversion_service.h"
+#include "support/task_outcome.h"
 #include "support/zip_entries.h"
 
 #include <QComboBox>
@@ -140,9 +140,8 @@ private slots:
             const QString path = write(name, encodeImage(filled(QSize(160, 120), colours[i]), "PNG"));
             picked.append(PickedFile{name, QFileInfo(path).size(), path, std::nullopt});
         }
-        setOpenSeveralFilesDialog([picked](FilePickKind, QStringList) -> QCoro::Task<std::optional<QList<PickedFile>>> {
-            co_return picked;
-        });
+        setOpenSeveralFilesDialog(
+            [picked](FilePickKind, QStringList) -> QCoro::Task<std::optional<QList<PickedFile>>> { co_return picked; });
 
         ConversionPage pngPage(*conversionPageRowForRoute(QStringLiteral("png-to-pdf")));
         ConversionHeroSection *hero = pngPage.hero();
@@ -203,8 +202,9 @@ private slots:
         ConversionOptionsBar *options = hero->options();
         QVERIFY(options);
         // As a user picks them from the lists.
-        for (auto [box, index] : {std::pair{options->sizeBox(), size}, std::pair{options->orientationBox(), orientation},
-                                  std::pair{options->marginBox(), margin}}) {
+        for (auto [box, index] :
+             {std::pair{options->sizeBox(), size}, std::pair{options->orientationBox(), orientation},
+              std::pair{options->marginBox(), margin}}) {
             box->setCurrentIndex(index);
             emit box->activated(index);
         }
@@ -244,11 +244,11 @@ private slots:
         QTest::addColumn<QString>("archive");
         QTest::addColumn<QStringList>("entries");
         QTest::newRow("pages as PNG") << int(PdfImageOutput::pagesPng) << "scans-pages.zip"
-                                      << QStringList{"page_1.png", "page_2.png"};
+                                      << QStringList{"page-1.png", "page-2.png"};
         QTest::newRow("pages as JPG") << int(PdfImageOutput::pagesJpg) << "scans-pages.zip"
-                                      << QStringList{"page_1.jpg", "page_2.jpg"};
-        QTest::newRow("pictures as they are") << int(PdfImageOutput::pictures) << "scans-images.zip"
-                                              << QStringList{"image-1.jpg", "image-2.png"};
+                                      << QStringList{"page-1.jpg", "page-2.jpg"};
+        QTest::newRow("pictures as they are")
+            << int(PdfImageOutput::pictures) << "scans-images.zip" << QStringList{"image-1.jpg", "image-2.png"};
     }
 
     void pdfToImageChoices()

@@ -27,6 +27,8 @@
 #include "support/zip_entries.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -74,6 +76,16 @@ TestHttpResponse pdfReply(const QByteArray &body)
     reply.body = body;
     return reply.withHeader("Content-Type", "application/pdf");
 }
+
+// Records the addresses handed to the system's URL handler.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url) { opened.append(url); }
+};
 
 } // namespace
 
@@ -180,11 +192,12 @@ private slots:
                                      << "word_to_pdf"
                                      << "assets/icons/wordtopdf_icon.png"
                                      << "assets/images/doc_to_pdf_banner.png";
-        QTest::newRow("pdf-to-image") << "PDF to IMG Converter"
-                                      << "Save each PDF page as a PNG or JPG picture, or the pictures the PDF contains as they are."
-                                      << pdf << T::pdf << any << C::documentToPng << true << images << "pdf_to_img"
-                                      << "assets/icons/pdftoimg_icon.png"
-                                      << "assets/images/pdf_to_img_banner.png";
+        QTest::newRow("pdf-to-image")
+            << "PDF to IMG Converter"
+            << "Save each PDF page as a PNG or JPG picture, or the pictures the PDF contains as they are." << pdf
+            << T::pdf << any << C::documentToPng << true << images << "pdf_to_img"
+            << "assets/icons/pdftoimg_icon.png"
+            << "assets/images/pdf_to_img_banner.png";
         QTest::newRow("pdf-to-word")
             << "PDF to Word Converter"
             << "Convert PDF files into editable Word documents while preserving layout and formatting." << pdf << T::pdf
@@ -398,8 +411,7 @@ private slots:
         QTest::newRow("several images") << "word-to-jpg"
                                         << "letter.docx" << imagesReply({"page_1.jpg", "page_2.jpg", "page_3.jpg"})
                                         << QByteArray("/convert/document-to-images") << QByteArray("output_format=jpg")
-                                        << "letter-pages.zip"
-                                        << QStringList{"page_1.jpg", "page_2.jpg", "page_3.jpg"};
+                                        << "letter-pages.zip" << QStringList{"page_1.jpg", "page_2.jpg", "page_3.jpg"};
     }
 
     void succeedsPerReplyKind()
@@ -453,6 +465,42 @@ private slots:
         QCOMPARE(suggested, savedName);
         QVERIFY(hero->result().has_value());
         QVERIFY(hero->button()->isTappable());
+    }
+
+    // After a save the face says where the file went and offers its folder;
+    // "Convert another file" brings the page back to its start.
+    void savedFaceLeadsOn()
+    {
+        m_server->enqueue(pdfReply("%PDF-1.7 body"));
+        auto page = openPage(QStringLiteral("word-to-pdf"));
+        ConversionHeroSection *hero = page->hero();
+        drop(hero, QStringLiteral("letter.docx"));
+        QTRY_VERIFY_WITH_TIMEOUT(hero->result().has_value(), 10000);
+        auto *success = qobject_cast<ConversionSuccessContent *>(hero->faces()->current());
+        QVERIFY(success);
+        QCOMPARE(success->title(), QStringLiteral("Converted Successfully!"));
+        QVERIFY(!success->showInFolderButton()->isVisibleTo(success)); // nothing saved yet
+
+        const QString target = m_dir.filePath(QStringLiteral("saved/letter.pdf"));
+        QVERIFY(QDir().mkpath(QFileInfo(target).absolutePath()));
+        setSaveLocationChooser([target](QString) -> QCoro::Task<std::optional<QString>> { co_return target; });
+        hero->button()->onButtonTap();
+        QTRY_COMPARE(hero->savedPath(), std::optional<QString>(target));
+        QCOMPARE(success->message(), QStringLiteral("Saved to letter.pdf"));
+        QVERIFY(success->showInFolderButton()->isVisibleTo(success));
+
+        // The folder goes to the system's file manager.
+        UrlRecorder recorder;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
+        success->showInFolderButton()->click();
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        QCOMPARE(recorder.opened, QList<QUrl>{QUrl::fromLocalFile(QFileInfo(target).absolutePath())});
+
+        success->convertAnotherButton()->click();
+        QVERIFY(!hero->result());
+        QVERIFY(!hero->savedPath());
+        QTRY_VERIFY(!showsSuccess(hero));
+        QCOMPARE(hero->button()->labelText(), page->row().selectLabel);
     }
 
     void failuresShowUnderTheButton_data()

@@ -220,7 +220,6 @@ private slots:
         QCOMPARE(zone.received.size(), 1);
     }
 
-
     // A zone that takes several files hands over a whole drop in its order,
     // all read, or refuses all of it for one wrong name.
     void dropOfSeveralFiles_data()
@@ -231,11 +230,10 @@ private slots:
         QTest::newRow("in drop order") << QStringList{"two.pdf", "one.pdf", "three.pdf"}
                                        << QStringList{"two.pdf", "one.pdf", "three.pdf"} << "";
         QTest::newRow("one alone") << QStringList{"one.pdf"} << QStringList{"one.pdf"} << "";
-        QTest::newRow("folders and links left out") << QStringList{"folder.pdf", "two.pdf", "https://a.invalid/x.pdf"}
-                                                    << QStringList{"two.pdf"} << "";
-        QTest::newRow("one wrong name refuses all")
-            << QStringList{"one.pdf", "report.docx"} << QStringList()
-            << "Invalid file type (.docx). Please select a PDF file (.pdf).";
+        QTest::newRow("folders and links left out")
+            << QStringList{"folder.pdf", "two.pdf", "https://a.invalid/x.pdf"} << QStringList{"two.pdf"} << "";
+        QTest::newRow("one wrong name refuses all") << QStringList{"one.pdf", "report.docx"} << QStringList()
+                                                    << "Invalid file type (.docx). Please select a PDF file (.pdf).";
     }
     void dropOfSeveralFiles()
     {

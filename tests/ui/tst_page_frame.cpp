@@ -210,7 +210,7 @@ private slots:
         if (!activateForKeyboard(window.get()))
             QSKIP("the platform cannot activate windows");
         // Inside the scene the view keeps the focus; the row knows which of its widgets has it.
-        const QStringList seen = tabThrough(window.get(), 24, [footer](QWidget *w) {
+        const QStringList seen = tabThrough(window.get(), 23, [footer](QWidget *w) {
             QWidget *inRow = footer->scaledRow()->row()->focusWidget();
             if (inRow && inRow->hasFocus())
                 return inRow->accessibleName();
@@ -282,7 +282,7 @@ private slots:
         // The desktop downloads are not offered inside the desktop app.
         QCOMPARE(badges.size(), 2);
         for (const StoreBadge *badge : badges)
-            QVERIFY(!badge->resolvedUrl().path().startsWith(QLatin1String("/app/")));
+            QVERIFY(badge->resolvedUrl().host() != QUrl(ApiConfig::baseUrl()).host());
         QCOMPARE(badges.at(1)->toolTip(), QStringLiteral("Download on the App Store"));
         QCOMPARE(badges.at(1)->accessibleName(), QStringLiteral("Download on the App Store"));
         QTest::mouseClick(badges.at(1), Qt::LeftButton);

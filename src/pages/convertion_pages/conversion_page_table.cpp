@@ -33,8 +33,9 @@ HowItWorksStep progressStep()
 Steps toPdfSteps(const QString &kind, const QString &thing)
 {
     return {
-        {QStringLiteral("Choose Your Document"), QStringLiteral("Click the red button to choose your ") + thing
-                                                     + QStringLiteral(", or drag-and-drop it onto the conversion area.")},
+        {QStringLiteral("Choose Your Document"),
+         QStringLiteral("Click the red button to choose your ") + thing
+             + QStringLiteral(", or drag-and-drop it onto the conversion area.")},
         startsStep(kind + QStringLiteral(" to PDF")),
         progressStep(),
         {QStringLiteral("Save Your PDF"),
@@ -126,9 +127,8 @@ QList<ConversionPageRow> buildRows()
          toPdfSteps(QStringLiteral("Excel"), QStringLiteral("Excel spreadsheet"))},
         {QStringLiteral("PptToPdf"), QStringLiteral("ppt-to-pdf"), QStringLiteral("ppt_to_pdf"),
          QStringLiteral("PPT To PDF"), QStringLiteral("assets/icons/ppttopdf_icon.png"),
-         QStringLiteral("Convert PPT to PDF instantly, one page for every slide."),
-         QStringLiteral("Select PPT File"), T::pptx, any, C::powerpointToPdf, yes, downloadFile,
-         QStringLiteral("assets/images/ppt_to_pdf_banner.png"),
+         QStringLiteral("Convert PPT to PDF instantly, one page for every slide."), QStringLiteral("Select PPT File"),
+         T::pptx, any, C::powerpointToPdf, yes, downloadFile, QStringLiteral("assets/images/ppt_to_pdf_banner.png"),
          toPdfSteps(QStringLiteral("PPT"), QStringLiteral("PowerPoint presentation"))},
         {QStringLiteral("TextToPdf"), QStringLiteral("text-to-pdf"), QStringLiteral("text_to_pdf"),
          QStringLiteral("Text To PDF"), QStringLiteral("assets/icons/txttopdf_icon.png"),
@@ -144,8 +144,9 @@ QList<ConversionPageRow> buildRows()
          toPdfSteps(QStringLiteral("Word"), QStringLiteral("Word document"))},
         {QStringLiteral("PdfToImage"), QStringLiteral("pdf-to-image"), QStringLiteral("pdf_to_img"),
          QStringLiteral("PDF to IMG"), QStringLiteral("assets/icons/pdftoimg_icon.png"),
-         QStringLiteral("Save each PDF page as a PNG or JPG picture, or the pictures the PDF contains as they are."), selectPdf,
-         T::pdf, any, C::documentToPng, yes, downloadImages, QStringLiteral("assets/images/pdf_to_img_banner.png"),
+         QStringLiteral("Save each PDF page as a PNG or JPG picture, or the pictures the PDF contains as they are."),
+         selectPdf, T::pdf, any, C::documentToPng, yes, downloadImages,
+         QStringLiteral("assets/images/pdf_to_img_banner.png"),
          fromPdfSteps(QStringLiteral("images"), QStringLiteral("PDF to IMG"), QStringLiteral("Download your images"),
                       QStringLiteral("page images"))},
         {QStringLiteral("PdfToWord"), QStringLiteral("pdf-to-word"), QStringLiteral("pdf_to_word"),

@@ -92,9 +92,9 @@ QWidget *ExploreToolsHeroSection::buildTitle()
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
-    auto *title = new TextView(QStringLiteral("Paperlane Free PDF Tools"),
-                               TextStyle{50, 700, Qt::black, 1.2, Qt::AlignHCenter}, box,
-                               {TextHighlight{QStringLiteral("Paperlane"), QColor(AppColors::brandRed)}});
+    auto *title =
+        new TextView(QStringLiteral("Paperlane Free PDF Tools"), TextStyle{50, 700, Qt::black, 1.2, Qt::AlignHCenter},
+                     box, {TextHighlight{QStringLiteral("Paperlane"), QColor(AppColors::brandRed)}});
     title->setObjectName(QStringLiteral("exploreTitle"));
     column->addWidget(title);
     auto *subtitle =

@@ -13,8 +13,7 @@
 namespace {
 
 // Packing many pages is a whole-archive pass; it runs off the UI thread.
-QFuture<ConversionDownloadData> packImages(QList<ConversionImagePart> parts, QString fallbackName,
-                                           QString archiveName)
+QFuture<ConversionDownloadData> packImages(QList<ConversionImagePart> parts, QString fallbackName, QString archiveName)
 {
     return runInBackground(&ConversionRunner::fromImages, std::move(parts), std::move(fallbackName),
                            std::move(archiveName));
@@ -32,7 +31,7 @@ QString ConversionRunner::defaultFileName(ConversionToolType tool)
 }
 
 QCoro::Task<ConversionDownloadData> ConversionRunner::run(ConversionToolType tool, QList<PickedFile> files,
-                                                         ConversionQuery options) const
+                                                          ConversionQuery options) const
 {
     if (files.isEmpty())
         throw std::invalid_argument("No file selected.");

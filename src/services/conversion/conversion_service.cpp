@@ -51,9 +51,8 @@ QCoro::Task<ConversionTextResult> ConversionService::requestText(ConversionToolT
     return m_client.postSingleFileJson(operation.endpoint(), firstOf(files), queryOf(operation, options));
 }
 
-QCoro::Task<QList<ConversionImagePart>> ConversionService::requestImages(ConversionToolType tool,
-                                                                         QList<PickedFile> files,
-                                                                         ConversionQuery options) const
+QCoro::Task<QList<ConversionImagePart>>
+ConversionService::requestImages(ConversionToolType tool, QList<PickedFile> files, ConversionQuery options) const
 {
     const ConversionOperation &operation = operationReplying(tool, ConversionReplyKind::images);
     return m_client.postSingleFileImages(operation.endpoint(), firstOf(files), queryOf(operation, options));

@@ -39,8 +39,7 @@ QCoro::Task<std::optional<PickedFile>> chooseSingleFile(FilePickKind type, QStri
 // Lets the user choose one or more files and returns them unread, in the
 // order the dialog gives them. None when the dialog was cancelled or yielded
 // no usable entry; entries with neither bytes nor a path are left out.
-QCoro::Task<std::optional<QList<PickedFile>>> chooseSeveralFiles(FilePickKind type,
-                                                                 QStringList allowedExtensions = {});
+QCoro::Task<std::optional<QList<PickedFile>>> chooseSeveralFiles(FilePickKind type, QStringList allowedExtensions = {});
 
 // A chosen file with its bytes: those it carries, else the content of its path
 // (name, size and path kept). Throws FileReadError when the path cannot be read.

@@ -22,9 +22,9 @@ namespace {
 // decides what the data is.
 bool isGeneralFilter(const std::string &name)
 {
-    return name == "/FlateDecode" || name == "/Fl" || name == "/LZWDecode" || name == "/LZW"
-           || name == "/ASCII85Decode" || name == "/A85" || name == "/ASCIIHexDecode" || name == "/AHx"
-           || name == "/RunLengthDecode" || name == "/RL";
+    return name == "/FlateDecode" || name == "/Fl" || name == "/LZWDecode" || name == "/LZW" || name == "/ASCII85Decode"
+           || name == "/A85" || name == "/ASCIIHexDecode" || name == "/AHx" || name == "/RunLengthDecode"
+           || name == "/RL";
 }
 
 std::vector<std::string> filtersOf(QPDFObjectHandle dict)
@@ -122,8 +122,7 @@ ColourSpace colourSpaceOf(QPDFObjectHandle cs)
             const std::size_t at = std::size_t(i) * std::size_t(base.components);
             if (at + std::size_t(base.components) > table.size())
                 break;
-            space.palette.push_back(
-                fromComponents(base, reinterpret_cast<const unsigned char *>(table.data()) + at));
+            space.palette.push_back(fromComponents(base, reinterpret_cast<const unsigned char *>(table.data()) + at));
         }
         return space;
     }
@@ -221,8 +220,8 @@ std::optional<ExtractedPdfImage> extract(QPDFObjectHandle image)
     const std::size_t rest = filters.size() - general;
     if (rest == 1 && (filters.back() == "/DCTDecode" || filters.back() == "/DCT")) {
         // The JPEG file itself: only wrappers around it are taken off.
-        const QByteArray jpeg = general == 0 ? toBytes(image.getRawStreamData())
-                                             : toBytes(image.getStreamData(qpdf_dl_generalized));
+        const QByteArray jpeg =
+            general == 0 ? toBytes(image.getRawStreamData()) : toBytes(image.getStreamData(qpdf_dl_generalized));
         if (jpeg.startsWith("\xFF\xD8"))
             return ExtractedPdfImage{QStringLiteral("jpg"), jpeg};
         return std::nullopt;
