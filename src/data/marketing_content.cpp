@@ -119,50 +119,50 @@ const QList<ArticleCardInfo> &blogPosts()
     static const QList<ArticleCardInfo> posts{
         {u"How To Convert JPG To PDF\nIn Seconds"_s,
          u"A step-by-step guide to turning your images into high-quality PDF documents quickly and easily."_s,
-         u"How To"_s, u"howTo"_s, u"picture_as_pdf"_s, 0xFFED1B24, 0xFFFCE3E3},
+         u"How To"_s, u"howTo"_s, u"picture_as_pdf"_s, 0xFFED1B24, 0xFFFCE3E3, u"jpg-to-pdf"_s},
         {u"How To Sign Documents\nElectronically"_s,
          u"No more printing and scanning. Follow this guide to add professional digital signatures to any PDF."_s,
-         u"How To"_s, u"howTo"_s, u"draw"_s, 0xFF4F5FBF, 0xFFE3E8FB},
+         u"How To"_s, u"howTo"_s, u"draw"_s, 0xFF4F5FBF, 0xFFE3E8FB, u"pdf-sign"_s},
         {u"Is Your Paperlane\nSecure?"_s,
          u"Understanding document encryption and how we ensure your data is deleted safely after conversion."_s,
-         u"How To"_s, u"howTo"_s, u"verified_user"_s, 0xFF1FAB7C, 0xFFCFEEE6},
+         u"How To"_s, u"howTo"_s, u"verified_user"_s, 0xFF1FAB7C, 0xFFCFEEE6, u"privacy-policy"_s},
         {u"5 Essential PDF Editing Tips\nFor Beginners"_s,
          u"Master the basics of annotating, rearranging pages, and polishing documents before you share them."_s,
-         u"Lifestyle"_s, u"lifestyle"_s, u"lightbulb"_s, 0xFFE08400, 0xFFFFF1D6},
+         u"Lifestyle"_s, u"lifestyle"_s, u"lightbulb"_s, 0xFFE08400, 0xFFFFF1D6, u"pdf-edit"_s},
         {u"Best Practices For Managing\nDigital Contracts"_s,
          u"Keep agreements organized, signed, and searchable with these simple digital contract workflows."_s,
-         u"Lifestyle"_s, u"lifestyle"_s, u"description"_s, 0xFF7E42D6, 0xFFF0E2FF},
+         u"Lifestyle"_s, u"lifestyle"_s, u"description"_s, 0xFF7E42D6, 0xFFF0E2FF, u"pdf-sign"_s},
         {u"Paperlane Now Edits\nPDFs On Your Computer"_s,
          u"Edit, crop, and rotate PDFs on your computer: your files never leave this computer."_s, u"News"_s, u"news"_s,
-         u"computer"_s, 0xFF1F7AE0, 0xFFE0F0FF},
+         u"computer"_s, 0xFF1F7AE0, 0xFFE0F0FF, u"pdf-edit"_s},
+        // The carousel's own how-to articles, which the blog finds too. Their
+        // tools may not exist yet: a route the app lacks opens all the tools.
+        {u"How To Compress Large\nPDFs Without Quality Loss"_s,
+         u"Reduce file size in seconds while keeping text crisp and images sharp for fast sharing and archiving."_s,
+         u"How To"_s, u"howTo"_s, u"compress"_s, 0xFFE08400, 0xFFFFF1D6, u"pdf-compress"_s},
+        {u"How To Merge Multiple\nPDFs Into One"_s,
+         u"Combine reports, contracts, or chapters into a single, organized document in just a few clicks."_s,
+         u"How To"_s, u"howTo"_s, u"merge"_s, 0xFF1F7AE0, 0xFFE0F0FF, u"pdf-merge"_s},
+        {u"How To Edit PDF Text\nLike A Pro"_s,
+         u"Update headings, paragraphs, and tables directly in your PDF without converting back and forth."_s,
+         u"How To"_s, u"howTo"_s, u"edit_note"_s, 0xFF7E42D6, 0xFFF0E2FF, u"pdf-edit"_s},
     };
     return posts;
 }
 
 const QList<ArticleCardInfo> &expertAdviceCards()
 {
+    // The blog's how-to articles, each with the plain "How To" tag and no type.
     static const QList<ArticleCardInfo> cards = [] {
-        const QList<ArticleCardInfo> &blog = blogPosts();
-        const QString howTo = u"How To"_s;
-        return QList<ArticleCardInfo>{
-            {blog[0].title,
-             u"A step-by-step guide to turning your images into high-qualityPDF documents quickly and easily."_s, howTo,
-             QString(), blog[0].icon, blog[0].iconColor, blog[0].backgroundColor},
-            {blog[1].title, blog[1].description, howTo, QString(), blog[1].icon, blog[1].iconColor,
-             blog[1].backgroundColor},
-            {blog[2].title, blog[2].description, howTo, QString(), blog[2].icon, blog[2].iconColor,
-             blog[2].backgroundColor},
-            {u"How To Compress Large\nPDFs Without Quality Loss"_s,
-             u"Reduce file size in seconds while keeping text crisp and images sharp for fast sharing "
-             "and archiving."_s,
-             howTo, QString(), u"compress"_s, 0xFFE08400, 0xFFFFF1D6},
-            {u"How To Merge Multiple\nPDFs Into One"_s,
-             u"Combine reports, contracts, or chapters into a single, organized document in just a few clicks."_s,
-             howTo, QString(), u"merge"_s, 0xFF1F7AE0, 0xFFE0F0FF},
-            {u"How To Edit PDF Text\nLike A Pro"_s,
-             u"Update headings, paragraphs, and tables directly in your PDF without converting back and forth."_s,
-             howTo, QString(), u"edit_note"_s, 0xFF7E42D6, 0xFFF0E2FF},
-        };
+        QList<ArticleCardInfo> list;
+        for (ArticleCardInfo post : blogPosts()) {
+            if (post.type != QLatin1String("howTo"))
+                continue;
+            post.tag = u"How To"_s;
+            post.type.clear();
+            list.append(std::move(post));
+        }
+        return list;
     }();
     return cards;
 }
