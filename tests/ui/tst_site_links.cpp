@@ -15,6 +15,7 @@
 #include "support/keyboard_walk.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -169,22 +170,27 @@ private slots:
     // a mouse navigation brings up a new page.
     void logoRingFollowsTheKeyboardOnly()
     {
+        appRouter().go(QStringLiteral("/blog"));
         if (!activateForKeyboard(m_window.get()))
             QSKIP("the platform cannot activate windows");
-        appRouter().go(QStringLiteral("/blog"));
-        QWidget *logo = currentFrame()->topbar()->findChild<QWidget *>(QStringLiteral("brandIcon"));
-        QVERIFY(logo);
-        for (Qt::FocusReason reason : {Qt::OtherFocusReason, Qt::MouseFocusReason, Qt::ActiveWindowFocusReason}) {
-            logo->clearFocus();
-            logo->setFocus(reason);
-            QVERIFY(logo->hasFocus());
-            QVERIFY2(!logo->property("keyboardFocus").toBool(), qPrintable(QString::number(reason)));
+        auto logoOf = [] { return currentFrame()->topbar()->findChild<QWidget *>(QStringLiteral("brandIcon")); };
+        QTest::keyClick(m_window.get(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), logoOf());
+        QVERIFY(logoOf()->property("keyboardFocus").toBool());
+
+        // A click on "Home" replaces the page; the new logo may take the
+        // focus, but shows no ring.
+        auto *homeButton = currentFrame()->topbar()->findChild<QWidget *>(QStringLiteral("navButton0"));
+        QVERIFY(homeButton);
+        QTest::mouseClick(homeButton, Qt::LeftButton);
+        QCOMPARE(appRouter().currentLocation(), QStringLiteral("/"));
+        QTest::qWait(20);
+        QVERIFY(!logoOf()->property("keyboardFocus").toBool());
+        for (Qt::FocusReason reason : {Qt::OtherFocusReason, Qt::MouseFocusReason, Qt::TabFocusReason}) {
+            logoOf()->clearFocus();
+            logoOf()->setFocus(reason); // after a click, whatever reason the focus comes with
+            QVERIFY2(!logoOf()->property("keyboardFocus").toBool(), qPrintable(QString::number(reason)));
         }
-        logo->clearFocus();
-        logo->setFocus(Qt::TabFocusReason);
-        QVERIFY(logo->property("keyboardFocus").toBool());
-        logo->clearFocus();
-        QVERIFY(!logo->property("keyboardFocus").toBool());
     }
 };
 
