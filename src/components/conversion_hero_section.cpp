@@ -269,23 +269,22 @@ ConversionHeroSection::Face ConversionHeroSection::wantedFace() const
     return m_listed.isEmpty() || m_isConverting ? Face::intro : Face::list;
 }
 
-QWidget *ConversionHeroSection::makeFace() const
+QWidget *ConversionHeroSection::makeFace()
 {
-    auto *self = const_cast<ConversionHeroSection *>(this);
     if (m_result) {
         auto *success = new ConversionSuccessContent(m_faceCompact);
         if (m_savedPath)
             success->setSavedName(QFileInfo(*m_savedPath).fileName());
-        connect(success, &ConversionSuccessContent::showInFolderRequested, self,
+        connect(success, &ConversionSuccessContent::showInFolderRequested, this,
                 &ConversionHeroSection::showSavedInFolder);
-        connect(success, &ConversionSuccessContent::convertAnotherRequested, self, &ConversionHeroSection::startOver);
+        connect(success, &ConversionSuccessContent::convertAnotherRequested, this, &ConversionHeroSection::startOver);
         return success;
     }
     if (wantedFace() == Face::list) {
         auto *list = new ConversionFileList(m_listed, m_faceCompact);
-        connect(list, &ConversionFileList::moveRequested, self, &ConversionHeroSection::moveListedFile);
-        connect(list, &ConversionFileList::removeRequested, self, &ConversionHeroSection::removeListedFile);
-        connect(list, &ConversionFileList::clearRequested, self, &ConversionHeroSection::clearListedFiles);
+        connect(list, &ConversionFileList::moveRequested, this, &ConversionHeroSection::moveListedFile);
+        connect(list, &ConversionFileList::removeRequested, this, &ConversionHeroSection::removeListedFile);
+        connect(list, &ConversionFileList::clearRequested, this, &ConversionHeroSection::clearListedFiles);
         return list;
     }
     auto *intro = new QWidget;

@@ -150,7 +150,7 @@ private:
     void relayout();
     void refresh();
     void showFace(int durationMs);
-    QWidget *makeFace() const;
+    QWidget *makeFace();
     SelectFileButtonConfig buttonConfig();
     QCoro::Task<> runConversion(QList<PickedFile> files);
     void onUploadProgress(qint64 sent, qint64 total);

@@ -51,8 +51,10 @@ struct SelectFileButtonConfig {
     std::optional<qreal> progressLimit;
 };
 
-// The red upload button: opens the open-file dialog, checks the chosen file's
-// type, hands an accepted file to the host, shows "Converting… N%" while the
+// The red upload button: opens the open-file dialog (for one file, or several
+// when the host takes several), checks the chosen files' types, hands the
+// accepted files to the host (or, while the host holds listed files, asks it
+// to convert them), shows "Converting… N%" while the
 // host works, and becomes the download button once the host has a result.
 // Wrong types are reported under the face, in the shared slot of an enclosing
 // drop zone when there is one. Only the face takes presses: the widget spans the
