@@ -93,7 +93,7 @@ const QList<FaqEntry> &faqEntries()
          "tools are free and work on your computer, and we also offer a premium plan with advanced features."_s},
         {u"Does file quality remain same after conversion?"_s,
          u"Yes, the converter maintains your file's quality and professionalism throughout the conversion process. "
-         "You can even select the conversion quality (High, Medium, and Low)."_s},
+         "Pictures made into a PDF keep every pixel, and JPEG photos go in exactly as they are."_s},
         {u"Can I convert PDF files back to editable formats?"_s,
          u"Of course you can. Convert PDFs into Word, JPG, PNG, Excel, PowerPoint, and text formats quickly."_s},
         {u"Is my uploaded file secure?"_s,

@@ -120,8 +120,8 @@ constexpr ToolRow tools[] = {
      "PDF to Image",
      "pdf,image,img,photo,extract,convert",
      {"PDF To Image", "PDF To IMG",
-      "Convert PDF pages into image files in seconds. Export each page as JPG, PNG, or other image formats with "
-      "high quality.",
+      "Convert PDF pages into image files in seconds. Export each page as JPG or PNG, or save the pictures the "
+      "PDF contains as they are.",
       "Export PDF pages as crisp image files in seconds\u2014perfect for slides, social posts, and archives."}},
     {"pdf_to_word",
      ToolGroup::ConvertFromPdf,

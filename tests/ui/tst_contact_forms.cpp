@@ -71,7 +71,7 @@ private slots:
         QCOMPARE(m_server.requests().size(), 1);
         QCOMPARE(m_server.requests().first().body,
                  QByteArray("{\"name\":\"Newsletter Subscriber\",\"email\":\"ann@example.com\","
-                            "\"message\":\"New newsletter subscription from the website footer.\"}"));
+                            "\"message\":\"New newsletter subscription from the app's footer.\"}"));
         QCOMPARE(section->emailField()->text(), QString());
         QVERIFY(section->emailField()->isEnabled());
         const QList<Message> expected{{"Thanks for subscribing! We will be in touch soon.", AppMessages::Kind::info}};

@@ -146,21 +146,16 @@ std::optional<QImage> decodePixels(QPDFObjectHandle dict, const Buffer &data)
 {
     const int width = intKey(dict, "/Width", 0);
     const int height = intKey(dict, "/Height", 0);
-    if (width <= 0 || height <= 0 || qint64(width) * height > qint64(1) << 28)
+    if (width <= 0 || height <= 0 || qint64(width) * height > qint64(1) << 26)
         return std::nullopt;
-    const bool mask = dict.getKey("/ImageMask").isBool() && dict.getKey("/ImageMask").getBoolValue();
-    const int bits = mask ? 1 : intKey(dict, "/BitsPerComponent", 8);
+    const int bits = intKey(dict, "/BitsPerComponent", 8);
     if (bits != 1 && bits != 2 && bits != 4 && bits != 8 && bits != 16)
         return std::nullopt;
-    ColourSpace space;
-    if (mask)
-        space.components = 1;
-    else
-        space = colourSpaceOf(dict.getKey("/ColorSpace"));
+    const ColourSpace space = colourSpaceOf(dict.getKey("/ColorSpace"));
     if (space.components == 0 || (space.indexed && space.palette.empty()))
         return std::nullopt;
-    // A mask, or a Decode of [1 0], paints where the sample is 0.
-    bool invert = mask;
+    // A Decode of [1 0] swaps dark and light.
+    bool invert = false;
     QPDFObjectHandle decode = dict.getKey("/Decode");
     if (decode.isArray() && decode.getArrayNItems() >= 2 && decode.getArrayItem(0).isNumber()
         && decode.getArrayItem(1).isNumber() && !space.indexed)
@@ -219,9 +214,29 @@ std::optional<ExtractedPdfImage> extract(QPDFObjectHandle image)
         ++general;
     const std::size_t rest = filters.size() - general;
     if (rest == 1 && (filters.back() == "/DCTDecode" || filters.back() == "/DCT")) {
-        // The JPEG file itself: only wrappers around it are taken off.
-        const QByteArray jpeg =
-            general == 0 ? toBytes(image.getRawStreamData()) : toBytes(image.getStreamData(qpdf_dl_generalized));
+        // The JPEG file itself: only wrappers around it are taken off. qpdf
+        // decodes a chain whole or not at all, so a copy that names only the
+        // wrappers is decoded instead.
+        QByteArray jpeg;
+        if (general == 0) {
+            jpeg = toBytes(image.getRawStreamData());
+        } else {
+            QPDFObjectHandle wrapped = image.copyStream();
+            std::vector<QPDFObjectHandle> outer;
+            for (std::size_t i = 0; i < general; ++i)
+                outer.push_back(QPDFObjectHandle::newName(filters[i]));
+            wrapped.getDict().replaceKey("/Filter", QPDFObjectHandle::newArray(outer));
+            QPDFObjectHandle parms = dict.getKey("/DecodeParms");
+            if (parms.isArray() && parms.getArrayNItems() == int(filters.size())) {
+                std::vector<QPDFObjectHandle> kept;
+                for (std::size_t i = 0; i < general; ++i)
+                    kept.push_back(parms.getArrayItem(int(i)));
+                wrapped.getDict().replaceKey("/DecodeParms", QPDFObjectHandle::newArray(kept));
+            } else {
+                wrapped.getDict().removeKey("/DecodeParms");
+            }
+            jpeg = toBytes(wrapped.getStreamData(qpdf_dl_generalized));
+        }
         if (jpeg.startsWith("\xFF\xD8"))
             return ExtractedPdfImage{QStringLiteral("jpg"), jpeg};
         return std::nullopt;
