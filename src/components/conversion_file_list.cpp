@@ -64,9 +64,23 @@ ConversionFileList::ConversionFileList(const QList<PickedFile> &files, bool comp
         m_names << files[i].name;
         column->addWidget(makeRow(i, files[i], int(files.size()), compact));
     }
-    auto *hint = textLabel(QStringLiteral("Drop more files here to add them."), 12, 400, AppColors::greyText, this);
+    auto *foot = new QHBoxLayout;
+    foot->setSpacing(8);
+    auto *add = new QToolButton(this);
+    add->setObjectName(QStringLiteral("fileListAdd"));
+    add->setText(QStringLiteral("Add files"));
+    add->setIcon(QIcon(
+        UiStyle::symbolPixmap(QStringLiteral("add"), 16, QColor::fromRgba(AppColors::brandRed), devicePixelRatioF())));
+    add->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    add->setAutoRaise(true);
+    add->setCursor(Qt::PointingHandCursor);
+    add->setFont(UiStyle::font(13, 600));
+    connect(add, &QToolButton::clicked, this, &ConversionFileList::addRequested);
+    foot->addWidget(add);
+    auto *hint = textLabel(QStringLiteral("or drop more files here"), 12, 400, AppColors::greyText, this);
     hint->setObjectName(QStringLiteral("fileListHint"));
-    column->addWidget(hint);
+    foot->addWidget(hint, 1);
+    column->addLayout(foot);
 }
 
 QWidget *ConversionFileList::makeRow(int index, const PickedFile &file, int count, bool compact)

@@ -23,6 +23,7 @@ signals:
     void moveRequested(int from, int to);
     void removeRequested(int index);
     void clearRequested();
+    void addRequested();
 
 private:
     QWidget *makeRow(int index, const PickedFile &file, int count, bool compact);

@@ -285,6 +285,7 @@ QWidget *ConversionHeroSection::makeFace()
         connect(list, &ConversionFileList::moveRequested, this, &ConversionHeroSection::moveListedFile);
         connect(list, &ConversionFileList::removeRequested, this, &ConversionHeroSection::removeListedFile);
         connect(list, &ConversionFileList::clearRequested, this, &ConversionHeroSection::clearListedFiles);
+        connect(list, &ConversionFileList::addRequested, m_button, [this] { m_button->pickFromDevice(); });
         return list;
     }
     auto *intro = new QWidget;

@@ -93,6 +93,9 @@ public:
 
     // What a click, Space or Enter on the face does.
     void onButtonTap();
+    // Opens the dialog and hands the accepted files over, whatever the face
+    // offers (a host's "add more files"); ignored while busy.
+    QCoro::Task<> pickFromDevice();
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -113,7 +116,6 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    QCoro::Task<> pickFromDevice();
     void startProgressTimer();
     void stopProgressTimer();
     void advanceProgress();

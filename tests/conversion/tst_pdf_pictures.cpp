@@ -20,8 +20,8 @@ QByteArray pdfWithImages(const QList<QByteArray> &images, const QList<QByteArray
         names += "/Im" + QByteArray::number(i) + ' ' + QByteArray::number(10 + i) + " 0 R ";
     objects.append({1, "<< /Type /Catalog /Pages 2 0 R >>"});
     objects.append({2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>"});
-    objects.append({3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Resources << /XObject << " + names
-                           + ">> >> >>"});
+    objects.append(
+        {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Resources << /XObject << " + names + ">> >> >>"});
     objects.append({4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Resources << /XObject << /Again 10 0 R "
                        ">> >> >>"});
     for (qsizetype i = 0; i < images.size(); ++i)
@@ -90,9 +90,9 @@ private slots:
             << QByteArray("\xf0") << none << QList<QRgb>{black, black, black, black, white, white, white, white};
         QTest::newRow("sixteen bits") << QByteArray("/Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 16")
                                       << QByteArray("\xff\xff\x00\x00", 4) << none << QList<QRgb>{white, black};
-        QTest::newRow("palette")
-            << QByteArray("/Width 2 /Height 1 /ColorSpace [/Indexed /DeviceRGB 1 <FF000000FF00>] /BitsPerComponent 8")
-            << QByteArray("\x01\x00", 2) << none << QList<QRgb>{green, red};
+        QTest::newRow("palette") << QByteArray(
+            "/Width 2 /Height 1 /ColorSpace [/Indexed /DeviceRGB 1 <FF000000FF00>] /BitsPerComponent 8")
+                                 << QByteArray("\x01\x00", 2) << none << QList<QRgb>{green, red};
         QTest::newRow("palette, four bits")
             << QByteArray("/Width 2 /Height 1 /ColorSpace [/Indexed /DeviceRGB 1 <FF000000FF00>] /BitsPerComponent 4")
             << QByteArray("\x10") << none << QList<QRgb>{green, red};
@@ -102,9 +102,10 @@ private slots:
             << QList<QByteArray>{"<< /N 3 /Length 4 >>\nstream\nicc!\nendstream"} << QList<QRgb>{red, blue};
         QTest::newRow("CMYK") << QByteArray("/Width 1 /Height 1 /ColorSpace /DeviceCMYK /BitsPerComponent 8")
                               << QByteArray("\x00\xff\xff\x00", 4) << none << QList<QRgb>{red};
-        QTest::newRow("compressed RGB")
-            << QByteArray("/Width 2 /Height 1 /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /FlateDecode")
-            << flate(QByteArray("\x00\x00\xff\x00\xff\x00", 6)) << none << QList<QRgb>{blue, green};
+        QTest::newRow("compressed RGB") << QByteArray(
+            "/Width 2 /Height 1 /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /FlateDecode")
+                                        << flate(QByteArray("\x00\x00\xff\x00\xff\x00", 6)) << none
+                                        << QList<QRgb>{blue, green};
     }
 
     void decodesEachEncoding()
@@ -169,7 +170,8 @@ private slots:
                 pdfPicturesDownload(nothing, QStringLiteral("report.pdf"));
                 QFAIL("a PDF without pictures gave a download");
             } catch (const ConversionException &e) {
-                QVERIFY(e.message().contains(skipped ? QStringLiteral("cannot be saved") : QStringLiteral("no pictures")));
+                QVERIFY(
+                    e.message().contains(skipped ? QStringLiteral("cannot be saved") : QStringLiteral("no pictures")));
             }
         }
     }

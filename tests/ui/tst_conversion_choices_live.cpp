@@ -7,6 +7,7 @@
 #include "components/conversion_file_list.h"
 #include "components/conversion_hero_section.h"
 #include "components/conversion_options_bar.h"
+#include "components/cross_fade_switcher.h"
 #include "components/dotted_border_container.h"
 #include "components/pdf_image_choice_bar.h"
 #include "components/select_file_button.h"
@@ -151,18 +152,31 @@ private slots:
         QTRY_COMPARE(hero->listedFiles().size(), 3);
         QVERIFY(!hero->isConverting()); // several files wait for the user's go
         QCOMPARE(hero->button()->labelText(), QStringLiteral("Convert 3 Files"));
-        auto *list = hero->findChild<ConversionFileList *>();
+        auto *list = qobject_cast<ConversionFileList *>(hero->faces()->current());
         QVERIFY(list);
         QCOMPARE(list->names(), (QStringList{"photo-1.png", "photo-2.png", "photo-3.png"}));
 
+        // "Add files" picks more after those listed; "Clear" starts the list anew.
+        list->findChild<QToolButton *>(QStringLiteral("fileListAdd"))->click();
+        QTRY_COMPARE(hero->listedFiles().size(), 6);
+        qobject_cast<ConversionFileList *>(hero->faces()->current())
+            ->findChild<QToolButton *>(QStringLiteral("fileListClear"))
+            ->click();
+        QVERIFY(hero->listedFiles().isEmpty());
+        QCOMPARE(hero->button()->labelText(), pngPage.row().selectLabel);
+        hero->button()->onButtonTap();
+        QTRY_COMPARE(hero->listedFiles().size(), 3);
+        list = qobject_cast<ConversionFileList *>(hero->faces()->current());
+
         // Blue to the top, then green left out: blue, red.
         list->findChild<QWidget *>(QStringLiteral("fileListRow2"))->findChild<QToolButton *>("fileUp")->click();
-        list = hero->findChild<ConversionFileList *>();
+        list = qobject_cast<ConversionFileList *>(hero->faces()->current());
         list->findChild<QWidget *>(QStringLiteral("fileListRow1"))->findChild<QToolButton *>("fileUp")->click();
-        list = hero->findChild<ConversionFileList *>();
+        list = qobject_cast<ConversionFileList *>(hero->faces()->current());
         QCOMPARE(list->names(), (QStringList{"photo-3.png", "photo-1.png", "photo-2.png"}));
         list->findChild<QWidget *>(QStringLiteral("fileListRow2"))->findChild<QToolButton *>("fileRemove")->click();
-        QCOMPARE(hero->findChild<ConversionFileList *>()->names(), (QStringList{"photo-3.png", "photo-1.png"}));
+        QCOMPARE(qobject_cast<ConversionFileList *>(hero->faces()->current())->names(),
+                 (QStringList{"photo-3.png", "photo-1.png"}));
         QCOMPARE(hero->button()->labelText(), QStringLiteral("Convert 2 Files"));
 
         hero->button()->onButtonTap();
