@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <QLabel>
 #include <QtTest>
 
 // The search box at the end of a bar-like row in a window.
@@ -89,6 +90,12 @@ private slots:
         if (panel)
             QCOMPARE(w.box->resultsPanel()->findChild<QWidget *>(QStringLiteral("noSearchFound")) != nullptr,
                      noResults);
+        if (noResults) {
+            QStringList texts;
+            for (QLabel *label : w.box->resultsPanel()->findChildren<QLabel *>())
+                texts << label->text();
+            QVERIFY2(texts.contains(QStringLiteral("No results found")), qPrintable(texts.join(u'|')));
+        }
         QStringList titles;
         for (SearchResultTile *tile : w.box->tiles())
             titles << tile->item().title;
