@@ -103,7 +103,7 @@ ConversionHeroSection::ConversionHeroSection(ConversionHeroConfig config, QWidge
     m_contentGap = new QSpacerItem(0, int(metrics().contentGap), QSizePolicy::Minimum, QSizePolicy::Fixed);
     m_columnLayout->addItem(m_contentGap);
     if (m_config.offersPageLayout) {
-        m_options = new ConversionOptionsBar(m_layout, m_column);
+        m_options = new ConversionOptionsBar(m_layout, m_config.layoutForText, m_column);
         connect(m_options, &ConversionOptionsBar::layoutChosen, this, &ConversionHeroSection::setPageLayout);
         m_columnLayout->addWidget(m_options);
         m_columnLayout->addSpacing(14);

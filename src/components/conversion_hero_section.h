@@ -48,8 +48,10 @@ struct ConversionHeroConfig {
     // The conversion combines all its files into one result: the dialog and a
     // drop take several, which are listed for reordering before converting.
     bool takesSeveralFiles = false;
-    // The page offers page size, orientation and margin, sent with the request.
+    // The page offers page size, orientation and margin, sent with the request
+    // (`layoutForText`: in the words of a page that lays text).
     bool offersPageLayout = false;
+    bool layoutForText = false;
     // The page lets the user choose pages as PNG or JPG, or the PDF's own
     // pictures (read on this computer, nothing is sent).
     bool offersPdfImageChoice = false;

@@ -39,13 +39,13 @@ QWidget *labelled(const QString &text, QComboBox *box, QWidget *parent)
 
 } // namespace
 
-ConversionOptionsBar::ConversionOptionsBar(PageLayout layout, QWidget *parent) : QWidget(parent)
+ConversionOptionsBar::ConversionOptionsBar(PageLayout layout, bool forText, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("conversionOptions"));
-    m_size = choiceBox(QStringLiteral("pageSizeChoice"), pageSizeLabels(), int(layout.size), this);
+    m_size = choiceBox(QStringLiteral("pageSizeChoice"), pageSizeLabels(forText), int(layout.size), this);
     m_orientation =
         choiceBox(QStringLiteral("orientationChoice"), pageOrientationLabels(), int(layout.orientation), this);
-    m_margin = choiceBox(QStringLiteral("marginChoice"), pageMarginLabels(), int(layout.margin), this);
+    m_margin = choiceBox(QStringLiteral("marginChoice"), pageMarginLabels(forText), int(layout.margin), this);
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

@@ -13,7 +13,8 @@ class ConversionOptionsBar : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ConversionOptionsBar(PageLayout layout, QWidget *parent = nullptr);
+    // `forText`: the words of a page that lays text (see pageSizeLabels).
+    explicit ConversionOptionsBar(PageLayout layout, bool forText = false, QWidget *parent = nullptr);
 
     void setPageLayout(const PageLayout &layout);
     PageLayout shownLayout() const;

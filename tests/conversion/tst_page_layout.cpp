@@ -72,6 +72,31 @@ private slots:
         QCOMPARE(PageLayout::fromQuery({{"page_size", " A4 "}}).size, PageSizeChoice::a4);
     }
 
+    // Text has no picture to fit: a standard A4 page, portrait unless asked,
+    // and the standard 2 cm margin where pictures have none.
+    void textPages_data()
+    {
+        QTest::addColumn<PageLayout>("layout");
+        QTest::addColumn<QSizeF>("page");
+        QTest::addColumn<double>("margin");
+        QTest::newRow("standard") << PageLayout{} << QSizeF(595.276, 841.89) << 72.0 * 2 / 2.54;
+        QTest::newRow("letter landscape, large")
+            << PageLayout{PageSizeChoice::letter, PageOrientationChoice::landscape, PageMarginChoice::large}
+            << QSizeF(792, 612) << 72.0;
+        QTest::newRow("automatic is portrait, small")
+            << PageLayout{PageSizeChoice::a4, PageOrientationChoice::automatic, PageMarginChoice::small}
+            << QSizeF(595.276, 841.89) << 18.0;
+    }
+    void textPages()
+    {
+        QFETCH(PageLayout, layout);
+        QFETCH(QSizeF, page);
+        QFETCH(double, margin);
+        QVERIFY(qAbs(layout.textPage().width() - page.width()) < 0.01);
+        QVERIFY(qAbs(layout.textPage().height() - page.height()) < 0.01);
+        QVERIFY(qAbs(layout.textMarginPoints() - margin) < 0.01);
+    }
+
     void unknownValuesAreRefused()
     {
         try {

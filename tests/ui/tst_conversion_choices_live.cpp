@@ -250,6 +250,44 @@ private slots:
         }
     }
 
+    // A text page laid as chosen: the words start at the margin, long lines
+    // wrap inside it, and a long text runs over several pages.
+    void textPageOptionsShapeThePages()
+    {
+        ConversionPage conversion(*conversionPageRowForRoute(QStringLiteral("text-to-pdf")));
+        conversion.resize(1280, 900);
+        conversion.show();
+        ConversionHeroSection *hero = conversion.hero();
+        ConversionOptionsBar *options = hero->options();
+        QVERIFY(options);
+        QCOMPARE(options->sizeBox()->itemText(0), QStringLiteral("Standard size"));
+        QCOMPARE(options->marginBox()->itemText(0), QStringLiteral("Standard margin"));
+        hero->setPageLayout({PageSizeChoice::letter, PageOrientationChoice::landscape, PageMarginChoice::large});
+        QCOMPARE(options->shownLayout(), hero->pageLayout());
+
+        QByteArray text = "Notes from the meeting\n\n";
+        for (int i = 0; i < 120; ++i)
+            text += "Line " + QByteArray::number(i)
+                    + " of a long text that keeps going well past the width of one "
+                      "landscape page so that it has to wrap onto the next line.\n";
+        const QString path = write(QStringLiteral("notes.txt"), text);
+        hero->onFileSelected(PickedFile{QStringLiteral("notes.txt"), text.size(), path, text});
+        const QByteArray pdf = convertAndSave(hero, QStringLiteral("notes.pdf"));
+        const QList<QSizeF> sizes = PdfInspect::pageSizes(pdf);
+        QVERIFY2(sizes.size() > 1, qPrintable(QString::number(sizes.size())));
+        for (const QSizeF &size : sizes)
+            QVERIFY(qAbs(size.width() - 792) < 1 && qAbs(size.height() - 612) < 1);
+        const QList<PdfInspect::Word> words = PdfInspect::words(pdf);
+        QVERIFY(words.size() > 100);
+        for (const PdfInspect::Word &word : words) {
+            QVERIFY2(word.box.left() >= 72 - 1 && word.box.right() <= 792 - 72 + 1,
+                     qPrintable(word.text + QStringLiteral(" at %1").arg(word.box.left())));
+            QVERIFY(word.box.top() >= 72 - 2 && word.box.bottom() <= 612 - 72 + 2);
+        }
+        QCOMPARE(words.first().text, QStringLiteral("Notes"));
+        QVERIFY(PdfInspect::text(pdf).contains(QStringLiteral("Line 119 of a long text")));
+    }
+
     // Each way of saving a PDF's pictures gives an archive named after the
     // PDF, holding what the choice promises.
     void pdfToImageChoices_data()

@@ -129,7 +129,7 @@ private slots:
         QTest::addColumn<int>("width");
         QTest::addColumn<QString>("state");
         for (int width : {1920, 1280, 800, 390}) {
-            for (const char *state : {"options", "listed", "pdf-image-choice", "saved"})
+            for (const char *state : {"options", "text-options", "listed", "pdf-image-choice", "saved"})
                 QTest::addRow("%d-%s", width, state) << width << QString::fromLatin1(state);
         }
     }
@@ -140,6 +140,7 @@ private slots:
         QFETCH(QString, state);
         const QString route = state == QLatin1String("pdf-image-choice") ? QStringLiteral("pdf-to-image")
                               : state == QLatin1String("saved")          ? QStringLiteral("pdf-to-word")
+                              : state == QLatin1String("text-options")   ? QStringLiteral("text-to-pdf")
                                                                          : QStringLiteral("png-to-pdf");
         ConversionPage page(*conversionPageRowForRoute(route));
         page.resize(width, 900);

@@ -181,7 +181,7 @@ private slots:
                                     << "assets/icons/ppttopdf_icon.png"
                                     << "assets/images/ppt_to_pdf_banner.png";
         QTest::newRow("text-to-pdf") << "Text To PDF Converter"
-                                     << "Convert Text to PDF instantly, ready to read and print anywhere."
+                                     << "Convert Text to PDF instantly. Choose the page size, orientation and margins"
                                      << "Select Text File" << T::text << any << C::docxToPdf << false << file
                                      << "text_to_pdf"
                                      << "assets/icons/txttopdf_icon.png"

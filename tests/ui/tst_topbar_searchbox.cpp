@@ -2,9 +2,9 @@
 #include "router/app_router.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
-#include <QLabel>
 #include <QtTest>
 
 // The search box at the end of a bar-like row in a window.

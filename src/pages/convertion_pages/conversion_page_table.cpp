@@ -132,7 +132,7 @@ QList<ConversionPageRow> buildRows()
          toPdfSteps(QStringLiteral("PPT"), QStringLiteral("PowerPoint presentation"))},
         {QStringLiteral("TextToPdf"), QStringLiteral("text-to-pdf"), QStringLiteral("text_to_pdf"),
          QStringLiteral("Text To PDF"), QStringLiteral("assets/icons/txttopdf_icon.png"),
-         QStringLiteral("Convert Text to PDF instantly, ready to read and print anywhere."),
+         QStringLiteral("Convert Text to PDF instantly. Choose the page size, orientation and margins"),
          QStringLiteral("Select Text File"), T::text, any, C::docxToPdf, ConversionAvailability::whenServiceAccepts,
          downloadFile, QStringLiteral("assets/images/text_to_pdf_banner.png"),
          toPdfSteps(QStringLiteral("Text"), QStringLiteral("text file"))},

@@ -94,10 +94,30 @@ PageLayout::Placement PageLayout::place(QSize pixels) const
     return {page, QRectF(topLeft, fitted)};
 }
 
-const QStringList &pageSizeLabels()
+QSizeF PageLayout::textPage() const
+{
+    const QSizeF page = size == PageSizeChoice::letter ? letterPoints : a4Points;
+    return oriented(page, orientation == PageOrientationChoice::landscape);
+}
+
+double PageLayout::textMarginPoints() const
+{
+    switch (margin) {
+    case PageMarginChoice::none:
+        return 72.0 * 2 / 2.54; // the standard 2 cm
+    case PageMarginChoice::small:
+        return 18;
+    case PageMarginChoice::large:
+        return 72;
+    }
+    return 0;
+}
+
+const QStringList &pageSizeLabels(bool forText)
 {
     static const QStringList labels{QStringLiteral("Fit to picture"), QStringLiteral("A4"), QStringLiteral("Letter")};
-    return labels;
+    static const QStringList text{QStringLiteral("Standard size"), QStringLiteral("A4"), QStringLiteral("Letter")};
+    return forText ? text : labels;
 }
 
 const QStringList &pageOrientationLabels()
@@ -107,9 +127,11 @@ const QStringList &pageOrientationLabels()
     return labels;
 }
 
-const QStringList &pageMarginLabels()
+const QStringList &pageMarginLabels(bool forText)
 {
     static const QStringList labels{QStringLiteral("No margin"), QStringLiteral("Small margin"),
                                     QStringLiteral("Large margin")};
-    return labels;
+    static const QStringList text{QStringLiteral("Standard margin"), QStringLiteral("Small margin"),
+                                  QStringLiteral("Large margin")};
+    return forText ? text : labels;
 }

@@ -35,6 +35,14 @@ struct PageLayout {
     // Margin on every side, in points.
     double marginPoints() const;
 
+    // Plain text laid on pages: the layout only applies when the user changed
+    // it, else the text converts as any document does. "Fit" means a standard
+    // A4 page, automatic orientation portrait, and no margin the standard
+    // 2 cm; the small and large margins are those of pictures and an inch.
+    bool isDefault() const { return *this == PageLayout{}; }
+    QSizeF textPage() const;
+    double textMarginPoints() const;
+
     struct Placement {
         QSizeF page;  // points
         QRectF image; // where the picture goes on the page, points
@@ -45,7 +53,8 @@ struct PageLayout {
     Placement place(QSize pixels) const;
 };
 
-// The words the options show and the query values, in the enums' order.
-const QStringList &pageSizeLabels();
+// The words the options show, in the enums' order; `forText` names the first
+// size and margin as the standard ones a text page keeps.
+const QStringList &pageSizeLabels(bool forText = false);
 const QStringList &pageOrientationLabels();
-const QStringList &pageMarginLabels();
+const QStringList &pageMarginLabels(bool forText = false);
