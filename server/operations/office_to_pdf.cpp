@@ -42,19 +42,31 @@ public:
 
     void addParagraph(const QString &paragraph)
     {
-        QString line;
-        for (const QString &word : paragraph.split(u' ')) {
-            const QString candidate = line.isEmpty() ? word : line + u' ' + word;
-            if (line.isEmpty() || fits(candidate)) {
-                line = candidate;
-            } else {
-                emitLine(line);
-                line = word;
+        // Each line takes as many words as fit, found by halving: a few
+        // measurements per line rather than one per word.
+        QStringList words = paragraph.split(u' ');
+        qsizetype i = 0;
+        while (i < words.size()) {
+            const QString rest = QStringList(words.mid(i)).join(u' ');
+            if (fits(rest)) {
+                emitLine(rest);
+                return;
             }
-            while (!fits(line))
-                line = emitLongestPrefix(line);
+            if (!fits(words[i])) {
+                words[i] = emitLongestPrefix(words[i]); // a word wider than the line is cut
+                continue;
+            }
+            qsizetype low = 1, high = words.size() - i - 1;
+            while (low < high) {
+                const qsizetype mid = (low + high + 1) / 2;
+                if (fits(QStringList(words.mid(i, mid)).join(u' ')))
+                    low = mid;
+                else
+                    high = mid - 1;
+            }
+            emitLine(QStringList(words.mid(i, low)).join(u' '));
+            i += low;
         }
-        emitLine(line);
     }
 
     QByteArray finish() { return m_writer.finish(); }
