@@ -12,7 +12,9 @@
 #include "components/pdf_image_choice_bar.h"
 #include "components/select_file_button.h"
 #include "core/local_service.h"
+#include "models/conversion/conversion_exception.h"
 #include "pages/convertion_pages/conversion_page.h"
+#include "services/conversion/conversion_service.h"
 #include "services/conversion/file_picking.h"
 #include "services/pdf_editor/pdf_writer.h"
 #include "services/ui/conversion_download.h"
@@ -286,6 +288,33 @@ private slots:
         }
         QCOMPARE(words.first().text, QStringLiteral("Notes"));
         QVERIFY(PdfInspect::text(pdf).contains(QStringLiteral("Line 119 of a long text")));
+    }
+
+    // A value the service does not know is refused with its name, for
+    // pictures and text alike; nothing is guessed.
+    void unknownOptionsAreRefused_data()
+    {
+        QTest::addColumn<ConversionToolType>("tool");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("pictures") << ConversionToolType::imageToPdf << "red.png"
+                                  << encodeImage(filled(QSize(8, 8), Qt::red), "PNG");
+        QTest::newRow("text") << ConversionToolType::docxToPdf << "notes.txt" << QByteArray("Some notes\n");
+    }
+
+    void unknownOptionsAreRefused()
+    {
+        QFETCH(ConversionToolType, tool);
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        ConversionQuery options{{QStringLiteral("margin"), QStringLiteral("huge")}};
+        const auto outcome = runTask(
+            conversionService().requestFile(tool, {PickedFile{name, bytes.size(), std::nullopt, bytes}}, options),
+            30000);
+        const std::optional<ConversionException> refusal = outcome.errorAs<ConversionException>();
+        QVERIFY2(refusal, outcome.errorText().c_str());
+        QCOMPARE(refusal->statusCode(), 422);
+        QCOMPARE(refusal->message(), QStringLiteral("Unknown margin \"huge\"."));
     }
 
     // Each way of saving a PDF's pictures gives an archive named after the
