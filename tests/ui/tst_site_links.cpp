@@ -16,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -45,6 +46,16 @@ QAbstractButton *footerLink(StickyTopbarScrollView *frame, const QString &label)
     }
     return nullptr;
 }
+
+// Records the addresses handed to the system's URL handler.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url) { opened.append(url); }
+};
 
 } // namespace
 
@@ -144,6 +155,28 @@ private slots:
         for (const QString &mention : mentions)
             QVERIFY2(all.contains(mention), qPrintable(mention));
         QCOMPARE(frame->topbar()->activeIndex(), int(NavSection::None));
+    }
+
+    // Each social channel opens its own page in the system's browser.
+    void socialLinksOpenTheirChannel()
+    {
+        UrlRecorder recorder;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "open");
+        FooterFollowUsSection section;
+        QList<QUrl> expected;
+        for (const FollowUsEntry &entry : FooterFollowUsSection::entries()) {
+            FooterLink *link = nullptr;
+            for (FooterLink *candidate : section.findChildren<FooterLink *>()) {
+                if (candidate->text() == entry.label)
+                    link = candidate;
+            }
+            QVERIFY(link);
+            link->click();
+            expected << QUrl(entry.url);
+        }
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QCOMPARE(recorder.opened, expected);
+        QCOMPARE(QSet<QUrl>(expected.begin(), expected.end()).size(), expected.size());
     }
 
     void topBarMarksOnlyItsOwnSection_data()
