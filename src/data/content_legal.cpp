@@ -22,8 +22,9 @@ const LegalPageText &privacyPolicy()
              "result has been sent back, or the conversion failed or was cancelled."_s},
             {u"Contact messages"_s,
              u"What you write in the contact form or the newsletter sign-up goes to the conversion service, which "
-             "mails it to Paperlane's support team. It is kept there until the mail has been delivered. When mail "
-             "is not set up, nothing is kept, and you can write from your own mail program instead."_s},
+             "mails it to Paperlane's support team. The service keeps the message until the mail is delivered, "
+             "and then among the messages it has sent. When mail is not set up, nothing is kept, and you can write "
+             "from your own mail program instead."_s},
             {u"Nothing else"_s, u"Paperlane needs no account and sends nothing besides what is described above."_s},
         }};
     return page;
