@@ -2,12 +2,21 @@
 
 #include "server/content_sniffer.h"
 #include "server/image_input.h"
+#include "services/conversion/page_layout.h"
 #include "services/pdf_editor/pdf_writer.h"
+
+#include <stdexcept>
 
 namespace {
 
-// Pages take the picture's size at 96 pixels per inch, as a screen shows it.
-constexpr double pointsPerPixel = 72.0 / 96.0;
+PageLayout layoutOf(const ConversionRequest &request)
+{
+    try {
+        return PageLayout::fromQuery(request.query);
+    } catch (const std::invalid_argument &e) {
+        throw HttpError(422, QString::fromStdString(e.what()));
+    }
+}
 
 PdfImage pdfImageFor(const UploadedFile &file, const ImageInput &input, ConversionJob &job)
 {
@@ -31,6 +40,7 @@ ConversionReply imageToPdf(const ConversionRequest &request, ConversionJob &job)
     // Every header is checked before anything is decoded, so a bad picture
     // late in the list costs no work; then the pictures are decoded one page
     // at a time, so only one is ever held in memory.
+    const PageLayout layout = layoutOf(request);
     std::vector<ImageInput> inputs;
     inputs.reserve(request.files.size());
     for (const UploadedFile &file : request.files)
@@ -40,9 +50,9 @@ ConversionReply imageToPdf(const ConversionRequest &request, ConversionJob &job)
     for (size_t i = 0; i < request.files.size(); ++i) {
         job.checkCancelled();
         const PdfImage image = pdfImageFor(request.files[i], inputs[i], job);
-        const QSizeF page = QSizeF(image.pixelSize()) * pointsPerPixel;
-        writer.addPage(page);
-        writer.drawImage(image, QRectF(QPointF(0, 0), page));
+        const PageLayout::Placement placed = layout.place(image.pixelSize());
+        writer.addPage(placed.page);
+        writer.drawImage(image, placed.image);
     }
     return ConversionReply::file(writer.finish(), "application/pdf", request.files.front(), QStringLiteral("pdf"));
 }

@@ -1,5 +1,7 @@
 #include "components/conversion_hero_section.h"
 
+#include "components/conversion_file_list.h"
+#include "components/conversion_options_bar.h"
 #include "components/conversion_success_content.h"
 #include "components/conversion_tools_sidebar.h"
 #include "components/cross_fade_switcher.h"
@@ -8,6 +10,7 @@
 #include "components/hero_background.h"
 #include "components/hero_section_header.h"
 #include "components/hero_section_subtitle.h"
+#include "components/pdf_image_choice_bar.h"
 #include "components/select_file_button.h"
 #include "core/app_colors.h"
 #include "core/app_messages.h"
@@ -18,6 +21,10 @@
 #include "util/ui_style.h"
 #include "util/window_resize_follower.h"
 
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPointer>
 #include <QSpacerItem>
@@ -52,13 +59,17 @@ public:
 
 // Started in a plain function so that the scope covers exactly the call that
 // sends the request (GCC 12 mishandles temporaries inside co_await).
-QCoro::Task<ConversionDownloadData> startRun(const ConversionRunner &runner, ConversionToolType tool, PickedFile file,
+QCoro::Task<ConversionDownloadData> startRun(const ConversionRunner &runner, ConversionToolType tool,
+                                             QList<PickedFile> files, ConversionQuery options,
                                              UploadProgressHandler onUpload)
 {
     UploadProgressScope scope(std::move(onUpload));
-    QList<PickedFile> files;
-    files.append(std::move(file));
-    return runner.run(tool, std::move(files));
+    return runner.run(tool, std::move(files), std::move(options));
+}
+
+QString convertLabelFor(qsizetype count)
+{
+    return QStringLiteral("Convert %1 Files").arg(count);
 }
 
 } // namespace
@@ -91,6 +102,18 @@ ConversionHeroSection::ConversionHeroSection(ConversionHeroConfig config, QWidge
     m_columnLayout->addWidget(m_faces);
     m_contentGap = new QSpacerItem(0, int(metrics().contentGap), QSizePolicy::Minimum, QSizePolicy::Fixed);
     m_columnLayout->addItem(m_contentGap);
+    if (m_config.offersPageLayout) {
+        m_options = new ConversionOptionsBar(m_layout, m_config.layoutForText, m_column);
+        connect(m_options, &ConversionOptionsBar::layoutChosen, this, &ConversionHeroSection::setPageLayout);
+        m_columnLayout->addWidget(m_options);
+        m_columnLayout->addSpacing(14);
+    }
+    if (m_config.offersPdfImageChoice) {
+        m_imageChoice = new PdfImageChoiceBar(m_imageOutput, m_column);
+        connect(m_imageChoice, &PdfImageChoiceBar::outputChosen, this, &ConversionHeroSection::setImageOutput);
+        m_columnLayout->addWidget(m_imageChoice);
+        m_columnLayout->addSpacing(14);
+    }
     m_button = new SelectFileButton(buttonConfig(), m_column);
     m_columnLayout->addWidget(m_button);
     m_errorRow = new QWidget(m_column);
@@ -109,6 +132,8 @@ ConversionHeroSection::ConversionHeroSection(ConversionHeroConfig config, QWidge
     panelConfig.allowedExtensions = m_config.allowedExtensions;
     // A drop is not awaited: the section keeps its own guard against overlaps.
     panelConfig.onFileSelected = [this](PickedFile file) { onFileSelected(std::move(file)); };
+    if (m_config.takesSeveralFiles)
+        panelConfig.onFilesSelected = [this](QList<PickedFile> files) { onFilesSelected(std::move(files)); };
     m_panel = new DottedBorderContainer(panelConfig, m_column, this);
     m_panel->setObjectName(QStringLiteral("conversionPanel"));
 
@@ -237,10 +262,32 @@ void ConversionHeroSection::paintEvent(QPaintEvent *)
     m_background.paint(painter, size(), devicePixelRatioF());
 }
 
-QWidget *ConversionHeroSection::makeFace() const
+ConversionHeroSection::Face ConversionHeroSection::wantedFace() const
 {
     if (m_result)
-        return new ConversionSuccessContent(m_faceCompact);
+        return Face::success;
+    return m_listed.isEmpty() || m_isConverting ? Face::intro : Face::list;
+}
+
+QWidget *ConversionHeroSection::makeFace()
+{
+    if (m_result) {
+        auto *success = new ConversionSuccessContent(m_faceCompact);
+        if (m_savedPath)
+            success->setSavedName(QFileInfo(*m_savedPath).fileName());
+        connect(success, &ConversionSuccessContent::showInFolderRequested, this,
+                &ConversionHeroSection::showSavedInFolder);
+        connect(success, &ConversionSuccessContent::convertAnotherRequested, this, &ConversionHeroSection::startOver);
+        return success;
+    }
+    if (wantedFace() == Face::list) {
+        auto *list = new ConversionFileList(m_listed, m_faceCompact);
+        connect(list, &ConversionFileList::moveRequested, this, &ConversionHeroSection::moveListedFile);
+        connect(list, &ConversionFileList::removeRequested, this, &ConversionHeroSection::removeListedFile);
+        connect(list, &ConversionFileList::clearRequested, this, &ConversionHeroSection::clearListedFiles);
+        connect(list, &ConversionFileList::addRequested, m_button, [this] { m_button->pickFromDevice(); });
+        return list;
+    }
     auto *intro = new QWidget;
     intro->setObjectName(QStringLiteral("conversionIntro"));
     auto *column = new QVBoxLayout(intro);
@@ -256,7 +303,7 @@ QWidget *ConversionHeroSection::makeFace() const
 
 void ConversionHeroSection::showFace(int durationMs)
 {
-    m_faceIsSuccess = m_result.has_value();
+    m_face = wantedFace();
     m_faces->switchTo(makeFace(), durationMs);
 }
 
@@ -275,6 +322,12 @@ SelectFileButtonConfig ConversionHeroSection::buttonConfig()
     c.allowedExtensions = m_config.allowedExtensions;
     // The button is this section's child: it calls back only while the section lives.
     c.onFileSelected = [this](PickedFile file) { return onFileSelected(std::move(file)); };
+    if (m_config.takesSeveralFiles)
+        c.onFilesSelected = [this](QList<PickedFile> files) { return onFilesSelected(std::move(files)); };
+    if (!m_listed.isEmpty() && !m_isConverting) {
+        c.onConvert = [this] { convertListed(); };
+        c.convertLabel = convertLabelFor(m_listed.size());
+    }
     c.isLoading = m_isConverting;
     c.isDownloadReady = m_result.has_value();
     c.downloadLabel = m_config.downloadLabel;
@@ -289,8 +342,14 @@ void ConversionHeroSection::refresh()
     if (m_errorMessage)
         m_errorBanner->setMessage(*m_errorMessage);
     m_errorRow->setVisible(m_errorMessage.has_value());
-    if (m_result.has_value() != m_faceIsSuccess)
-        showFace(crossFadeMs);
+    if (m_options)
+        m_options->setEnabled(!m_isConverting);
+    if (m_imageChoice)
+        m_imageChoice->setEnabled(!m_isConverting);
+    const Face wanted = wantedFace();
+    // The list is rebuilt on every change of its files; other faces only when they change.
+    if (wanted != m_face || wanted == Face::list)
+        showFace(wanted == Face::list && m_face == Face::list ? 0 : crossFadeMs);
     m_columnLayout->invalidate();
     relayout();
     emit stateChanged();
@@ -298,12 +357,108 @@ void ConversionHeroSection::refresh()
 
 QCoro::Task<> ConversionHeroSection::onFileSelected(PickedFile file)
 {
+    QList<PickedFile> files;
+    files.append(std::move(file));
+    return runConversion(std::move(files));
+}
+
+QCoro::Task<> ConversionHeroSection::onFilesSelected(QList<PickedFile> files)
+{
+    if (m_isConverting || files.isEmpty())
+        co_return;
+    if (files.size() == 1 && m_listed.isEmpty()) {
+        co_await runConversion(std::move(files));
+        co_return;
+    }
+    m_listed.append(files);
+    m_errorMessage.reset();
+    m_result.reset();
+    m_savedPath.reset();
+    refresh();
+}
+
+QCoro::Task<> ConversionHeroSection::convertListed()
+{
+    return runConversion(m_listed);
+}
+
+void ConversionHeroSection::moveListedFile(int from, int to)
+{
+    if (m_isConverting || from < 0 || to < 0 || from >= m_listed.size() || to >= m_listed.size() || from == to)
+        return;
+    m_listed.move(from, to);
+    refresh();
+}
+
+void ConversionHeroSection::removeListedFile(int index)
+{
+    if (m_isConverting || index < 0 || index >= m_listed.size())
+        return;
+    m_listed.removeAt(index);
+    refresh();
+}
+
+void ConversionHeroSection::clearListedFiles()
+{
+    if (m_isConverting || m_listed.isEmpty())
+        return;
+    m_listed.clear();
+    refresh();
+}
+
+void ConversionHeroSection::setPageLayout(const PageLayout &layout)
+{
+    if (layout == m_layout)
+        return;
+    m_layout = layout;
+    if (m_options)
+        m_options->setPageLayout(layout);
+    emit stateChanged();
+}
+
+void ConversionHeroSection::setImageOutput(PdfImageOutput output)
+{
+    if (output == m_imageOutput)
+        return;
+    m_imageOutput = output;
+    if (m_imageChoice)
+        m_imageChoice->setOutput(output);
+    emit stateChanged();
+}
+
+void ConversionHeroSection::startOver()
+{
     if (m_isConverting)
+        return;
+    m_result.reset();
+    m_savedPath.reset();
+    m_errorMessage.reset();
+    m_listed.clear();
+    refresh();
+}
+
+void ConversionHeroSection::showSavedInFolder()
+{
+    if (!m_savedPath)
+        return;
+    const QString folder = QFileInfo(*m_savedPath).absolutePath();
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder))) {
+        QGuiApplication::clipboard()->setText(folder);
+        AppMessages::show(
+            QStringLiteral("The file manager could not be opened. The folder %1 was copied.").arg(folder));
+    }
+}
+
+QCoro::Task<> ConversionHeroSection::runConversion(QList<PickedFile> files)
+{
+    if (m_isConverting || files.isEmpty())
         co_return;
     QPointer<ConversionHeroSection> self(this);
     m_isConverting = true;
     m_errorMessage.reset();
     m_result.reset();
+    m_savedPath.reset();
+    m_sourcePath = files.constFirst().path;
     if (!m_config.isAvailable) {
         bool available = false;
         if (m_config.availabilityCheck) {
@@ -322,7 +477,9 @@ QCoro::Task<> ConversionHeroSection::onFileSelected(PickedFile file)
             co_return;
         }
     }
-    const qint64 size = file.bytes ? file.bytes->size() : file.size;
+    qint64 size = 0;
+    for (const PickedFile &file : std::as_const(files))
+        size += file.bytes ? file.bytes->size() : file.size;
     // A large upload must not look further along than it is.
     m_progressLimit = size >= largeUploadBytes ? std::optional<qreal>(0.0) : std::nullopt;
     refresh();
@@ -332,7 +489,13 @@ QCoro::Task<> ConversionHeroSection::onFileSelected(PickedFile file)
         if (self)
             self->onUploadProgress(sent, total);
     };
-    QCoro::Task<ConversionDownloadData> run = startRun(runner, m_config.toolType, std::move(file), onUpload);
+    const ConversionQuery options = m_config.offersPageLayout ? m_layout.query() : ConversionQuery();
+    ConversionToolType tool = m_config.toolType;
+    if (m_config.offersPdfImageChoice && m_imageOutput == PdfImageOutput::pagesJpg)
+        tool = ConversionToolType::documentToJpg;
+    const bool pictures = m_config.offersPdfImageChoice && m_imageOutput == PdfImageOutput::pictures;
+    QCoro::Task<ConversionDownloadData> run =
+        pictures ? extractPdfPictures(files.constFirst()) : startRun(runner, tool, files, options, onUpload);
     std::optional<ConversionDownloadData> result;
     std::optional<QString> error;
     try {
@@ -346,6 +509,9 @@ QCoro::Task<> ConversionHeroSection::onFileSelected(PickedFile file)
         co_return;
     m_isConverting = false;
     m_progressLimit.reset();
+    // A listed set that converted is done with; one that failed stays for another try.
+    if (result)
+        m_listed.clear();
     m_result = std::move(result);
     m_errorMessage = std::move(error);
     refresh();
@@ -358,14 +524,27 @@ QCoro::Task<> ConversionHeroSection::onDownloadPressed()
     QPointer<ConversionHeroSection> self(this);
     const ConversionDownloadData data = *m_result;
     bool failed = false;
+    std::optional<QString> saved;
     try {
-        co_await downloadConversionFile(data.bytes, data.fileName);
+        saved = co_await downloadConversionFile(data.bytes, data.fileName, m_sourcePath);
     } catch (...) {
         failed = true;
     }
+    if (!self)
+        co_return;
     // A save that did not happen must not pass for one.
-    if (self && failed)
+    if (failed) {
         AppMessages::showError(QStringLiteral("The file could not be saved. Please choose another location."));
+        co_return;
+    }
+    if (!saved || !m_result || m_result->bytes != data.bytes)
+        co_return;
+    m_savedPath = saved;
+    if (auto *success = qobject_cast<ConversionSuccessContent *>(m_faces->current()))
+        success->setSavedName(QFileInfo(*saved).fileName());
+    m_columnLayout->invalidate();
+    relayout();
+    emit stateChanged();
 }
 
 void ConversionHeroSection::onUploadProgress(qint64 sent, qint64 total)

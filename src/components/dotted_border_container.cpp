@@ -190,54 +190,67 @@ void DottedBorderContainer::dropEvent(QDropEvent *event)
     handleDragDone(event->mimeData()->urls());
 }
 
+const QString DottedBorderContainer::oneFileMessage =
+    QStringLiteral("This tool takes one file at a time. Please drop a single file.");
+
 QCoro::Task<> DottedBorderContainer::handleDragDone(QList<QUrl> items)
 {
     QPointer<DottedBorderContainer> self(this);
     setDragging(false);
     const PickableFileRules rules(m_config.fileType, m_config.allowedExtensions);
+    const DroppedFilesHandler severalHandler = m_config.onFilesSelected;
 
-    std::optional<QString> path;
+    QStringList paths;
     for (const QUrl &item : items) {
         if (!item.isLocalFile())
             continue;
         const QString candidate = item.toLocalFile();
-        if (QFileInfo(candidate).isFile()) {
-            path = candidate;
-            break;
-        }
+        if (QFileInfo(candidate).isFile())
+            paths.append(candidate);
     }
-    if (!path) {
+    if (paths.isEmpty()) {
         m_warningNotifier->setWarning(QStringLiteral("Please drop a ") + PickableFileTypeX::typeWord(rules.fileType())
                                       + QStringLiteral(" file (") + rules.extensionsDescription()
                                       + QStringLiteral(")."));
         co_return;
     }
-
-    // The name is judged before reading, so a refused file is never loaded.
-    const QFileInfo info(*path);
-    const PickedFile dropped{info.fileName(), info.size(), *path, std::nullopt};
-    if (!rules.matches(dropped)) {
-        m_warningNotifier->setWarning(rules.invalidTypeMessage(dropped));
+    if (paths.size() > 1 && !severalHandler) {
+        m_warningNotifier->setWarning(oneFileMessage);
         co_return;
     }
 
-    QByteArray bytes;
-    bool readable = true;
-    try {
-        bytes = co_await readPathBytes(*path);
-    } catch (...) {
-        readable = false;
-    }
-    if (!self)
-        co_return;
-    if (!readable) {
-        m_warningNotifier->setWarning(PickableFileRules::unreadableFileMessage());
-        co_return;
+    // The names are judged before reading, so a refused file is never loaded.
+    for (const QString &path : std::as_const(paths)) {
+        const QFileInfo info(path);
+        const PickedFile dropped{info.fileName(), info.size(), path, std::nullopt};
+        if (!rules.matches(dropped)) {
+            m_warningNotifier->setWarning(rules.invalidTypeMessage(dropped));
+            co_return;
+        }
     }
 
-    const qint64 size = bytes.size();
-    const PickedFile file{dropped.name, size, *path, std::move(bytes)};
+    QList<PickedFile> files;
+    for (const QString &path : std::as_const(paths)) {
+        QByteArray bytes;
+        bool readable = true;
+        try {
+            bytes = co_await readPathBytes(path);
+        } catch (...) {
+            readable = false;
+        }
+        if (!self)
+            co_return;
+        if (!readable) {
+            m_warningNotifier->setWarning(PickableFileRules::unreadableFileMessage());
+            co_return;
+        }
+        const qint64 size = bytes.size();
+        files.append(PickedFile{QFileInfo(path).fileName(), size, path, std::move(bytes)});
+    }
+
     m_warningNotifier->clear();
-    if (m_config.onFileSelected)
-        m_config.onFileSelected(file);
+    if (severalHandler)
+        severalHandler(std::move(files));
+    else if (m_config.onFileSelected)
+        m_config.onFileSelected(files.constFirst());
 }

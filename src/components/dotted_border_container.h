@@ -32,6 +32,8 @@ struct DottedBorderShadow {
 
 // Receives an accepted dropped file (bytes loaded); not awaited by the zone.
 using DroppedFileHandler = std::function<void(PickedFile file)>;
+// Receives the accepted files of one drop (bytes loaded), in the drop's order.
+using DroppedFilesHandler = std::function<void(QList<PickedFile> files)>;
 
 // Defaults are the conversion panel's values.
 struct DottedBorderContainerConfig {
@@ -49,6 +51,9 @@ struct DottedBorderContainerConfig {
     PickableFileType fileType = PickableFileType::pdf;
     std::optional<QStringList> allowedExtensions;
     DroppedFileHandler onFileSelected;
+    // Set: a drop of several files is taken whole and goes here (so does a
+    // drop of one). Unset: a drop of several is refused with oneFileMessage.
+    DroppedFilesHandler onFilesSelected;
 };
 
 // An upload area: a white rounded face inside a dashed rounded border that
@@ -70,6 +75,8 @@ public:
     FilePickWarningScope *warningNotifier() const { return m_warningNotifier; }
     QWidget *face() const { return m_face; }
     DashedRoundedBorderPainter borderPainter() const;
+
+    static const QString oneFileMessage;
 
     // What a drop of these items does; the drop event lands here.
     QCoro::Task<> handleDragDone(QList<QUrl> items);

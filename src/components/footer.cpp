@@ -3,6 +3,7 @@
 #include "components/footer_blocks_layout.h"
 #include "components/footer_newsletter_section.h"
 #include "components/footer_parts.h"
+#include "data/site_routes.h"
 #include "router/app_router.h"
 #include "util/ui_style.h"
 
@@ -201,10 +202,10 @@ Footer::Footer(QWidget *parent) : QWidget(parent)
                            QStringLiteral("Convert To PDF"), QStringLiteral("Convert From PDF")},
                           &Footer::onServiceLinkTap),
          200},
-        {new FooterColumn(
-             QStringLiteral("Company"),
-             {QStringLiteral("Home"), QStringLiteral("Blog"), QStringLiteral("FAQ"), QStringLiteral("Contact")},
-             &Footer::onCompanyLinkTap),
+        {new FooterColumn(QStringLiteral("Company"),
+                          {QStringLiteral("Home"), QStringLiteral("Blog"), QStringLiteral("FAQ"),
+                           QStringLiteral("Pricing"), QStringLiteral("Contact")},
+                          &Footer::onCompanyLinkTap),
          200},
         {new FooterColumn(QStringLiteral("Legal Information"),
                           {QStringLiteral("About Us"), QStringLiteral("Contact Us"), QStringLiteral("Privacy Policy"),
@@ -242,22 +243,20 @@ Footer::Footer(QWidget *parent) : QWidget(parent)
     notice->setFont(UiStyle::font(12));
     notice->setStyleSheet(QStringLiteral("color: white;"));
     notice->setAlignment(Qt::AlignCenter);
+    // One language only: a plain statement, not a menu that opens nothing.
     auto *language = new QLabel(bottom);
+    language->setObjectName(QStringLiteral("footerLanguage"));
     language->setTextFormat(Qt::PlainText);
-    language->setText(QStringLiteral("English"));
+    language->setText(QStringLiteral("English only"));
+    language->setToolTip(QStringLiteral("Paperlane is in English; other languages are not available yet."));
     language->setFont(UiStyle::font(12, 500));
     language->setStyleSheet(QStringLiteral("color: white;"));
-    auto *chevron = new QLabel(bottom);
-    chevron->setPixmap(
-        UiStyle::symbolPixmap(QStringLiteral("keyboard_arrow_down"), 16, Qt::white, devicePixelRatioF()));
     // The notice is centred on the whole bar; the language sits at its end.
     auto *languageBox = new QWidget(bottom);
     auto *lang = new QHBoxLayout(languageBox);
     lang->setContentsMargins(0, 0, 0, 0);
-    lang->setSpacing(2);
     lang->addStretch();
     lang->addWidget(language);
-    lang->addWidget(chevron);
     auto *spacer = new QWidget(bottom);
     bar->addWidget(spacer, 1);
     bar->addWidget(notice, 0);
@@ -280,8 +279,12 @@ QString Footer::legalNotice()
 
 void Footer::onCompanyLinkTap(const QString &label)
 {
-    if (label == QLatin1String("Home") || label == QLatin1String("FAQ"))
+    if (label == QLatin1String("Home"))
         appRouter().go(QStringLiteral("/"));
+    else if (label == QLatin1String("FAQ"))
+        appRouter().goNamed(QStringLiteral("home"), QString::fromLatin1(homeFaqAnchor));
+    else if (label == QLatin1String("Pricing"))
+        appRouter().goNamed(QStringLiteral("pricing"));
     else if (label == QLatin1String("Blog"))
         appRouter().go(QStringLiteral("/blog"));
     else if (label == QLatin1String("Contact"))
@@ -295,9 +298,13 @@ void Footer::onServiceLinkTap(const QString &)
 
 void Footer::onLegalLinkTap(const QString &label)
 {
-    // Only these two have a page of their own to show.
+    // About Us is answered by the FAQ.
     if (label == QLatin1String("About Us"))
-        appRouter().go(QStringLiteral("/"));
+        appRouter().goNamed(QStringLiteral("home"), QString::fromLatin1(homeFaqAnchor));
     else if (label == QLatin1String("Contact Us"))
         appRouter().go(QStringLiteral("/contact-us"));
+    else if (label == QLatin1String("Privacy Policy"))
+        appRouter().goNamed(QStringLiteral("privacy-policy"));
+    else if (label == QLatin1String("Terms & Conditions"))
+        appRouter().goNamed(QStringLiteral("terms-and-conditions"));
 }

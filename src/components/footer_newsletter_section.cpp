@@ -147,7 +147,7 @@ QCoro::Task<void> FooterNewsletterSection::subscribe()
     QString error;
     try {
         co_await service.submitContact(QStringLiteral("Newsletter Subscriber"), email,
-                                       QStringLiteral("New newsletter subscription from the website footer."));
+                                       QStringLiteral("New newsletter subscription from the app's footer."));
     } catch (const ContactException &e) {
         error = e.message();
     } catch (const std::exception &) {

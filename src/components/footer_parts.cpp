@@ -1,5 +1,6 @@
 #include "components/footer_parts.h"
 
+#include "components/external_link.h"
 #include "core/api_config.h"
 #include "core/app_colors.h"
 #include "util/keyboard_activation.h"
@@ -19,10 +20,6 @@ const QList<StoreBadgeInfo> &storeBadges()
          QStringLiteral("https://play.google.com/store/apps/details?id=app.paperlane.pdf")},
         {QStringLiteral("assets/images/appstore.png"), QStringLiteral("Download on the App Store"),
          QStringLiteral("https://apps.apple.com/app/paperlane-pdf/id6480000000")},
-        {QStringLiteral("assets/images/windows.png"), QStringLiteral("Download Windows app"),
-         QStringLiteral("/app/paperlane-windows.exe")},
-        {QStringLiteral("assets/images/macos.png"), QStringLiteral("Download macOS app"),
-         QStringLiteral("/app/paperlane-macos.zip")},
     };
     return list;
 }
@@ -99,7 +96,7 @@ void StoreBadge::openUrl() const
 {
     const QUrl url = resolvedUrl();
     if (canLaunch(url))
-        QDesktopServices::openUrl(url);
+        openExternalLink(url, copiedAddressMessage(url.toString()));
 }
 
 void StoreBadge::paintEvent(QPaintEvent *)
@@ -233,8 +230,8 @@ FooterBrandSection::FooterBrandSection(QWidget *parent) : QWidget(parent)
     logo->setFixedSize(170, 40);
     logo->setPixmap(UiStyle::brandPixmap(QSize(170, 40), devicePixelRatioF()));
     layout->addWidget(logo);
-    auto *tagline = new QLabel(QStringLiteral("Scan, edit, and convert documents instantly\nwith the ultimate, "
-                                              "all-in-one mobile PDF toolkit."),
+    auto *tagline = new QLabel(QStringLiteral("Edit and convert documents instantly\nwith the all-in-one "
+                                              "PDF toolkit on your computer."),
                                this);
     tagline->setFont(UiStyle::font(14));
     tagline->setWordWrap(true); // a narrow window's wrapped footer gives it less than its width
@@ -247,10 +244,14 @@ FooterBrandSection::FooterBrandSection(QWidget *parent) : QWidget(parent)
 const QList<FollowUsEntry> &FooterFollowUsSection::entries()
 {
     static const QList<FollowUsEntry> list{
-        {QStringLiteral("assets/icons/twitter_icon.png"), QStringLiteral("X")},
-        {QStringLiteral("assets/icons/lenikedin_icon.png"), QStringLiteral("LinkedIn")},
-        {QStringLiteral("assets/icons/youtube_icon.png"), QStringLiteral("YouTube")},
-        {QStringLiteral("assets/icons/facebook_icon.png"), QStringLiteral("Facebook")},
+        {QStringLiteral("assets/icons/twitter_icon.png"), QStringLiteral("X"),
+         QStringLiteral("https://x.com/paperlaneapp")},
+        {QStringLiteral("assets/icons/lenikedin_icon.png"), QStringLiteral("LinkedIn"),
+         QStringLiteral("https://www.linkedin.com/company/paperlaneapp")},
+        {QStringLiteral("assets/icons/youtube_icon.png"), QStringLiteral("YouTube"),
+         QStringLiteral("https://www.youtube.com/@paperlaneapp")},
+        {QStringLiteral("assets/icons/facebook_icon.png"), QStringLiteral("Facebook"),
+         QStringLiteral("https://www.facebook.com/paperlaneapp")},
     };
     return list;
 }
@@ -300,7 +301,10 @@ FooterFollowUsSection::FooterFollowUsSection(std::function<void(const FollowUsEn
         connect(link, &QAbstractButton::clicked, this, [onTap, entry] {
             if (onTap)
                 onTap(entry);
+            else
+                openExternalLink(QUrl(entry.url), copiedAddressMessage(entry.url));
         });
+        link->setToolTip(entry.url);
         h->addWidget(link);
         h->addStretch();
         layout->addWidget(row);

@@ -14,7 +14,8 @@ struct StoreBadgeInfo {
     QString url;
 };
 
-// Google Play, App Store, Windows and macOS, in that order.
+// Google Play and App Store, in that order. The desktop downloads are not
+// offered: this is the desktop app.
 const QList<StoreBadgeInfo> &storeBadges();
 
 // A store badge: the badge picture at the given height, clipped to its corner
@@ -46,7 +47,7 @@ private:
     QPixmap m_picture;
 };
 
-// The four badges in a wrapping row (used by the home hero with its own metrics).
+// The store badges in a wrapping row (used by the home hero with its own metrics).
 class PlatformStoreButtons : public QWidget
 {
     Q_OBJECT
@@ -111,9 +112,11 @@ public:
 struct FollowUsEntry {
     QString iconPath;
     QString label;
+    QString url;
 };
 
-// "Follow Us" and one row per social channel.
+// "Follow Us" and one row per social channel; a tap opens the channel in the
+// system's browser (the default action when no `onTap` is given).
 class FooterFollowUsSection : public QWidget
 {
     Q_OBJECT

@@ -68,7 +68,7 @@ QString SelectFileButton::labelText() const
     if (m_config.isDownloadReady)
         return m_config.downloadLabel;
     if (!showLoading())
-        return m_config.label;
+        return isConvertReady() ? m_config.convertLabel : m_config.label;
     return QStringLiteral("Converting\u2026 %1%").arg(qRound(m_progress * 100));
 }
 
@@ -135,6 +135,11 @@ void SelectFileButton::onButtonTap()
             m_config.onDownload();
         return;
     }
+    if (isConvertReady()) {
+        if (!isDisabled())
+            m_config.onConvert();
+        return;
+    }
     if (!isDisabled())
         pickFromDevice();
 }
@@ -148,34 +153,49 @@ QCoro::Task<> SelectFileButton::pickFromDevice()
     refreshFace();
 
     const PickableFileRules rules(m_config.fileType, m_config.allowedExtensions);
-    std::optional<PickedFile> file;
+    const FilesSelectedHandler severalHandler = m_config.onFilesSelected;
+    std::optional<QList<PickedFile>> chosen;
     try {
-        file = co_await chooseSingleFile(FilePickKind::custom, rules.extensions());
+        if (severalHandler) {
+            chosen = co_await chooseSeveralFiles(FilePickKind::custom, rules.extensions());
+        } else {
+            const std::optional<PickedFile> one = co_await chooseSingleFile(FilePickKind::custom, rules.extensions());
+            if (one)
+                chosen = QList<PickedFile>{*one};
+        }
     } catch (...) {
-        file.reset(); // a failing dialog ends the pick like a cancel
+        chosen.reset(); // a failing dialog ends the pick like a cancel
     }
     if (!self)
         co_return;
-    if (!file) {
+    if (!chosen) {
         m_isPicking = false;
         refreshFace();
         co_return;
     }
-    // The name is judged before reading, so a refused file is never loaded.
-    if (!rules.matches(*file)) {
-        setWarning(rules.invalidTypeMessage(*file));
-        m_isPicking = false;
-        refreshFace();
-        co_return;
+    // The names are judged before reading, so a refused file is never loaded.
+    for (const PickedFile &file : *chosen) {
+        if (!rules.matches(file)) {
+            setWarning(rules.invalidTypeMessage(file));
+            m_isPicking = false;
+            refreshFace();
+            co_return;
+        }
     }
+    QList<PickedFile> files;
     bool readable = true;
-    try {
-        file = co_await loadChosenFile(*file);
-    } catch (...) {
-        readable = false;
+    for (const PickedFile &file : *chosen) {
+        try {
+            PickedFile loaded = co_await loadChosenFile(file);
+            files.append(std::move(loaded));
+        } catch (...) {
+            readable = false;
+        }
+        if (!self)
+            co_return;
+        if (!readable)
+            break;
     }
-    if (!self)
-        co_return;
     if (!readable) {
         setWarning(PickableFileRules::unreadableFileMessage());
         m_isPicking = false;
@@ -190,12 +210,13 @@ QCoro::Task<> SelectFileButton::pickFromDevice()
 
     // Held by this frame: the host may hand over a new configuration meanwhile.
     const FileSelectedHandler handler = m_config.onFileSelected;
-    if (handler) {
-        try {
-            co_await handler(*file);
-        } catch (...) {
-            // Hosts report their own failures; the hand-over just ends.
-        }
+    try {
+        if (severalHandler)
+            co_await severalHandler(std::move(files));
+        else if (handler)
+            co_await handler(files.constFirst());
+    } catch (...) {
+        // Hosts report their own failures; the hand-over just ends.
     }
     if (!self)
         co_return;
@@ -274,7 +295,8 @@ void SelectFileButton::refreshFace()
     refreshCursor();
     // The text names the button (and gives it a mnemonic); the progress label,
     // which changes every tick, only goes to the accessible name.
-    setText(m_config.isDownloadReady ? m_config.downloadLabel : m_config.label);
+    setText(m_config.isDownloadReady ? m_config.downloadLabel
+                                     : (isConvertReady() ? m_config.convertLabel : m_config.label));
     setAccessibleName(labelText());
     // Progress ticks every 90 ms; only a label that changes the face height needs a new layout.
     const int height = heightForWidth(width());

@@ -19,6 +19,8 @@ class FileTypeWarningBanner;
 
 // Receives an accepted file; the button shows progress until it completes.
 using FileSelectedHandler = std::function<QCoro::Task<>(PickedFile file)>;
+// Receives the accepted files of one pick, in the order picked.
+using FilesSelectedHandler = std::function<QCoro::Task<>(QList<PickedFile> files)>;
 
 // What the host decides about the button; the host hands over a new one
 // whenever its own state changes.
@@ -33,6 +35,13 @@ struct SelectFileButtonConfig {
     PickableFileType fileType = PickableFileType::pdf;
     std::optional<QStringList> allowedExtensions;
     FileSelectedHandler onFileSelected;
+    // Set: the dialog lets the user pick several files, and every pick (one
+    // file or more) goes here instead of onFileSelected.
+    FilesSelectedHandler onFilesSelected;
+    // Set with a label: the host holds files waiting for the user's go; a tap
+    // runs this instead of opening the dialog.
+    std::function<void()> onConvert;
+    QString convertLabel;
     bool isLoading = false;       // the host is busy with a file it got elsewhere
     bool isDownloadReady = false; // the host holds a result: a tap downloads it
     QString downloadLabel = QStringLiteral("Download File");
@@ -42,8 +51,10 @@ struct SelectFileButtonConfig {
     std::optional<qreal> progressLimit;
 };
 
-// The red upload button: opens the open-file dialog, checks the chosen file's
-// type, hands an accepted file to the host, shows "Converting… N%" while the
+// The red upload button: opens the open-file dialog (for one file, or several
+// when the host takes several), checks the chosen files' types, hands the
+// accepted files to the host (or, while the host holds listed files, asks it
+// to convert them), shows "Converting… N%" while the
 // host works, and becomes the download button once the host has a result.
 // Wrong types are reported under the face, in the shared slot of an enclosing
 // drop zone when there is one. Only the face takes presses: the widget spans the
@@ -69,6 +80,7 @@ public:
     bool showLoading() const { return m_isProcessing || m_config.isLoading; }
     bool isDisabled() const { return m_isPicking || m_isProcessing || m_config.isLoading; }
     bool isTappable() const { return !isDisabled() || m_config.isDownloadReady; }
+    bool isConvertReady() const { return m_config.onConvert && !m_config.convertLabel.isEmpty(); }
     qreal progress() const { return m_progress; }
     bool isProgressTimerRunning() const { return m_progressTimer.isActive(); }
     QString labelText() const;
@@ -81,6 +93,9 @@ public:
 
     // What a click, Space or Enter on the face does.
     void onButtonTap();
+    // Opens the dialog and hands the accepted files over, whatever the face
+    // offers (a host's "add more files"); ignored while busy.
+    QCoro::Task<> pickFromDevice();
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -101,7 +116,6 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    QCoro::Task<> pickFromDevice();
     void startProgressTimer();
     void stopProgressTimer();
     void advanceProgress();

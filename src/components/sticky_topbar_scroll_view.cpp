@@ -12,6 +12,7 @@
 #include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -241,7 +242,36 @@ bool StickyTopbarScrollView::eventFilter(QObject *watched, QEvent *event)
     // the scroll area sized the column; let it measure the column again.
     if (watched == m_content && event->type() == QEvent::LayoutRequest)
         QCoreApplication::postEvent(m_scroll, new QEvent(QEvent::LayoutRequest));
+    if (m_anchor && watched == m_content && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        QTimer::singleShot(0, this, &StickyTopbarScrollView::applyAnchor);
+    // The user's own scrolling ends the hold.
+    if (m_anchor && watched == m_scroll->viewport()
+        && (event->type() == QEvent::Wheel || event->type() == QEvent::MouseButtonPress))
+        m_anchor = nullptr;
     return QWidget::eventFilter(watched, event);
+}
+
+void StickyTopbarScrollView::anchorTo(QWidget *block)
+{
+    m_anchor = block;
+    if (!block)
+        return;
+    m_scroll->viewport()->installEventFilter(this);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::sliderPressed, this, &StickyTopbarScrollView::releaseAnchor,
+            Qt::UniqueConnection);
+    QTimer::singleShot(0, this, &StickyTopbarScrollView::applyAnchor);
+}
+
+void StickyTopbarScrollView::releaseAnchor()
+{
+    m_anchor = nullptr;
+}
+
+void StickyTopbarScrollView::applyAnchor()
+{
+    if (!m_anchor)
+        return;
+    m_scroll->verticalScrollBar()->setValue(m_anchor->mapTo(m_content, QPoint(0, 0)).y());
 }
 
 void StickyTopbarScrollView::resizeEvent(QResizeEvent *event)

@@ -77,6 +77,11 @@ public:
 
     void onScroll();
     void scrollToTop();
+    // Shows `block` (one of the page's blocks) at the top of the view, and
+    // keeps it there while the blocks above it settle their heights, until the
+    // user scrolls. Its place is only known once the column is laid out.
+    void anchorTo(QWidget *block);
+    QWidget *anchor() const { return m_anchor; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -84,6 +89,8 @@ protected:
 
 private:
     void placeOverlays();
+    void applyAnchor();
+    void releaseAnchor();
 
     Topbar *m_topbar;
     QScrollArea *m_scroll;
@@ -92,4 +99,5 @@ private:
     ScrollToTopButton *m_toTop;
     QPointer<QPropertyAnimation> m_scrollAnimation;
     bool m_showScrollToTop = false;
+    QPointer<QWidget> m_anchor;
 };

@@ -423,7 +423,7 @@ QWidget *TopbarSearchbox::buildDropdownOverlay()
         auto *icon = new QLabel(row);
         icon->setPixmap(UiStyle::symbolPixmap(QStringLiteral("search_off"), 22, grey, devicePixelRatioF()));
         h->addWidget(icon);
-        auto *text = new QLabel(QStringLiteral("No search found"), row);
+        auto *text = new QLabel(QStringLiteral("No results found"), row);
         text->setFont(UiStyle::font(14, 500));
         text->setStyleSheet(QStringLiteral("color: #6E6E6E;"));
         h->addWidget(text, 1);

@@ -25,14 +25,15 @@ const QList<FeatureInfo> &chooseOurPdfFeatures()
     static const QList<FeatureInfo> features{
         {u"Fast & Reliable"_s, u"Convert files securely in seconds with high-quality standards."_s,
          u"assets/icons/choose_our_pdf_icon_1.png"_s},
-        {u"Device Compatibility"_s, u"It is designed for Android & iOS devices (Mobile & Tablet, iPhone, iPad)"_s,
+        {u"Device Compatibility"_s,
+         u"It runs on your computer, and your documents stay on it unless you convert them"_s,
          u"assets/icons/choose_our_pdf_icon_2.png"_s},
         {u"User-Friendly Interface"_s, u"It is clean & smooth, and user-friendly, making PDF management stress-free"_s,
          u"assets/icons/choose_our_pdf_icon_3.png"_s},
         {u"Secure & Private"_s,
          u"Your documents are safe here, we never store your files, we follow GDPR, CCPA policy"_s,
          u"assets/icons/choose_our_pdf_icon_4.png"_s},
-        {u"100% Free to Start"_s, u"Use a high-quality mobile app with no hidden fees for a specific period."_s,
+        {u"100% Free to Start"_s, u"Use a high-quality desktop app with no hidden fees for a specific period."_s,
          u"assets/icons/choose_our_pdf_icon_5.png"_s},
         {u"Modern Technology"_s, u"Our Paperlane is built on the latest technology, resulting in a smooth UI."_s,
          u"assets/icons/choose_our_pdf_icon_6.png"_s},
@@ -51,9 +52,9 @@ const QList<FeatureInfo> &benefitFeatures()
          u"assets/icons/benefits_convert_icon_2.png"_s},
         {u"Secure & Private"_s, u"Your files are processed safely with complete privacy protection."_s,
          u"assets/icons/benefits_convert_icon_3.png"_s},
-        {u"Device Compatibility"_s, u"Use it on desktop, tablet, or mobile (Android, iOS) anytime, anywhere."_s,
+        {u"Works Offline Too"_s, u"Edit, sign, crop and rotate PDFs on your computer, even without a network."_s,
          u"assets/icons/benefits_convert_icon_4.png"_s},
-        {u"No Installation"_s, u"Convert directly from your browser without downloading heavy software."_s,
+        {u"One Small App"_s, u"Convert from one desktop app, without a heavy office suite of your own."_s,
          u"assets/icons/benefits_convert_icon_5.png"_s},
         {u"Fast Sharing"_s, u"PDF files are easier to share, print, and store than multiple image files."_s,
          u"assets/icons/benefits_convert_icon_6.png"_s},
@@ -88,12 +89,11 @@ const QList<FaqEntry> &faqEntries()
     static const QList<FaqEntry> entries{
         {u"Is this Paperlane free to use?"_s,
          u"Yes, absolutely! You can convert your Word, Excel, JPG, and Text files to PDF 100% free of charge. There "
-         "are no hidden fees, and you don't even need to create an account to get started.Yes, basic PDF "
-         "conversion tools are available for free and work directly in your browser, but we also offer a premium "
-         "plan with advanced features."_s},
+         "are no hidden fees, and you don't even need to create an account to get started. The basic PDF "
+         "tools are free and work on your computer, and we also offer a premium plan with advanced features."_s},
         {u"Does file quality remain same after conversion?"_s,
          u"Yes, the converter maintains your file's quality and professionalism throughout the conversion process. "
-         "You can even select the conversion quality (High, Medium, and Low)."_s},
+         "Pictures made into a PDF keep every pixel, and JPEG photos go in exactly as they are."_s},
         {u"Can I convert PDF files back to editable formats?"_s,
          u"Of course you can. Convert PDFs into Word, JPG, PNG, Excel, PowerPoint, and text formats quickly."_s},
         {u"Is my uploaded file secure?"_s,
@@ -101,11 +101,11 @@ const QList<FaqEntry> &faqEntries()
          "remove your remaining data from our server. This technical strategy will protect your data from "
          "robbery."_s},
         {u"Do I need to install any software?"_s,
-         u"Depends on your interest, if you want, you may use the web or install an app for your device or "
-         "operating system (Windows, Mac, Android, iOS)."_s},
-        {u"Can I use the Paperlane on mobile devices?"_s,
-         u"Yes, you can. Our Paperlane is fully mobile-friendly and works smoothly on smartphones and tablets "
-         "(Android & iOS)."_s},
+         u"No, Paperlane is the one program you need: it is already on your computer, and it converts "
+         "through its own conversion service."_s},
+        {u"Do my files leave my computer?"_s,
+         u"The editor and the PDF tools work on your computer and your files never leave it. A conversion "
+         "sends the file to the conversion service, which deletes it as soon as the result is sent back."_s},
         {u"How long does PDF conversion take?"_s,
          u"Depending on file size, most files are converted within a few seconds."_s},
         {u"Can I use these PDF tools for business documents?"_s,
@@ -119,50 +119,50 @@ const QList<ArticleCardInfo> &blogPosts()
     static const QList<ArticleCardInfo> posts{
         {u"How To Convert JPG To PDF\nIn Seconds"_s,
          u"A step-by-step guide to turning your images into high-quality PDF documents quickly and easily."_s,
-         u"How To"_s, u"howTo"_s, u"picture_as_pdf"_s, 0xFFED1B24, 0xFFFCE3E3},
+         u"How To"_s, u"howTo"_s, u"picture_as_pdf"_s, 0xFFED1B24, 0xFFFCE3E3, u"jpg-to-pdf"_s},
         {u"How To Sign Documents\nElectronically"_s,
          u"No more printing and scanning. Follow this guide to add professional digital signatures to any PDF."_s,
-         u"How To"_s, u"howTo"_s, u"draw"_s, 0xFF4F5FBF, 0xFFE3E8FB},
+         u"How To"_s, u"howTo"_s, u"draw"_s, 0xFF4F5FBF, 0xFFE3E8FB, u"pdf-sign"_s},
         {u"Is Your Paperlane\nSecure?"_s,
          u"Understanding document encryption and how we ensure your data is deleted safely after conversion."_s,
-         u"How To"_s, u"howTo"_s, u"verified_user"_s, 0xFF1FAB7C, 0xFFCFEEE6},
+         u"How To"_s, u"howTo"_s, u"verified_user"_s, 0xFF1FAB7C, 0xFFCFEEE6, u"privacy-policy"_s},
         {u"5 Essential PDF Editing Tips\nFor Beginners"_s,
          u"Master the basics of annotating, rearranging pages, and polishing documents before you share them."_s,
-         u"Lifestyle"_s, u"lifestyle"_s, u"lightbulb"_s, 0xFFE08400, 0xFFFFF1D6},
+         u"Lifestyle"_s, u"lifestyle"_s, u"lightbulb"_s, 0xFFE08400, 0xFFFFF1D6, u"pdf-edit"_s},
         {u"Best Practices For Managing\nDigital Contracts"_s,
          u"Keep agreements organized, signed, and searchable with these simple digital contract workflows."_s,
-         u"Lifestyle"_s, u"lifestyle"_s, u"description"_s, 0xFF7E42D6, 0xFFF0E2FF},
-        {u"Paperlane Launches New\nMobile App For Android & iOS"_s,
-         u"Scan, convert, and manage documents on the go with our new all-in-one mobile PDF toolkit."_s, u"News"_s,
-         u"news"_s, u"phone_iphone"_s, 0xFF1F7AE0, 0xFFE0F0FF},
+         u"Lifestyle"_s, u"lifestyle"_s, u"description"_s, 0xFF7E42D6, 0xFFF0E2FF, u"pdf-sign"_s},
+        {u"Paperlane Now Edits\nPDFs On Your Computer"_s,
+         u"Edit, crop, and rotate PDFs on your computer: your files never leave this computer."_s, u"News"_s, u"news"_s,
+         u"computer"_s, 0xFF1F7AE0, 0xFFE0F0FF, u"pdf-edit"_s},
+        // The carousel's own how-to articles, which the blog finds too. Their
+        // tools may not exist yet: a route the app lacks opens all the tools.
+        {u"How To Compress Large\nPDFs Without Quality Loss"_s,
+         u"Reduce file size in seconds while keeping text crisp and images sharp for fast sharing and archiving."_s,
+         u"How To"_s, u"howTo"_s, u"compress"_s, 0xFFE08400, 0xFFFFF1D6, u"pdf-compress"_s},
+        {u"How To Merge Multiple\nPDFs Into One"_s,
+         u"Combine reports, contracts, or chapters into a single, organized document in just a few clicks."_s,
+         u"How To"_s, u"howTo"_s, u"merge"_s, 0xFF1F7AE0, 0xFFE0F0FF, u"pdf-merge"_s},
+        {u"How To Edit PDF Text\nLike A Pro"_s,
+         u"Update headings, paragraphs, and tables directly in your PDF without converting back and forth."_s,
+         u"How To"_s, u"howTo"_s, u"edit_note"_s, 0xFF7E42D6, 0xFFF0E2FF, u"pdf-edit"_s},
     };
     return posts;
 }
 
 const QList<ArticleCardInfo> &expertAdviceCards()
 {
+    // The blog's how-to articles, each with the plain "How To" tag and no type.
     static const QList<ArticleCardInfo> cards = [] {
-        const QList<ArticleCardInfo> &blog = blogPosts();
-        const QString howTo = u"How To"_s;
-        return QList<ArticleCardInfo>{
-            {blog[0].title,
-             u"A step-by-step guide to turning your images into high-qualityPDF documents quickly and easily."_s, howTo,
-             QString(), blog[0].icon, blog[0].iconColor, blog[0].backgroundColor},
-            {blog[1].title, blog[1].description, howTo, QString(), blog[1].icon, blog[1].iconColor,
-             blog[1].backgroundColor},
-            {blog[2].title, blog[2].description, howTo, QString(), blog[2].icon, blog[2].iconColor,
-             blog[2].backgroundColor},
-            {u"How To Compress Large\nPDFs Without Quality Loss"_s,
-             u"Reduce file size in seconds while keeping text crisp and images sharp for fast email and chat "
-             "sharing."_s,
-             howTo, QString(), u"compress"_s, 0xFFE08400, 0xFFFFF1D6},
-            {u"How To Merge Multiple\nPDFs Into One"_s,
-             u"Combine reports, contracts, or chapters into a single, organized document in just a few clicks."_s,
-             howTo, QString(), u"merge"_s, 0xFF1F7AE0, 0xFFE0F0FF},
-            {u"How To Edit PDF Text\nLike A Pro"_s,
-             u"Update headings, paragraphs, and tables directly in your PDF without converting back and forth."_s,
-             howTo, QString(), u"edit_note"_s, 0xFF7E42D6, 0xFFF0E2FF},
-        };
+        QList<ArticleCardInfo> list;
+        for (ArticleCardInfo post : blogPosts()) {
+            if (post.type != QLatin1String("howTo"))
+                continue;
+            post.tag = u"How To"_s;
+            post.type.clear();
+            list.append(std::move(post));
+        }
+        return list;
     }();
     return cards;
 }

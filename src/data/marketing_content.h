@@ -43,6 +43,9 @@ struct ArticleCardInfo {
     QString icon;
     QRgb iconColor = 0;
     QRgb backgroundColor = 0;
+    // The route a tap opens: the tool the article is about, or the page that
+    // answers it.
+    QString route;
     bool operator==(const ArticleCardInfo &) const = default;
 };
 
@@ -62,6 +65,8 @@ const QList<FeatureInfo> &chooseOurPdfFeatures();
 const QList<FeatureInfo> &benefitFeatures();
 const QList<Testimonial> &testimonials();
 const QList<FaqEntry> &faqEntries();
+// Every article: the blog lists and searches all of them, the expert advice
+// carousel shows the how-to ones.
 const QList<ArticleCardInfo> &blogPosts();
 const QList<ArticleCardInfo> &expertAdviceCards();
 

@@ -12,11 +12,15 @@ namespace {
 constexpr PageRouteRow pages[] = {
     {"home", RoutePlace::BeforeTools, NavSection::Home, "Home", "home,main,landing,start"},
     {"pricing", RoutePlace::BeforeTools, NavSection::None, "Pricing", "pricing,plans,subscription,cost,premium,free"},
-    {"blog", RoutePlace::AfterTools, NavSection::Home, "Blog", "blog,articles,tips,how to,guide"},
-    {"contact-us", RoutePlace::AfterTools, NavSection::Home, "Contact Us", "contact,support,help,email,feedback"},
+    {"blog", RoutePlace::AfterTools, NavSection::None, "Blog", "blog,articles,tips,how to,guide"},
+    {"contact-us", RoutePlace::AfterTools, NavSection::None, "Contact Us", "contact,support,help,email,feedback"},
     {"explore-all-tools", RoutePlace::BeforeTools, NavSection::AllPdfTools, "Explore All Tools",
      "explore,all tools,tools,browse"},
     {"edit", RoutePlace::AfterTools, NavSection::None, nullptr, nullptr},
+    {"privacy-policy", RoutePlace::AfterTools, NavSection::None, "Privacy Policy",
+     "privacy,policy,data,files,deleted,gdpr"},
+    {"terms-and-conditions", RoutePlace::AfterTools, NavSection::None, "Terms & Conditions",
+     "terms,conditions,legal,warranty"},
 };
 
 RouteRecord routeNamed(const QString &name)

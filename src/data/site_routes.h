@@ -11,6 +11,10 @@ struct RouteRecord {
     QString name;
 };
 
+// The navigation value that opens the home page scrolled to its FAQ, the
+// one page that holds it.
+inline constexpr const char *homeFaqAnchor = "faq";
+
 // Which top-bar label a page highlights, as an index into its labels.
 enum class NavSection : int { Home = 0, Converter = 1, EditSign = 2, AllPdfTools = 3, None = 4 };
 
@@ -33,7 +37,7 @@ namespace SiteRoutes {
 // The page routes in search order.
 std::span<const PageRouteRow> pages();
 
-// All thirty routes in table order: the pages before the tools, the tools in
+// All routes in table order: the pages before the tools, the tools in
 // menu order, the pages after them. "home" is at "/", every other route at
 // "/<name>".
 const QVector<RouteRecord> &all();

@@ -34,7 +34,7 @@ constexpr ToolRow tools[] = {
      {"Image To PDF", "IMG To PDF",
       "Convert your PDF files into editable formats in seconds. You can convert PDF to Image, DOC, TXT, XLS, "
       "and PPT. Our fast and secure PDF conversion tools help you work smarter and save time.",
-      "Turn your images into professional PDFs in seconds. Fast, secure, and free to use online."}},
+      "Turn your images into professional PDFs in seconds. Fast, secure, and free to use."}},
     {"word_to_pdf",
      ToolGroup::ConvertToPdf,
      1,
@@ -120,8 +120,8 @@ constexpr ToolRow tools[] = {
      "PDF to Image",
      "pdf,image,img,photo,extract,convert",
      {"PDF To Image", "PDF To IMG",
-      "Convert PDF pages into image files in seconds. Export each page as JPG, PNG, or other image formats with "
-      "high quality.",
+      "Convert PDF pages into image files in seconds. Export each page as JPG or PNG, or save the pictures the "
+      "PDF contains as they are.",
       "Export PDF pages as crisp image files in seconds\u2014perfect for slides, social posts, and archives."}},
     {"pdf_to_word",
      ToolGroup::ConvertFromPdf,
@@ -160,7 +160,7 @@ constexpr ToolRow tools[] = {
      "pdf,jpg,jpeg,image,convert",
      {"PDF To JPG", "PDF To JPG",
       "Convert PDF pages into JPG images in seconds. Download crisp images from any PDF document.",
-      "Download sharp JPG images from any PDF page\u2014great for previews, email, and web use."}},
+      "Download sharp JPG images from any PDF page\u2014great for previews, sharing, and web use."}},
     {"pdf_to_png",
      ToolGroup::ConvertFromPdf,
      4,
@@ -209,7 +209,7 @@ constexpr ToolRow tools[] = {
      "word,jpg,jpeg,image,convert",
      {"Word To JPG", "Word To JPG",
       "Convert Word documents into JPG images in seconds. Perfect for sharing pages on the web or social media.",
-      "Convert Word pages into JPG images for easy sharing on the web, email, and social media."}},
+      "Convert Word pages into JPG images for easy sharing on the web and social media."}},
     {"word_to_png",
      ToolGroup::OthersConvert,
      1,

@@ -25,6 +25,37 @@
 
 namespace {
 
+// Remembers whether the user's last press was a key or a mouse button. A
+// page that replaces another after a click also hands the focus on with a Tab
+// reason, so the reason alone cannot tell keyboard focus from that.
+class LastInputTracker : public QObject
+{
+public:
+    static bool keyboardWasLast()
+    {
+        static LastInputTracker *tracker = [] {
+            auto *t = new LastInputTracker(qApp);
+            qApp->installEventFilter(t);
+            return t;
+        }();
+        return tracker->m_keyboard;
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            m_keyboard = true;
+        else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::TouchBegin)
+            m_keyboard = false;
+        return false;
+    }
+
+private:
+    using QObject::QObject;
+    bool m_keyboard = false;
+};
+
 constexpr std::array<NavMenu, 4> allMenus{NavMenu::converter, NavMenu::editSign, NavMenu::allPdfTools,
                                           NavMenu::compact};
 constexpr int compactButtonSize = 40;
@@ -116,6 +147,7 @@ Topbar::Topbar(QStringList navItems, QList<ToolCategory> converterGroups, QList<
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
+    LastInputTracker::keyboardWasLast(); // watches from the first top bar on
     m_brand = new QLabel(m_row);
     m_brand->setObjectName(QStringLiteral("brandIcon"));
     m_brand->setPixmap(UiStyle::brandPixmap(QSize(400, 40), devicePixelRatioF()));
@@ -447,11 +479,12 @@ void Topbar::paintEvent(QPaintEvent *)
 bool Topbar::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_brand && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
-        // The ring marks focus the keyboard moved here, not the window's
-        // first focus when it opens.
+        // The ring marks focus the keyboard moved here: not the window's first
+        // focus, a click, or the focus a new page takes after a mouse navigation.
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         const bool ring =
-            event->type() == QEvent::FocusIn && reason != Qt::ActiveWindowFocusReason && reason != Qt::MouseFocusReason;
+            event->type() == QEvent::FocusIn && LastInputTracker::keyboardWasLast()
+            && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason);
         m_brand->setProperty("keyboardFocus", ring);
         m_brand->style()->unpolish(m_brand);
         m_brand->style()->polish(m_brand);

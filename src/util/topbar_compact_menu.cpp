@@ -116,7 +116,7 @@ void TopbarCompactMenu::onSearchChanged(const QString &text)
         return;
     const QVector<SearchItem> results = SearchRegistry::search(text);
     if (results.isEmpty()) {
-        auto *none = new QLabel(QStringLiteral("No search found"), m_results);
+        auto *none = new QLabel(QStringLiteral("No results found"), m_results);
         none->setFont(UiStyle::font(13, 600));
         none->setStyleSheet(QStringLiteral("color: #8A8A8A; padding: 10px 4px;"));
         m_resultsLayout->addWidget(none);

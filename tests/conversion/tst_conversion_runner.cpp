@@ -235,7 +235,7 @@ void TestConversionRunner::zipsSeveralImages()
 
     const auto outcome = runTask(run(ConversionToolType::documentToPng));
     QVERIFY2(outcome.value, outcome.errorText().c_str());
-    QCOMPARE(outcome.value->fileName, QStringLiteral("converted_pages.zip"));
+    QCOMPARE(outcome.value->fileName, QStringLiteral("a-pages.zip")); // named after the first source
 
     const QList<ZipEntry> entries = zipEntries(outcome.value->bytes);
     QCOMPARE(entries.size(), 4);

@@ -158,7 +158,7 @@ private slots:
             << "img_to_pdf"
             << "How To Convert From Image To PDF"
             << "Benefits of IMG To PDF Converter"
-            << "Turn your images into professional PDFs in seconds. Fast, secure, and free to use online.";
+            << "Turn your images into professional PDFs in seconds. Fast, secure, and free to use.";
         QTest::newRow("word_to_pdf") << "word_to_pdf"
                                      << "How To Convert From Word To PDF"
                                      << "Benefits of Word To PDF Converter"
@@ -227,8 +227,8 @@ private slots:
             paths << route.path;
             names << route.name;
         }
-        QCOMPARE(paths.size(), 30);
-        QCOMPARE(names.size(), 30);
+        QCOMPARE(paths.size(), 32);
+        QCOMPARE(names.size(), 32);
     }
 
     void sectionsOfRoutes_data()
@@ -236,8 +236,8 @@ private slots:
         QTest::addColumn<QString>("route");
         QTest::addColumn<NavSection>("section");
         QTest::newRow("home") << "home" << NavSection::Home;
-        QTest::newRow("blog") << "blog" << NavSection::Home;
-        QTest::newRow("contact") << "contact-us" << NavSection::Home;
+        QTest::newRow("blog") << "blog" << NavSection::None;
+        QTest::newRow("contact") << "contact-us" << NavSection::None;
         QTest::newRow("first conversion") << "image-to-pdf" << NavSection::Converter;
         QTest::newRow("last conversion") << "img-to-text" << NavSection::Converter;
         QTest::newRow("editing tool") << "pdf-sign" << NavSection::EditSign;

@@ -5,6 +5,8 @@
 
 #include "support/test_http_server.h"
 
+#include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QPlainTextEdit>
@@ -69,7 +71,7 @@ private slots:
         QCOMPARE(m_server.requests().size(), 1);
         QCOMPARE(m_server.requests().first().body,
                  QByteArray("{\"name\":\"Newsletter Subscriber\",\"email\":\"ann@example.com\","
-                            "\"message\":\"New newsletter subscription from the website footer.\"}"));
+                            "\"message\":\"New newsletter subscription from the app's footer.\"}"));
         QCOMPARE(section->emailField()->text(), QString());
         QVERIFY(section->emailField()->isEnabled());
         const QList<Message> expected{{"Thanks for subscribing! We will be in touch soon.", AppMessages::Kind::info}};
@@ -149,22 +151,33 @@ private slots:
         auto *email = static_cast<QLineEdit *>(card.emailField()->input());
         auto *message = static_cast<QPlainTextEdit *>(card.messageField()->input());
 
-        email->setText(QStringLiteral("ann@example.com"));
+        // Each refusal shows beside its own field, and nothing is sent.
+        email->setText(QStringLiteral("ann@example"));
         message->setPlainText(QStringLiteral("Hello"));
         QTest::mouseClick(card.sendButton(), Qt::LeftButton);
         QTRY_VERIFY(!card.isSending());
-        QCOMPARE(log.messages.value(0), Message("Name is required.", AppMessages::Kind::error));
+        QCOMPARE(card.nameField()->error(), std::optional<QString>("Name is required."));
+        QCOMPARE(card.emailField()->error(), std::nullopt);
+        name->setText(QStringLiteral("Ann"));
+        QTest::mouseClick(card.sendButton(), Qt::LeftButton);
+        QTRY_VERIFY(!card.isSending());
+        QCOMPARE(card.nameField()->error(), std::nullopt);
+        QCOMPARE(card.emailField()->error(), std::optional<QString>("Please enter a valid email address."));
+        QCOMPARE(card.messageField()->error(), std::nullopt);
+        QVERIFY(m_server.requests().isEmpty());
+        QVERIFY(log.messages.isEmpty());
 
         m_server.enqueue(TestHttpResponse::json(201, "{}"));
-        name->setText(QStringLiteral("Ann"));
+        email->setText(QStringLiteral("ann@example.com"));
         QTest::mouseClick(card.sendButton(), Qt::LeftButton);
         QVERIFY(!card.sendButton()->isEnabled());
         QTRY_VERIFY(!card.isSending());
         QCOMPARE(m_server.requests().size(), 1);
         QCOMPARE(m_server.requests().first().body,
                  QByteArray("{\"name\":\"Ann\",\"email\":\"ann@example.com\",\"message\":\"Hello\"}"));
-        QCOMPARE(log.messages.size(), 2);
-        QCOMPARE(log.messages.at(1).second, AppMessages::Kind::info);
+        QCOMPARE(card.emailField()->error(), std::nullopt);
+        QCOMPARE(log.messages.size(), 1);
+        QCOMPARE(log.messages.at(0).second, AppMessages::Kind::info);
         QCOMPARE(name->text(), QString());
         QCOMPARE(message->toPlainText(), QString());
         QVERIFY(card.sendButton()->isEnabled());
@@ -214,6 +227,31 @@ private slots:
         QTRY_VERIFY(!card.isSending());
         QVERIFY(!card.mailFallback()->isVisible());
         QCOMPARE(log.messages.last().second, AppMessages::Kind::info);
+    }
+
+    // Without a mail program the support address is still in reach: shown
+    // on the card, said in the message bar, and on the clipboard.
+    void noMailProgramLeavesTheAddressAtHand()
+    {
+        MessageLog log;
+        ContactFormCard card;
+        card.setContactService(ContactService(&m_manager, m_server.baseUrl()));
+        card.setUrlOpener([](const QUrl &) { return false; });
+        card.resize(700, 700);
+        card.show();
+        static_cast<QLineEdit *>(card.nameField()->input())->setText(QStringLiteral("Ann"));
+        static_cast<QLineEdit *>(card.emailField()->input())->setText(QStringLiteral("ann@example.com"));
+        static_cast<QPlainTextEdit *>(card.messageField()->input())->setPlainText(QStringLiteral("Hello"));
+        m_server.enqueue(TestHttpResponse::json(503, R"({"detail":"Email delivery is not configured."})"));
+        QTest::mouseClick(card.sendButton(), Qt::LeftButton);
+        QTRY_VERIFY(card.mailFallback()->isVisible());
+        QGuiApplication::clipboard()->clear();
+        QTest::mouseClick(card.openMailButton(), Qt::LeftButton);
+        const QString address = card.mailtoUrl().path();
+        QCOMPARE(QGuiApplication::clipboard()->text(), address);
+        QVERIFY(card.mailFallback()->isVisible());
+        QVERIFY(card.mailFallback()->findChild<QLabel *>()->text().contains(address));
+        QVERIFY(log.messages.last().first.contains(address));
     }
 
     void contactFormTabOrder()

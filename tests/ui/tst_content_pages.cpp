@@ -7,6 +7,7 @@
 #include "pages/explore_all_tools/all_tools_section.h"
 #include "pages/explore_all_tools/explore_all_tools_page.h"
 #include "pages/explore_all_tools/explore_tools_hero_section.h"
+#include "pages/global_section/article_card.h"
 #include "pages/global_section/expert_advice_section.h"
 #include "pages/global_section/feature_grid.h"
 #include "pages/global_section/feedback_section.h"
@@ -202,12 +203,45 @@ private slots:
         QCOMPARE(edit->cards().first()->width() - 2 * 14, EditSignSection::narrowCardWidth);
     }
 
+    // The blog finds every article the home page's carousel shows, and a
+    // card opens the tool it is about (all tools while that tool is missing).
+    void blogFindsTheCarouselAndCardsOpenTheirTool()
+    {
+        StickyTopbarScrollView *page = go(QStringLiteral("/blog"), 1280);
+        auto *blog = find<BlogContentSection>(page);
+        for (const ArticleCardInfo &card : MarketingContent::expertAdviceCards()) {
+            const QString firstLine = card.title.section(u'\n', 0, 0);
+            blog->setQuery(firstLine);
+            QStringList found;
+            for (const ArticleCardInfo &post : blog->filteredPosts())
+                found << post.title;
+            QVERIFY2(found.contains(card.title), qPrintable(firstLine));
+        }
+
+        blog->setQuery(QStringLiteral("jpg"));
+        QCOMPARE(blog->grid()->cards().size(), 1);
+        ArticleCard *card = blog->grid()->cards().first();
+        QTest::mouseClick(card, Qt::LeftButton, {}, card->rect().center());
+        QCOMPARE(router().currentLocation(), QStringLiteral("/jpg-to-pdf"));
+
+        go(QStringLiteral("/blog"), 1280);
+        blog = find<BlogContentSection>(router().currentPage());
+        blog->setQuery(QStringLiteral("merge"));
+        QCOMPARE(blog->grid()->cards().size(), 1);
+        card = blog->grid()->cards().first();
+        const QString expected = AppRouter::routeForName(QStringLiteral("pdf-merge"))
+                                     ? QStringLiteral("/pdf-merge")
+                                     : QStringLiteral("/explore-all-tools");
+        QTest::keyClick(card, Qt::Key_Return);
+        QCOMPARE(router().currentLocation(), expected);
+    }
+
     void blogFiltersAndLaysOut()
     {
         StickyTopbarScrollView *page = go(QStringLiteral("/blog"), 1280);
         auto *blog = find<BlogContentSection>(page);
         QVERIFY(blog->isSideBySide());
-        QCOMPARE(blog->grid()->cards().size(), 6);
+        QCOMPARE(blog->grid()->cards().size(), MarketingContent::blogPosts().size());
         QVERIFY(blog->height() >= m_window->height() - 68 - 1);
 
         QTest::mouseClick(blog->sidebar()->typeOptions().at(3), Qt::LeftButton); // "News"
@@ -220,6 +254,7 @@ private slots:
         QVERIFY(blog->grid()->showsEmptyMessage());
 
         // 800 px of content: the card above a two-column grid; 600 px: one column.
+        blog->sidebar()->searchField()->clear();
         go(QStringLiteral("/blog"), 800 + 2 * 18 + 10);
         blog = find<BlogContentSection>(router().currentPage());
         QTRY_VERIFY(!blog->isSideBySide());

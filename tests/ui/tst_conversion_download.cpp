@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -18,7 +19,8 @@ QByteArray readAll(const QString &path)
 
 // Runs the download while `answer` plays the user in the save dialog.
 TaskOutcome<std::optional<QString>> downloadAnswering(const QByteArray &bytes, const QString &fileName,
-                                                      std::function<void(QFileDialog *)> answer)
+                                                      std::function<void(QFileDialog *)> answer,
+                                                      std::optional<QString> sourcePath = std::nullopt)
 {
     QTimer poll;
     poll.setInterval(10);
@@ -33,7 +35,7 @@ TaskOutcome<std::optional<QString>> downloadAnswering(const QByteArray &bytes, c
         }
     });
     poll.start();
-    return runTask(downloadConversionFile(bytes, fileName), 10000);
+    return runTask(downloadConversionFile(bytes, fileName, sourcePath), 10000);
 }
 
 } // namespace
@@ -47,6 +49,8 @@ private slots:
     void cancelWritesNothing();
     void replacesAnExistingFile();
     void failedWriteLeavesNoFile();
+    void dialogOpensWhereTheSourceCameFrom_data();
+    void dialogOpensWhereTheSourceCameFrom();
 };
 
 void TestConversionDownload::savesToTheChosenPath()
@@ -113,6 +117,50 @@ void TestConversionDownload::failedWriteLeavesNoFile()
     QVERIFY(outcome.errorAs<std::runtime_error>());
     QVERIFY(!QFileInfo::exists(target));
     QVERIFY(QDir(dir.path()).isEmpty());
+}
+
+void TestConversionDownload::dialogOpensWhereTheSourceCameFrom_data()
+{
+    QTest::addColumn<bool>("withSource");
+    QTest::addColumn<bool>("sourceFolderExists");
+    QTest::newRow("source folder") << true << true;
+    QTest::newRow("source folder gone") << true << false;
+    QTest::newRow("no source") << false << false;
+}
+
+void TestConversionDownload::dialogOpensWhereTheSourceCameFrom()
+{
+    QFETCH(bool, withSource);
+    QFETCH(bool, sourceFolderExists);
+    // The program's working folder is a folder of its own here, so that
+    // opening in it would show.
+    QTemporaryDir work;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(work.path());
+    QTemporaryDir sources;
+    const QString folder =
+        sourceFolderExists ? sources.filePath(QStringLiteral("scans")) : QStringLiteral("/nonexistent/scans");
+    if (sourceFolderExists)
+        QVERIFY(QDir().mkpath(folder));
+    const std::optional<QString> source =
+        withSource ? std::optional<QString>(folder + QStringLiteral("/report.pdf")) : std::nullopt;
+
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString expected = sourceFolderExists ? folder : (QDir(documents).exists() ? documents : QDir::homePath());
+    QCOMPARE(saveStartFolder(source), expected);
+
+    QString shown;
+    const auto outcome = downloadAnswering(
+        "bytes", QStringLiteral("report.docx"),
+        [&](QFileDialog *dialog) {
+            shown = dialog->directory().absolutePath();
+            dialog->reject();
+        },
+        source);
+    QDir::setCurrent(previous);
+    QVERIFY(outcome.finished);
+    QCOMPARE(shown, QDir(expected).absolutePath());
+    QVERIFY(shown != QDir(work.path()).absolutePath());
 }
 
 QTEST_MAIN(TestConversionDownload)

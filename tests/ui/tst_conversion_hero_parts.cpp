@@ -103,7 +103,7 @@ private slots:
     void successContentTexts()
     {
         ConversionSuccessContent content(false);
-        QCOMPARE(content.title(), QStringLiteral("Convert Successfully!"));
+        QCOMPARE(content.title(), QStringLiteral("Converted Successfully!"));
         QCOMPARE(content.message(), QStringLiteral("Your file is ready to download."));
         QVERIFY(!content.animation()->compact());
         QVERIFY(ConversionSuccessContent(true).animation()->compact());

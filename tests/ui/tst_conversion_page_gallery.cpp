@@ -10,6 +10,7 @@
 #include "components/select_file_button.h"
 #include "components/sticky_topbar_scroll_view.h"
 #include "pages/convertion_pages/conversion_page.h"
+#include "services/ui/conversion_download.h"
 #include "support/drop_file.h"
 #include "support/scripted_conversion_service.h"
 #include "support/snapshot.h"
@@ -119,6 +120,54 @@ private slots:
         // The held conversion ends before its page goes, so no request is
         // left waiting when the test program ends.
         QTRY_VERIFY_WITH_TIMEOUT(!hero->isConverting(), 10000);
+    }
+
+    // The panel with what the user chooses: several pictures listed under the
+    // page options, the PDF to image choice, and the face after a save.
+    void choiceStates_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("state");
+        for (int width : {1920, 1280, 800, 390}) {
+            for (const char *state : {"options", "text-options", "listed", "pdf-image-choice", "saved"})
+                QTest::addRow("%d-%s", width, state) << width << QString::fromLatin1(state);
+        }
+    }
+
+    void choiceStates()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, state);
+        const QString route = state == QLatin1String("pdf-image-choice") ? QStringLiteral("pdf-to-image")
+                              : state == QLatin1String("saved")          ? QStringLiteral("pdf-to-word")
+                              : state == QLatin1String("text-options")   ? QStringLiteral("text-to-pdf")
+                                                                         : QStringLiteral("png-to-pdf");
+        ConversionPage page(*conversionPageRowForRoute(route));
+        page.resize(width, 900);
+        page.show();
+        ConversionHeroSection *hero = page.hero();
+        if (state == QLatin1String("listed")) {
+            QList<PickedFile> files;
+            for (const char *name :
+                 {"holiday-beach-2026.png", "receipt.png", "scan of the signed contract, page 3.png"})
+                files.append(PickedFile{QString::fromUtf8(name), 120000, std::nullopt, QByteArray(120000, 'x')});
+            hero->onFilesSelected(files);
+            QCOMPARE(hero->listedFiles().size(), 3);
+        } else if (state == QLatin1String("saved")) {
+            m_service->server.enqueue(TestHttpResponse::text(200, "docx"));
+            drop(hero, QStringLiteral("report.pdf"));
+            QTRY_VERIFY_WITH_TIMEOUT(hero->result().has_value(), 10000);
+            const QString target = m_dir.filePath(QStringLiteral("report.docx"));
+            setSaveLocationChooser([target](QString) -> QCoro::Task<std::optional<QString>> { co_return target; });
+            hero->button()->onButtonTap();
+            QTRY_VERIFY(hero->savedPath().has_value());
+            setSaveLocationChooser({});
+        }
+        QTRY_VERIFY(!hero->faces()->isFading());
+        QTest::qWait(50);
+        QVERIFY(fitsInPanel(hero));
+        page.frame()->scrollArea()->ensureWidgetVisible(hero->panel(), 0, 40);
+        QVERIFY(saveSnapshot(&page, QStringLiteral("conversion-%1-%2").arg(width).arg(state)));
     }
 };
 

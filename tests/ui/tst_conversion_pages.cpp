@@ -27,6 +27,8 @@
 #include "support/zip_entries.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -74,6 +76,16 @@ TestHttpResponse pdfReply(const QByteArray &body)
     reply.body = body;
     return reply.withHeader("Content-Type", "application/pdf");
 }
+
+// Records the addresses handed to the system's URL handler.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url) { opened.append(url); }
+};
 
 } // namespace
 
@@ -144,14 +156,14 @@ private slots:
                                       << "assets/icons/imgtopdf_icon.png"
                                       << "assets/images/img_to_pdf_banner.png";
         QTest::newRow("jpg-to-pdf") << "JPG To PDF Converter"
-                                    << "Convert JPG to PDF instantly. Customize orientation and margins with ease"
+                                    << "Convert JPG to PDF instantly. Choose the page size, orientation and margins"
                                     << "Select JPG File" << T::image
                                     << std::optional<QStringList>(QStringList{"jpg", "jpeg"}) << C::imageToPdf << true
                                     << file << "jpg_to_pdf"
                                     << "assets/icons/jpgtopdf_icon.png"
                                     << "assets/images/jpg_to_pdf_banner.png";
         QTest::newRow("png-to-pdf") << "PNG To PDF Converter"
-                                    << "Convert PNG to PDF instantly. Customize orientation and margins with ease"
+                                    << "Convert PNG to PDF instantly. Choose the page size, orientation and margins"
                                     << "Select PNG File" << T::image << std::optional<QStringList>(QStringList{"png"})
                                     << C::imageToPdf << true << file << "png_to_pdf"
                                     << "assets/icons/pngtopdf_icon.png"
@@ -163,13 +175,13 @@ private slots:
                                       << "assets/icons/exceltopdf_icon.png"
                                       << "assets/images/excel_to_pdf_banner.png";
         QTest::newRow("ppt-to-pdf") << "PPT To PDF Converter"
-                                    << "Convert PPT to PDF instantly. Customize orientation and margins with ease"
+                                    << "Convert PPT to PDF instantly, one page for every slide."
                                     << "Select PPT File" << T::pptx << any << C::powerpointToPdf << true << file
                                     << "ppt_to_pdf"
                                     << "assets/icons/ppttopdf_icon.png"
                                     << "assets/images/ppt_to_pdf_banner.png";
         QTest::newRow("text-to-pdf") << "Text To PDF Converter"
-                                     << "Convert Text to PDF instantly. Customize orientation and margins with ease"
+                                     << "Convert Text to PDF instantly. Choose the page size, orientation and margins"
                                      << "Select Text File" << T::text << any << C::docxToPdf << false << file
                                      << "text_to_pdf"
                                      << "assets/icons/txttopdf_icon.png"
@@ -180,11 +192,12 @@ private slots:
                                      << "word_to_pdf"
                                      << "assets/icons/wordtopdf_icon.png"
                                      << "assets/images/doc_to_pdf_banner.png";
-        QTest::newRow("pdf-to-image") << "PDF to IMG Converter"
-                                      << "Convert each PDF page into a JPG or extract all images contained in a PDF."
-                                      << pdf << T::pdf << any << C::documentToPng << true << images << "pdf_to_img"
-                                      << "assets/icons/pdftoimg_icon.png"
-                                      << "assets/images/pdf_to_img_banner.png";
+        QTest::newRow("pdf-to-image")
+            << "PDF to IMG Converter"
+            << "Save each PDF page as a PNG or JPG picture, or the pictures the PDF contains as they are." << pdf
+            << T::pdf << any << C::documentToPng << true << images << "pdf_to_img"
+            << "assets/icons/pdftoimg_icon.png"
+            << "assets/images/pdf_to_img_banner.png";
         QTest::newRow("pdf-to-word")
             << "PDF to Word Converter"
             << "Convert PDF files into editable Word documents while preserving layout and formatting." << pdf << T::pdf
@@ -323,36 +336,39 @@ private slots:
     void stepTexts_data()
     {
         QTest::addColumn<QStringList>("expected"); // title, description, four times
+        const QString progress = "The button shows how far the conversion is; if something goes wrong, the reason "
+                                 "is shown right under it.";
         QTest::newRow("word-to-pdf") << QStringList{
-            "Upload Your Document",
-            "Click Upload a file or simply drag-and-drop your Word document into the conversion area to begin.",
-            "Select Word to PDF",
-            "Ensure that Word to PDF is selected in the dropdown menu. (Don't worry\u2014this is usually the default "
-            "setting!)",
-            "Convert your file",
-            "Click the orange Convert Now button. Paperlane powerful engine will instantly begin processing your file.",
-            "Download & Share",
-            "Once the conversion is finished, your new PDF will be ready for a secure download."};
+            "Choose Your Document",
+            "Click the red button to choose your Word document, or drag-and-drop it onto the conversion area.",
+            "The conversion starts",
+            "Word to PDF starts as soon as the file is in: there is nothing else to select or press.",
+            "Follow the progress",
+            progress,
+            "Save Your PDF",
+            "Once the conversion is finished, press the download button and choose where to save your new PDF on "
+            "your computer."};
         QTest::newRow("pdf-to-excel") << QStringList{
             "Choose your PDF",
-            "Click Upload a file or drag-and-drop to choose the document you want to convert to Excel.",
-            "Select PDF to Excel",
-            "Make sure PDF to Excel is selected in the dropdown menu (this is the default setting and should already "
-            "be selected).",
-            "Convert your file",
-            "Click the orange Convert Now button. Paperlane will automatically start processing your file.",
+            "Click the red button to choose the document you want to convert to Excel, or drag-and-drop it onto the "
+            "conversion area.",
+            "The conversion starts",
+            "PDF to Excel starts as soon as the file is in: there is nothing else to select or press.",
+            "Follow the progress",
+            progress,
             "Download your spreadsheet",
-            "Once the conversion is complete, your XLSX file will be ready for a fast and secure download."};
+            "Once the conversion is complete, press the download button and choose where to save your XLSX file on "
+            "your computer."};
         QTest::newRow("word-to-jpg") << QStringList{
-            "Upload your document",
-            "Click Upload a file or drag-and-drop your Word document into the conversion area to begin.",
-            "Select Word to JPG",
-            "Ensure that Word to JPG is selected in the dropdown menu (this is the default setting and should already "
-            "be selected).",
-            "Convert your file",
-            "Click the orange Convert Now button. Paperlane will automatically start processing your file.",
-            "Download your images",
-            "Once the conversion is complete, your JPG images will be ready for a fast and secure download."};
+            "Choose your document",
+            "Click the red button to choose your Word document, or drag-and-drop it onto the conversion area.",
+            "The conversion starts",
+            "Word to JPG starts as soon as the file is in: there is nothing else to select or press.",
+            "Follow the progress",
+            progress,
+            "Save your images",
+            "Once the conversion is complete, press the download button and choose where to save your JPG images on "
+            "your computer."};
     }
 
     void stepTexts()
@@ -395,8 +411,7 @@ private slots:
         QTest::newRow("several images") << "word-to-jpg"
                                         << "letter.docx" << imagesReply({"page_1.jpg", "page_2.jpg", "page_3.jpg"})
                                         << QByteArray("/convert/document-to-images") << QByteArray("output_format=jpg")
-                                        << "converted_pages.zip"
-                                        << QStringList{"page_1.jpg", "page_2.jpg", "page_3.jpg"};
+                                        << "letter-pages.zip" << QStringList{"page_1.jpg", "page_2.jpg", "page_3.jpg"};
     }
 
     void succeedsPerReplyKind()
@@ -450,6 +465,42 @@ private slots:
         QCOMPARE(suggested, savedName);
         QVERIFY(hero->result().has_value());
         QVERIFY(hero->button()->isTappable());
+    }
+
+    // After a save the face says where the file went and offers its folder;
+    // "Convert another file" brings the page back to its start.
+    void savedFaceLeadsOn()
+    {
+        m_server->enqueue(pdfReply("%PDF-1.7 body"));
+        auto page = openPage(QStringLiteral("word-to-pdf"));
+        ConversionHeroSection *hero = page->hero();
+        drop(hero, QStringLiteral("letter.docx"));
+        QTRY_VERIFY_WITH_TIMEOUT(hero->result().has_value(), 10000);
+        auto *success = qobject_cast<ConversionSuccessContent *>(hero->faces()->current());
+        QVERIFY(success);
+        QCOMPARE(success->title(), QStringLiteral("Converted Successfully!"));
+        QVERIFY(!success->showInFolderButton()->isVisibleTo(success)); // nothing saved yet
+
+        const QString target = m_dir.filePath(QStringLiteral("saved/letter.pdf"));
+        QVERIFY(QDir().mkpath(QFileInfo(target).absolutePath()));
+        setSaveLocationChooser([target](QString) -> QCoro::Task<std::optional<QString>> { co_return target; });
+        hero->button()->onButtonTap();
+        QTRY_COMPARE(hero->savedPath(), std::optional<QString>(target));
+        QCOMPARE(success->message(), QStringLiteral("Saved to letter.pdf"));
+        QVERIFY(success->showInFolderButton()->isVisibleTo(success));
+
+        // The folder goes to the system's file manager.
+        UrlRecorder recorder;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
+        success->showInFolderButton()->click();
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        QCOMPARE(recorder.opened, QList<QUrl>{QUrl::fromLocalFile(QFileInfo(target).absolutePath())});
+
+        success->convertAnotherButton()->click();
+        QVERIFY(!hero->result());
+        QVERIFY(!hero->savedPath());
+        QTRY_VERIFY(!showsSuccess(hero));
+        QCOMPARE(hero->button()->labelText(), page->row().selectLabel);
     }
 
     void failuresShowUnderTheButton_data()

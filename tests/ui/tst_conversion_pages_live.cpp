@@ -272,7 +272,7 @@ private slots:
             QCOMPARE(hero->result()->fileName, QStringLiteral("converted.txt"));
         } else if (expect == QLatin1String("pages")) {
             // Pages in order: each image shows its page's colour at the top.
-            QCOMPARE(hero->result()->fileName, QStringLiteral("converted_pages.zip"));
+            QVERIFY(hero->result()->fileName.endsWith(QLatin1String("-pages.zip")));
             const auto entries = zipEntries(saved);
             QCOMPARE(entries.size(), pageColours.size());
             for (qsizetype i = 0; i < entries.size(); ++i) {

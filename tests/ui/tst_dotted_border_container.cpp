@@ -25,10 +25,11 @@ namespace {
 
 struct Zone {
     QList<PickedFile> received;
+    QList<QList<PickedFile>> drops; // what a zone that takes several files was handed, per drop
     std::unique_ptr<DottedBorderContainer> container;
     SelectFileButton *button = nullptr;
 
-    Zone(PickableFileType type, OptList allowed)
+    Zone(PickableFileType type, OptList allowed, bool takesSeveral = false)
     {
         DottedBorderContainerConfig config;
         config.width = 700;
@@ -36,6 +37,8 @@ struct Zone {
         config.fileType = type;
         config.allowedExtensions = allowed;
         config.onFileSelected = [this](PickedFile file) { received.append(file); };
+        if (takesSeveral)
+            config.onFilesSelected = [this](QList<PickedFile> files) { drops.append(files); };
         auto *column = new QWidget;
         auto *layout = new QVBoxLayout(column);
         SelectFileButtonConfig buttonConfig;
@@ -146,9 +149,9 @@ private slots:
         QTest::addColumn<QString>("handed");  // name handed to the host, or empty
         QTest::addColumn<QString>("warning"); // warning left in the slot, or empty
 
-        QTest::newRow("three files: first only")
-            << PickableFileType::pdf << OptList() << QStringList{"one.pdf", "two.pdf", "three.pdf"} << "one.pdf"
-            << "";
+        QTest::newRow("three files on a one-file zone")
+            << PickableFileType::pdf << OptList() << QStringList{"one.pdf", "two.pdf", "three.pdf"} << ""
+            << "This tool takes one file at a time. Please drop a single file.";
         QTest::newRow("folder then file")
             << PickableFileType::pdf << OptList() << QStringList{"folder.pdf", "two.pdf"} << "two.pdf"
             << "";
@@ -166,7 +169,7 @@ private slots:
         QTest::newRow("missing file is no file")
             << PickableFileType::pdf << OptList() << QStringList{"vanished.pdf"} << ""
             << "Please drop a PDF file (.pdf).";
-        QTest::newRow("wrong type") << PickableFileType::pdf << OptList() << QStringList{"report.docx", "one.pdf"} << ""
+        QTest::newRow("wrong type") << PickableFileType::pdf << OptList() << QStringList{"report.docx"} << ""
                                     << "Invalid file type (.docx). Please select a PDF file (.pdf).";
         QTest::newRow("accepted but unreadable")
             << PickableFileType::pdf << OptList() << QStringList{"unreadable.pdf"} << ""
@@ -217,6 +220,46 @@ private slots:
         QCOMPARE(zone.received.size(), 1);
     }
 
+    // A zone that takes several files hands over a whole drop in its order,
+    // all read, or refuses all of it for one wrong name.
+    void dropOfSeveralFiles_data()
+    {
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<QStringList>("handed");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("in drop order") << QStringList{"two.pdf", "one.pdf", "three.pdf"}
+                                       << QStringList{"two.pdf", "one.pdf", "three.pdf"} << "";
+        QTest::newRow("one alone") << QStringList{"one.pdf"} << QStringList{"one.pdf"} << "";
+        QTest::newRow("folders and links left out")
+            << QStringList{"folder.pdf", "two.pdf", "https://a.invalid/x.pdf"} << QStringList{"two.pdf"} << "";
+        QTest::newRow("one wrong name refuses all") << QStringList{"one.pdf", "report.docx"} << QStringList()
+                                                    << "Invalid file type (.docx). Please select a PDF file (.pdf).";
+    }
+    void dropOfSeveralFiles()
+    {
+        QFETCH(QStringList, items);
+        QFETCH(QStringList, handed);
+        QFETCH(QString, warning);
+        Zone zone(PickableFileType::pdf, std::nullopt, true);
+        sendDrop(zone.container.get(), urlsOf(m_dir, items));
+        if (handed.isEmpty()) {
+            QTRY_COMPARE(zone.warning(), std::optional<QString>(warning));
+            finishFileReads();
+            QVERIFY(zone.drops.isEmpty());
+            return;
+        }
+        QTRY_COMPARE(zone.drops.size(), 1);
+        QVERIFY(zone.received.isEmpty());
+        QStringList names;
+        for (const PickedFile &file : zone.drops.first()) {
+            names << file.name;
+            QFile source(m_dir.filePath(file.name));
+            QVERIFY(source.open(QIODevice::ReadOnly));
+            QCOMPARE(file.bytes, std::optional<QByteArray>(source.readAll()));
+        }
+        QCOMPARE(names, handed);
+        QCOMPARE(zone.warning(), std::nullopt);
+    }
     void layoutGivesFaceTheInnerBox()
     {
         Zone zone(PickableFileType::pdf, std::nullopt);

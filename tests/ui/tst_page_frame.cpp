@@ -211,7 +211,7 @@ private slots:
         if (!activateForKeyboard(window.get()))
             QSKIP("the platform cannot activate windows");
         // Inside the scene the view keeps the focus; the row knows which of its widgets has it.
-        const QStringList seen = tabThrough(window.get(), 24, [footer](QWidget *w) {
+        const QStringList seen = tabThrough(window.get(), 23, [footer](QWidget *w) {
             QWidget *inRow = footer->scaledRow()->row()->focusWidget();
             if (inRow && inRow->hasFocus())
                 return inRow->accessibleName();
@@ -221,7 +221,7 @@ private slots:
         for (const StoreBadgeInfo &badge : storeBadges())
             expected << badge.label;
         expected << QStringList{"Edit & Sign", "Other Convert", "Convert To PDF", "Convert From PDF"}
-                 << QStringList{"Home", "Blog", "FAQ", "Contact"}
+                 << QStringList{"Home", "Blog", "FAQ", "Pricing", "Contact"}
                  << QStringList{"About Us", "Contact Us", "Privacy Policy", "Terms & Conditions"}
                  << QStringList{"X", "LinkedIn", "YouTube", "Facebook"}
                  << QStringList{"Newsletter email", "Subscribe", "after"} << storeBadges().first().label;
@@ -243,6 +243,14 @@ private slots:
                              << "/";
         QTest::newRow("Contact") << "Contact"
                                  << "/contact-us";
+        QTest::newRow("Pricing") << "Pricing"
+                                 << "/pricing";
+        QTest::newRow("About Us") << "About Us"
+                                  << "/";
+        QTest::newRow("Privacy Policy") << "Privacy Policy"
+                                        << "/privacy-policy";
+        QTest::newRow("Terms") << "Terms & Conditions"
+                               << "/terms-and-conditions";
         QTest::newRow("service link") << "Other Convert"
                                       << "/explore-all-tools";
     }
@@ -252,7 +260,8 @@ private slots:
         QFETCH(QString, location);
         auto *footer = new Footer;
         auto window = windowWith(footer, 1300);
-        appRouter().go(QStringLiteral("/pricing"));
+        // Start elsewhere than where the link leads.
+        appRouter().go(location == QLatin1String("/pricing") ? QStringLiteral("/blog") : QStringLiteral("/pricing"));
         FooterLink *link = nullptr;
         for (FooterLink *candidate : footer->scaledRow()->row()->findChildren<FooterLink *>()) {
             if (candidate->text() == label)
@@ -271,14 +280,16 @@ private slots:
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "open");
         PlatformStoreButtons buttons(30, 8);
         const QList<StoreBadge *> badges = buttons.badges();
-        QCOMPARE(badges.size(), 4);
-        QCOMPARE(badges.at(2)->toolTip(), QStringLiteral("Download Windows app"));
-        QCOMPARE(badges.at(2)->accessibleName(), QStringLiteral("Download Windows app"));
-        QCOMPARE(badges.at(2)->resolvedUrl(), QUrl(ApiConfig::baseUrl() + "/app/paperlane-windows.exe"));
-        QTest::mouseClick(badges.at(2), Qt::LeftButton);
+        // The desktop downloads are not offered inside the desktop app.
+        QCOMPARE(badges.size(), 2);
+        for (const StoreBadge *badge : badges)
+            QVERIFY(badge->resolvedUrl().host() != QUrl(ApiConfig::baseUrl()).host());
+        QCOMPARE(badges.at(1)->toolTip(), QStringLiteral("Download on the App Store"));
+        QCOMPARE(badges.at(1)->accessibleName(), QStringLiteral("Download on the App Store"));
+        QTest::mouseClick(badges.at(1), Qt::LeftButton);
         QTest::mouseClick(badges.at(0), Qt::LeftButton);
         QCOMPARE(recorder.opened.size(), 2);
-        QCOMPARE(recorder.opened.at(0), badges.at(2)->resolvedUrl());
+        QCOMPARE(recorder.opened.at(0), badges.at(1)->resolvedUrl());
         QCOMPARE(recorder.opened.at(1).scheme(), QStringLiteral("https"));
 
         // An address the launcher cannot open is dropped without a word.

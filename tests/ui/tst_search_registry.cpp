@@ -10,12 +10,12 @@ private slots:
     void fixedList()
     {
         const QVector<SearchItem> &items = SearchRegistry::items();
-        QCOMPARE(items.size(), 29);
+        QCOMPARE(items.size(), 31);
         QCOMPARE(&items, &SearchRegistry::items());
         QCOMPARE(items.at(3).routeName, QStringLiteral("contact-us"));
         QVERIFY(!items.at(3).iconAsset.has_value());
-        QCOMPARE(items.at(27).id, QStringLiteral("sign_pdf"));
-        QCOMPARE(items.at(27).iconAsset.value_or(QString()), QStringLiteral("assets/icons/sign_icon.png"));
+        QCOMPARE(items.at(29).id, QStringLiteral("sign_pdf"));
+        QCOMPARE(items.at(29).iconAsset.value_or(QString()), QStringLiteral("assets/icons/sign_icon.png"));
         // An empty keyword would match every token; one in upper case or padded, none.
         for (const SearchItem &item : items) {
             for (const QString &keyword : item.keywords)

@@ -120,6 +120,7 @@ private slots:
     void cleanup()
     {
         setOpenFileDialog({});
+        setOpenSeveralFilesDialog({});
         m_dialog.reset();
         m_host.reset();
     }
@@ -221,6 +222,82 @@ private slots:
         button.onButtonTap();
         QTRY_COMPARE(m_host->received.size(), 1);
         QCOMPARE(button.shownWarning(), std::nullopt);
+    }
+
+    // A host that takes several files gets a pick whole, in the dialog's
+    // order, through the dialog for several; a wrong name refuses all of it.
+    void pickOfSeveralFiles_data()
+    {
+        QTest::addColumn<QStringList>("picked");
+        QTest::addColumn<QStringList>("handed"); // empty: nothing handed over
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("in the dialog's order")
+            << QStringList{"b.pdf", "a.pdf", "c.pdf"} << QStringList{"b.pdf", "a.pdf", "c.pdf"} << "";
+        QTest::newRow("one alone") << QStringList{"a.pdf"} << QStringList{"a.pdf"} << "";
+        QTest::newRow("a wrong name refuses all") << QStringList{"a.pdf", "notes.txt"} << QStringList()
+                                                  << "Invalid file type (.txt). Please select a PDF file (.pdf).";
+    }
+    void pickOfSeveralFiles()
+    {
+        QFETCH(QStringList, picked);
+        QFETCH(QStringList, handed);
+        QFETCH(QString, warning);
+        FakeDialog several;
+        QList<PickedFile> files;
+        for (const QString &name : picked)
+            files.append(inMemory(name));
+        several.answers.append(files);
+        setOpenSeveralFilesDialog(several.function());
+        QList<QList<PickedFile>> received;
+        SelectFileButtonConfig config = pdfConfig(*m_host);
+        config.onFilesSelected = [&received](QList<PickedFile> files) -> QCoro::Task<> {
+            received.append(files);
+            co_return;
+        };
+        SelectFileButton button(config);
+        button.resize(1000, 200);
+        button.show();
+        button.onButtonTap();
+        QTRY_VERIFY(!button.isPicking() && !button.isProcessing());
+        QCOMPARE(several.opened, 1);
+        QCOMPARE(m_dialog->opened, 0);
+        QVERIFY(m_host->received.isEmpty()); // the one-file entry is not used
+        if (handed.isEmpty()) {
+            QVERIFY(received.isEmpty());
+            QCOMPARE(button.shownWarning(), std::optional<QString>(warning));
+            return;
+        }
+        QCOMPARE(received.size(), 1);
+        QStringList names;
+        for (const PickedFile &file : received.first())
+            names << file.name;
+        QCOMPARE(names, handed);
+    }
+
+    // A one-file host keeps the dialog for one file; while the host holds
+    // listed files a tap asks it to convert them and opens no dialog.
+    void oneFileDialogAndConvertTap()
+    {
+        FakeDialog several;
+        setOpenSeveralFilesDialog(several.function());
+        SelectFileButton button(pdfConfig(*m_host));
+        button.resize(1000, 200);
+        button.show();
+        m_dialog->queue(inMemory("a.pdf"));
+        button.onButtonTap();
+        QTRY_COMPARE(m_host->received.size(), 1);
+        QCOMPARE(several.opened, 0);
+
+        int converts = 0;
+        SelectFileButtonConfig config = pdfConfig(*m_host);
+        config.onConvert = [&converts] { ++converts; };
+        config.convertLabel = QStringLiteral("Convert 2 Files");
+        QTRY_VERIFY(!button.isProcessing());
+        button.setConfig(config);
+        QCOMPARE(button.labelText(), QStringLiteral("Convert 2 Files"));
+        clickFace(button);
+        QCOMPARE(converts, 1);
+        QCOMPARE(m_dialog->opened, 1);
     }
 
     void tapsIgnoredWhilePickingOrProcessing()

@@ -2,6 +2,7 @@
 #include "router/app_router.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -89,6 +90,12 @@ private slots:
         if (panel)
             QCOMPARE(w.box->resultsPanel()->findChild<QWidget *>(QStringLiteral("noSearchFound")) != nullptr,
                      noResults);
+        if (noResults) {
+            QStringList texts;
+            for (QLabel *label : w.box->resultsPanel()->findChildren<QLabel *>())
+                texts << label->text();
+            QVERIFY2(texts.contains(QStringLiteral("No results found")), qPrintable(texts.join(u'|')));
+        }
         QStringList titles;
         for (SearchResultTile *tile : w.box->tiles())
             titles << tile->item().title;

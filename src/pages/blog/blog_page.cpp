@@ -4,6 +4,7 @@
 #include "components/soft_shadow.h"
 #include "core/app_colors.h"
 #include "data/marketing_content.h"
+#include "data/site_routes.h"
 #include "pages/global_section/article_card.h"
 #include "pages/global_section/grid_layouts.h"
 #include "pages/global_section/text_block.h"
@@ -293,5 +294,5 @@ void BlogContentSection::fillWindowHeight()
 
 QWidget *makeBlogPage()
 {
-    return makeSitePage(QStringLiteral("blogPage"), 0, {new BlogContentSection});
+    return makeSitePage(QStringLiteral("blogPage"), int(NavSection::None), {new BlogContentSection});
 }

@@ -4,13 +4,16 @@
 #include "components/home_section_layout.h"
 #include "core/app_colors.h"
 #include "core/app_messages.h"
+#include "data/site_routes.h"
 #include "router/app_router.h"
 #include "services/contact/contact_service.h"
 #include "util/card_frame.h"
 #include "util/ui_style.h"
 
 #include <QBoxLayout>
+#include <QClipboard>
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -161,6 +164,27 @@ ContactField::ContactField(const QString &label, bool multiLine, bool emailKeybo
                 .arg(frame, focused));
         v->addWidget(m_line);
     }
+    m_error = new QLabel(this);
+    m_error->setObjectName(QStringLiteral("fieldError"));
+    m_error->setWordWrap(true);
+    m_error->setFont(UiStyle::font(13, 500));
+    m_error->setStyleSheet(QStringLiteral("color: #D0161E;"));
+    m_error->hide();
+    v->addWidget(m_error);
+}
+
+void ContactField::setError(const std::optional<QString> &message)
+{
+    m_error->setText(message.value_or(QString()));
+    m_error->setVisible(message.has_value());
+    input()->setAccessibleDescription(message.value_or(QString()));
+}
+
+std::optional<QString> ContactField::error() const
+{
+    if (m_error->isHidden())
+        return std::nullopt;
+    return m_error->text();
 }
 
 QString ContactField::text() const
@@ -255,11 +279,17 @@ void ContactFormCard::openMailProgram()
 {
     if (!m_fallback->isVisible())
         return;
-    if (m_openUrl && m_openUrl(mailtoUrl()))
+    if (m_openUrl && m_openUrl(mailtoUrl())) {
         m_fallback->hide();
-    else
-        AppMessages::showError(
-            QStringLiteral("No mail program could be opened. Please write to %1.").arg(supportEmail));
+        return;
+    }
+    // The address stays in reach: shown, and on the clipboard for pasting.
+    QGuiApplication::clipboard()->setText(supportEmail);
+    m_fallbackText->setText(
+        QStringLiteral("No mail program could be opened. Please write to %1 (the address was copied).")
+            .arg(supportEmail));
+    AppMessages::showError(
+        QStringLiteral("No mail program could be opened. The address %1 was copied.").arg(supportEmail));
 }
 
 void ContactFormCard::offerMailProgram(const QString &reason)
@@ -294,6 +324,17 @@ QCoro::Task<void> ContactFormCard::send()
     const QString name = m_name->text();
     const QString email = m_email->text();
     const QString message = m_message->text();
+    // A field the service would refuse is marked beside itself, nothing is sent.
+    const std::optional<ContactService::FieldError> invalid = ContactService::fieldError(name, email, message);
+    ContactField *const fields[] = {m_name, m_email, m_message}; // in the order of ContactService::Field
+    for (int i = 0; i < 3; ++i)
+        fields[i]->setError(invalid && int(invalid->field) == i ? std::optional(invalid->message) : std::nullopt);
+    if (invalid) {
+        fields[int(invalid->field)]->input()->setFocus(Qt::OtherFocusReason);
+        m_sending = false;
+        m_send->setEnabled(true);
+        co_return;
+    }
     const ContactService service = m_service; // the frame keeps its own copy
     QString error;
     bool undeliverable = false;
@@ -376,7 +417,8 @@ ContactContentSection::ContactContentSection(QWidget *parent) : QWidget(parent)
                        "QPushButton:focus { border: 2px solid #ED1B24; padding: 11px 21px; outline: none; }"));
     questions->setFocusPolicy(Qt::TabFocus);
     questions->setAutoDefault(false);
-    connect(questions, &QPushButton::clicked, this, [] { appRouter().goNamed(QStringLiteral("home")); });
+    connect(questions, &QPushButton::clicked, this,
+            [] { appRouter().goNamed(QStringLiteral("home"), QString::fromLatin1(homeFaqAnchor)); });
     texts->addWidget(questions, 0, Qt::AlignLeft);
     texts->addStretch();
     m_faqLayout->addLayout(texts, 1);

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 #include <qcoro/qcorotask.h>
 
@@ -24,10 +25,14 @@ public:
     QString text() const;
     void clear();
     QWidget *input() const;
+    // The red line under the input; none hides it.
+    void setError(const std::optional<QString> &message);
+    std::optional<QString> error() const;
 
 private:
     QLineEdit *m_line = nullptr;
     QPlainTextEdit *m_multi = nullptr;
+    QLabel *m_error = nullptr;
 };
 
 // The white card with the contact form; "Send Message" posts the three texts.

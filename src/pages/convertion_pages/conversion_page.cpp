@@ -39,6 +39,11 @@ ConversionHeroConfig heroConfig(const ConversionPageRow &row)
     }
     config.downloadLabel = row.downloadLabel;
     config.toolId = row.toolId;
+    config.takesSeveralFiles = conversionOperation(row.toolType).input == ConversionInput::allFiles;
+    // Text goes through the document conversion; its page is the one that lays text.
+    config.layoutForText = row.routeName == QLatin1String("text-to-pdf");
+    config.offersPageLayout = row.toolType == ConversionToolType::imageToPdf || config.layoutForText;
+    config.offersPdfImageChoice = row.routeName == QLatin1String("pdf-to-image");
     return config;
 }
 

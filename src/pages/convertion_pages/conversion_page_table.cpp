@@ -13,31 +13,41 @@ const QString downloadPowerPoint = QStringLiteral("Download PowerPoint File");
 const QString selectPdf = QStringLiteral("Select PDF File");
 const QString selectImage = QStringLiteral("Select Image File");
 
+// The two middle steps every conversion page shares: the page has nothing to
+// select, the conversion starts with the file.
+HowItWorksStep startsStep(const QString &label)
+{
+    return {QStringLiteral("The conversion starts"),
+            label + QStringLiteral(" starts as soon as the file is in: there is nothing else to select or press.")};
+}
+
+HowItWorksStep progressStep()
+{
+    return {QStringLiteral("Follow the progress"),
+            QStringLiteral("The button shows how far the conversion is; if something goes wrong, the reason is shown "
+                           "right under it.")};
+}
+
 // Steps of the pages that make a PDF: `kind` names the source ("Excel"),
 // `thing` what the user drops ("Excel spreadsheet").
 Steps toPdfSteps(const QString &kind, const QString &thing)
 {
     return {
-        {QStringLiteral("Upload Your Document"), QStringLiteral("Click Upload a file or simply drag-and-drop your ")
-                                                     + thing + QStringLiteral(" into the conversion area to begin.")},
-        {QStringLiteral("Select ") + kind + QStringLiteral(" to PDF"),
-         QStringLiteral("Ensure that ") + kind
-             + QStringLiteral(" to PDF is selected in the dropdown menu. (Don't worry\u2014this is usually the default "
-                              "setting!)")},
-        {QStringLiteral("Convert your file"),
-         QStringLiteral(
-             "Click the orange Convert Now button. Paperlane powerful engine will instantly begin processing "
-             "your file.")},
-        {QStringLiteral("Download & Share"),
-         QStringLiteral("Once the conversion is finished, your new PDF will be ready for a secure download.")},
+        {QStringLiteral("Choose Your Document"),
+         QStringLiteral("Click the red button to choose your ") + thing
+             + QStringLiteral(", or drag-and-drop it onto the conversion area.")},
+        startsStep(kind + QStringLiteral(" to PDF")),
+        progressStep(),
+        {QStringLiteral("Save Your PDF"),
+         QStringLiteral("Once the conversion is finished, press the download button and choose where to save your "
+                        "new PDF on your computer.")},
     };
 }
 
 struct FromPdfWords {
     QString firstTitle;
     QString firstDescription;
-    QString selectLead; // "Make sure " or "Ensure that "
-    QString label;      // "PDF to Word"
+    QString label; // "PDF to Word"
     QString lastTitle;
     QString result; // "professionally formatted DOC"
 };
@@ -46,15 +56,11 @@ Steps otherSteps(const FromPdfWords &w)
 {
     return {
         {w.firstTitle, w.firstDescription},
-        {QStringLiteral("Select ") + w.label,
-         w.selectLead + w.label
-             + QStringLiteral(" is selected in the dropdown menu (this is the default setting and should already be "
-                              "selected).")},
-        {QStringLiteral("Convert your file"),
-         QStringLiteral(
-             "Click the orange Convert Now button. Paperlane will automatically start processing your file.")},
-        {w.lastTitle, QStringLiteral("Once the conversion is complete, your ") + w.result
-                          + QStringLiteral(" will be ready for a fast and secure download.")},
+        startsStep(w.label),
+        progressStep(),
+        {w.lastTitle, QStringLiteral("Once the conversion is complete, press the download button and choose where to "
+                                     "save your ")
+                          + w.result + QStringLiteral(" on your computer.")},
     };
 }
 
@@ -63,9 +69,10 @@ Steps choosingSteps(const QString &firstTitle, const QString &source, const QStr
                     const QString &lastTitle, const QString &result)
 {
     return otherSteps({firstTitle,
-                       QStringLiteral("Click Upload a file or drag-and-drop to choose the ") + source
-                           + QStringLiteral(" you want to convert to ") + target + u'.',
-                       QStringLiteral("Make sure "), label, lastTitle, result});
+                       QStringLiteral("Click the red button to choose the ") + source
+                           + QStringLiteral(" you want to convert to ") + target
+                           + QStringLiteral(", or drag-and-drop it onto the conversion area."),
+                       label, lastTitle, result});
 }
 
 Steps fromPdfSteps(const QString &target, const QString &label, const QString &lastTitle, const QString &result)
@@ -82,11 +89,10 @@ Steps fromImageSteps(const QString &target, const QString &label, const QString 
 
 Steps fromWordSteps(const QString &label, const QString &result)
 {
-    return otherSteps(
-        {QStringLiteral("Upload your document"),
-         QStringLiteral("Click Upload a file or drag-and-drop your Word document into the conversion area "
-                        "to begin."),
-         QStringLiteral("Ensure that "), label, QStringLiteral("Download your images"), result});
+    return otherSteps({QStringLiteral("Choose your document"),
+                       QStringLiteral("Click the red button to choose your Word document, or drag-and-drop it onto "
+                                      "the conversion area."),
+                       label, QStringLiteral("Save your images"), result});
 }
 
 QList<ConversionPageRow> buildRows()
@@ -103,13 +109,13 @@ QList<ConversionPageRow> buildRows()
          toPdfSteps(QStringLiteral("Image"), QStringLiteral("image"))},
         {QStringLiteral("JpgToPdf"), QStringLiteral("jpg-to-pdf"), QStringLiteral("jpg_to_pdf"),
          QStringLiteral("JPG To PDF"), QStringLiteral("assets/icons/jpgtopdf_icon.png"),
-         QStringLiteral("Convert JPG to PDF instantly. Customize orientation and margins with ease"),
+         QStringLiteral("Convert JPG to PDF instantly. Choose the page size, orientation and margins"),
          QStringLiteral("Select JPG File"), T::image, QStringList{QStringLiteral("jpg"), QStringLiteral("jpeg")},
          C::imageToPdf, yes, downloadFile, QStringLiteral("assets/images/jpg_to_pdf_banner.png"),
          toPdfSteps(QStringLiteral("JPG"), QStringLiteral("JPG image"))},
         {QStringLiteral("PngToPdf"), QStringLiteral("png-to-pdf"), QStringLiteral("png_to_pdf"),
          QStringLiteral("PNG To PDF"), QStringLiteral("assets/icons/pngtopdf_icon.png"),
-         QStringLiteral("Convert PNG to PDF instantly. Customize orientation and margins with ease"),
+         QStringLiteral("Convert PNG to PDF instantly. Choose the page size, orientation and margins"),
          QStringLiteral("Select PNG File"), T::image, QStringList{QStringLiteral("png")}, C::imageToPdf, yes,
          downloadFile, QStringLiteral("assets/images/png_to_pdf_banner.png"),
          toPdfSteps(QStringLiteral("PNG"), QStringLiteral("PNG image"))},
@@ -121,13 +127,12 @@ QList<ConversionPageRow> buildRows()
          toPdfSteps(QStringLiteral("Excel"), QStringLiteral("Excel spreadsheet"))},
         {QStringLiteral("PptToPdf"), QStringLiteral("ppt-to-pdf"), QStringLiteral("ppt_to_pdf"),
          QStringLiteral("PPT To PDF"), QStringLiteral("assets/icons/ppttopdf_icon.png"),
-         QStringLiteral("Convert PPT to PDF instantly. Customize orientation and margins with ease"),
-         QStringLiteral("Select PPT File"), T::pptx, any, C::powerpointToPdf, yes, downloadFile,
-         QStringLiteral("assets/images/ppt_to_pdf_banner.png"),
+         QStringLiteral("Convert PPT to PDF instantly, one page for every slide."), QStringLiteral("Select PPT File"),
+         T::pptx, any, C::powerpointToPdf, yes, downloadFile, QStringLiteral("assets/images/ppt_to_pdf_banner.png"),
          toPdfSteps(QStringLiteral("PPT"), QStringLiteral("PowerPoint presentation"))},
         {QStringLiteral("TextToPdf"), QStringLiteral("text-to-pdf"), QStringLiteral("text_to_pdf"),
          QStringLiteral("Text To PDF"), QStringLiteral("assets/icons/txttopdf_icon.png"),
-         QStringLiteral("Convert Text to PDF instantly. Customize orientation and margins with ease"),
+         QStringLiteral("Convert Text to PDF instantly. Choose the page size, orientation and margins"),
          QStringLiteral("Select Text File"), T::text, any, C::docxToPdf, ConversionAvailability::whenServiceAccepts,
          downloadFile, QStringLiteral("assets/images/text_to_pdf_banner.png"),
          toPdfSteps(QStringLiteral("Text"), QStringLiteral("text file"))},
@@ -139,8 +144,9 @@ QList<ConversionPageRow> buildRows()
          toPdfSteps(QStringLiteral("Word"), QStringLiteral("Word document"))},
         {QStringLiteral("PdfToImage"), QStringLiteral("pdf-to-image"), QStringLiteral("pdf_to_img"),
          QStringLiteral("PDF to IMG"), QStringLiteral("assets/icons/pdftoimg_icon.png"),
-         QStringLiteral("Convert each PDF page into a JPG or extract all images contained in a PDF."), selectPdf,
-         T::pdf, any, C::documentToPng, yes, downloadImages, QStringLiteral("assets/images/pdf_to_img_banner.png"),
+         QStringLiteral("Save each PDF page as a PNG or JPG picture, or the pictures the PDF contains as they are."),
+         selectPdf, T::pdf, any, C::documentToPng, yes, downloadImages,
+         QStringLiteral("assets/images/pdf_to_img_banner.png"),
          fromPdfSteps(QStringLiteral("images"), QStringLiteral("PDF to IMG"), QStringLiteral("Download your images"),
                       QStringLiteral("page images"))},
         {QStringLiteral("PdfToWord"), QStringLiteral("pdf-to-word"), QStringLiteral("pdf_to_word"),

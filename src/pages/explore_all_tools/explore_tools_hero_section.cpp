@@ -92,14 +92,14 @@ QWidget *ExploreToolsHeroSection::buildTitle()
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
-    auto *title = new TextView(QStringLiteral("Paperlane Free Online Tools"),
-                               TextStyle{50, 700, Qt::black, 1.2, Qt::AlignHCenter}, box,
-                               {TextHighlight{QStringLiteral("Paperlane"), QColor(AppColors::brandRed)}});
+    auto *title =
+        new TextView(QStringLiteral("Paperlane Free PDF Tools"), TextStyle{50, 700, Qt::black, 1.2, Qt::AlignHCenter},
+                     box, {TextHighlight{QStringLiteral("Paperlane"), QColor(AppColors::brandRed)}});
     title->setObjectName(QStringLiteral("exploreTitle"));
     column->addWidget(title);
     auto *subtitle =
-        new TextView(QStringLiteral("Edit, Convert, Create, And Manage PDFs Directly In Your Browser With Paperlane\n"
-                                    "Comprehensive Suite Of Online Tools."),
+        new TextView(QStringLiteral("Edit, Convert, Create, And Manage PDFs On Your Computer With Paperlane\n"
+                                    "Comprehensive Suite Of PDF Tools."),
                      TextStyle{18, 400, QColor(AppColors::greyText), 1.5, Qt::AlignHCenter}, box);
     column->addWidget(subtitle);
     return box;

@@ -3,9 +3,14 @@
 #include "components/soft_shadow.h"
 #include "core/app_colors.h"
 #include "pages/global_section/text_block.h"
+#include "router/app_router.h"
+#include "util/keyboard_activation.h"
 #include "util/ui_style.h"
 
+#include <QApplication>
 #include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -44,7 +49,55 @@ ArticleCard::ArticleCard(ArticleCardInfo info, ArticleCardMetrics metrics, QWidg
     setSizePolicy(policy);
     m_title = std::make_unique<TextBlock>(m_info.title, TextStyle{});
     m_description = std::make_unique<TextBlock>(m_info.description, TextStyle{});
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    trackFocusReason(this);
+    setAccessibleName(QString(m_info.title).replace(u'\n', u' '));
+    setAccessibleDescription(m_info.description);
     setMetrics(metrics);
+}
+
+QString ArticleCard::targetRoute() const
+{
+    if (!m_info.route.isEmpty() && AppRouter::routeForName(m_info.route))
+        return m_info.route;
+    return QStringLiteral("explore-all-tools");
+}
+
+void ArticleCard::open() const
+{
+    appRouter().goNamed(targetRoute());
+}
+
+void ArticleCard::mousePressEvent(QMouseEvent *event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+    m_pressPosition = event->globalPosition().toPoint();
+    event->accept();
+}
+
+void ArticleCard::mouseReleaseEvent(QMouseEvent *event)
+{
+    // A press that moved (a drag of the carousel, say) or ends outside the card opens nothing.
+    const bool still =
+        (event->globalPosition().toPoint() - m_pressPosition).manhattanLength() < QApplication::startDragDistance();
+    const bool tap =
+        m_pressed && still && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    event->accept();
+    if (tap)
+        open();
+}
+
+void ArticleCard::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)
+        && !event->isAutoRepeat()) {
+        event->accept();
+        open();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 ArticleCard::~ArticleCard() = default;
@@ -100,4 +153,6 @@ void ArticleCard::paintEvent(QPaintEvent *)
     m_title->paint(p, QRectF(left, y, text, titleHeight));
     y += titleHeight + descriptionGap;
     m_description->paint(p, QRectF(left, y, text, m_description->heightForWidth(text)));
+    if (showsFocusRing(this))
+        UiStyle::paintFocusRing(p, card, radius);
 }

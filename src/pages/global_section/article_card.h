@@ -29,8 +29,9 @@ public:
 
 // A blog post or expert advice card: a tile in the article's colour with its
 // symbol, the tag badge, the title and the description, on a white card with
-// a soft shadow. Cards have no action. The card fills the widget but for a
-// margin kept for the shadow, so cards of one row can share their height.
+// a soft shadow. A click, Enter or Space on the card opens its article's
+// route (see open()). The card fills the widget but for a margin kept for
+// the shadow, so cards of one row can share their height.
 class ArticleCard : public QWidget
 {
     Q_OBJECT
@@ -50,12 +51,21 @@ public:
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
 
+    // The route the card opens: its own when the app has it, else all tools.
+    QString targetRoute() const;
+    void open() const;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     ArticleCardInfo m_info;
     ArticleCardMetrics m_metrics;
     std::unique_ptr<TextBlock> m_title;
     std::unique_ptr<TextBlock> m_description;
+    bool m_pressed = false;
+    QPoint m_pressPosition;
 };

@@ -14,16 +14,15 @@
 QList<HowItWorksStep> PdfToolPageRow::steps() const
 {
     return {
-        {firstStepTitle, QStringLiteral("Drag and drop or upload the document from your device or Dropbox into the PDF "
-                                        "convert box to start editing.")},
-        {QStringLiteral("Modify your PDF online"),
+        {firstStepTitle, QStringLiteral("Drag and drop the document from your computer into the PDF box, or choose "
+                                        "it, to start editing. Your files never leave this computer.")},
+        {QStringLiteral("Modify your PDF"),
          QStringLiteral("When your page opens, move the cursor over the field to be edited to insert text and images. "
                         "Alternatively, you can sign or rearrange pages, create and fill forms, or merge your "
                         "document.")},
         {QStringLiteral("Download your PDF file"),
-         QStringLiteral("Click on Export file to download, send by email, print, or save to Dropbox or OneDrive.\n"
-                        "Good to know : before downloading your PDF, you can compress or convert it into another "
-                        "format (Word, JPG, PNG, Excel, PPT, SVG).")},
+         QStringLiteral("Save it as a new PDF on your computer, or print it; the file you opened is never "
+                        "changed.")},
     };
 }
 
@@ -31,24 +30,24 @@ const QList<PdfToolPageRow> &pdfToolPageRows()
 {
     static const QList<PdfToolPageRow> rows{
         {QStringLiteral("pdf-edit"), QStringLiteral("pdfEdit"), QStringLiteral("PDF Editor"),
-         QStringLiteral("With our PDF editor online, the only limit is your imagination!"),
+         QStringLiteral("With our PDF editor on your computer, the only limit is your imagination!"),
          QStringLiteral("assets/icons/pdf_editor_icon.png"), PdfEditorToolMode::edit,
-         QStringLiteral("How to Edit a PDF Online?"), QStringLiteral("Upload your PDF file to Edit"),
+         QStringLiteral("How to Edit a PDF?"), QStringLiteral("Upload your PDF file to Edit"),
          QStringLiteral("assets/images/pdf_editor_banner.png")},
         {QStringLiteral("pdf-sign"), QStringLiteral("pdfSign"), QStringLiteral("Sign PDF"),
-         QStringLiteral("Add your signature to any PDF document quickly and securely online."),
+         QStringLiteral("Add your signature to any PDF document quickly and securely on your computer."),
          QStringLiteral("assets/icons/pdf_sign_icon.png"), PdfEditorToolMode::sign,
-         QStringLiteral("How to Sign a PDF Online?"), QStringLiteral("Upload your PDF file to Sign"),
+         QStringLiteral("How to Sign a PDF?"), QStringLiteral("Upload your PDF file to Sign"),
          QStringLiteral("assets/images/pdf_sign_banner.png")},
         {QStringLiteral("pdf-crop"), QStringLiteral("pdfCrop"), QStringLiteral("Crop PDF"),
          QStringLiteral("Trim PDF margins in seconds. Easily resize PDF pages with the PDF cropper."),
          QStringLiteral("assets/icons/pdf_crop_icon.png"), PdfEditorToolMode::crop,
-         QStringLiteral("How to Crop a PDF Online?"), QStringLiteral("Upload your PDF file to Crop"),
+         QStringLiteral("How to Crop a PDF?"), QStringLiteral("Upload your PDF file to Crop"),
          QStringLiteral("assets/images/pdf_crop_banner.png")},
         {QStringLiteral("pdf-rotate"), QStringLiteral("pdfRotate"), QStringLiteral("Rotate PDF"),
-         QStringLiteral("Rotate PDF pages online in seconds. Fix orientation without desktop software."),
+         QStringLiteral("Rotate PDF pages in seconds on your computer. Fix orientation in a few clicks."),
          QStringLiteral("assets/icons/pdf_rotate_icon.png"), PdfEditorToolMode::rotate,
-         QStringLiteral("How to Rotate a PDF Online?"), QStringLiteral("Upload your PDF file to Rotate"),
+         QStringLiteral("How to Rotate a PDF?"), QStringLiteral("Upload your PDF file to Rotate"),
          QStringLiteral("assets/images/pdf_rotate_banner.png")},
     };
     return rows;

@@ -70,17 +70,25 @@ QString ContactService::errorMessage(int statusCode, const QByteArray &body)
     return QStringLiteral("Something went wrong. Please try again.");
 }
 
+std::optional<ContactService::FieldError> ContactService::fieldError(const QString &name, const QString &email,
+                                                                     const QString &message)
+{
+    if (name.trimmed().isEmpty())
+        return FieldError{Field::name, QStringLiteral("Name is required.")};
+    if (!emailRegex().match(email.trimmed()).hasMatch())
+        return FieldError{Field::email, QStringLiteral("Please enter a valid email address.")};
+    if (message.trimmed().isEmpty())
+        return FieldError{Field::message, QStringLiteral("Message is required.")};
+    return std::nullopt;
+}
+
 QCoro::Task<void> ContactService::submitContact(QString name, QString email, QString message) const
 {
     name = name.trimmed();
     email = email.trimmed();
     message = message.trimmed();
-    if (name.isEmpty())
-        throw ContactException(QStringLiteral("Name is required."));
-    if (!emailRegex().match(email).hasMatch())
-        throw ContactException(QStringLiteral("Please enter a valid email address."));
-    if (message.isEmpty())
-        throw ContactException(QStringLiteral("Message is required."));
+    if (const std::optional<FieldError> error = fieldError(name, email, message))
+        throw ContactException(error->message);
 
     // The service reads the members in this order: name, email, message.
     const QByteArray payload =

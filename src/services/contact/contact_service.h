@@ -7,6 +7,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <optional>
 #include <stdexcept>
 
 class QNetworkAccessManager;
@@ -55,6 +56,16 @@ public:
     // Completes on a 2xx reply. Throws ContactException for invalid input or a
     // refusal by the service, ContactTransportError when nothing came back.
     QCoro::Task<void> submitContact(QString name, QString email, QString message) const;
+
+    // The first field submitContact would refuse, with its message ("Name is
+    // required.", "Please enter a valid email address.", "Message is
+    // required."); none when all three would pass.
+    enum class Field { name, email, message };
+    struct FieldError {
+        Field field;
+        QString message;
+    };
+    static std::optional<FieldError> fieldError(const QString &name, const QString &email, const QString &message);
 
     // Exactly one at sign, no white space, and a full stop after the at sign
     // with at least one character on each side.

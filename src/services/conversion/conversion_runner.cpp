@@ -6,14 +6,17 @@
 #include "services/conversion/download_file_name.h"
 #include "services/conversion/image_archive.h"
 
+#include <QFileInfo>
+
 #include <stdexcept>
 
 namespace {
 
 // Packing many pages is a whole-archive pass; it runs off the UI thread.
-QFuture<ConversionDownloadData> packImages(QList<ConversionImagePart> parts, QString fallbackName)
+QFuture<ConversionDownloadData> packImages(QList<ConversionImagePart> parts, QString fallbackName, QString archiveName)
 {
-    return runInBackground(&ConversionRunner::fromImages, std::move(parts), std::move(fallbackName));
+    return runInBackground(&ConversionRunner::fromImages, std::move(parts), std::move(fallbackName),
+                           std::move(archiveName));
 }
 
 } // namespace
@@ -27,7 +30,8 @@ QString ConversionRunner::defaultFileName(ConversionToolType tool)
     return QString::fromLatin1(name.data(), qsizetype(name.size()));
 }
 
-QCoro::Task<ConversionDownloadData> ConversionRunner::run(ConversionToolType tool, QList<PickedFile> files) const
+QCoro::Task<ConversionDownloadData> ConversionRunner::run(ConversionToolType tool, QList<PickedFile> files,
+                                                          ConversionQuery options) const
 {
     if (files.isEmpty())
         throw std::invalid_argument("No file selected.");
@@ -38,16 +42,17 @@ QCoro::Task<ConversionDownloadData> ConversionRunner::run(ConversionToolType too
     // Branches by `if`, with closures made in plain functions: GCC 12 releases
     // switch-case locals and closure temporaries of coroutines twice.
     if (reply == ConversionReplyKind::images) {
-        const QList<ConversionImagePart> parts = co_await service.requestImages(tool, files);
-        const QFuture<ConversionDownloadData> packing = packImages(parts, defaultName);
+        const QList<ConversionImagePart> parts = co_await service.requestImages(tool, files, options);
+        const QFuture<ConversionDownloadData> packing =
+            packImages(parts, defaultName, archiveNameFor(files.constFirst().name, QStringLiteral("pages")));
         const ConversionDownloadData packed = co_await packing;
         co_return packed;
     }
     if (reply == ConversionReplyKind::text) {
-        const ConversionTextResult text = co_await service.requestText(tool, files);
+        const ConversionTextResult text = co_await service.requestText(tool, files, options);
         co_return fromText(text, defaultName);
     }
-    const ConversionFileResult file = co_await service.requestFile(tool, files);
+    const ConversionFileResult file = co_await service.requestFile(tool, files, options);
     co_return fromFile(file, defaultName);
 }
 
@@ -61,8 +66,16 @@ ConversionDownloadData ConversionRunner::fromText(const ConversionTextResult &re
     return {result.text.toUtf8(), fileName};
 }
 
+QString ConversionRunner::archiveNameFor(const QString &sourceName, const QString &what)
+{
+    QString base = QFileInfo(plainBaseName(sourceName, QString())).completeBaseName();
+    if (base.isEmpty())
+        base = QStringLiteral("converted");
+    return base + u'-' + what + QStringLiteral(".zip");
+}
+
 ConversionDownloadData ConversionRunner::fromImages(const QList<ConversionImagePart> &parts,
-                                                    const QString &fallbackName)
+                                                    const QString &fallbackName, const QString &archiveName)
 {
     if (parts.isEmpty())
         throw std::runtime_error("Conversion produced no images.");
@@ -73,5 +86,5 @@ ConversionDownloadData ConversionRunner::fromImages(const QList<ConversionImageP
     entries.reserve(parts.size());
     for (const ConversionImagePart &part : parts)
         entries.append({plainBaseName(part.fileName(), fallbackName), part.bytes()});
-    return {zipImageEntries(entries), QStringLiteral("converted_pages.zip")};
+    return {zipImageEntries(entries), archiveName};
 }

@@ -5,6 +5,7 @@
 #include "models/conversion/conversion_image_part.h"
 #include "models/conversion/conversion_text_result.h"
 #include "models/conversion/picked_file.h"
+#include "services/conversion/conversion_api_client.h"
 #include "services/conversion/conversion_tool_type.h"
 
 #include <QList>
@@ -21,18 +22,24 @@ public:
     explicit ConversionRunner(const ConversionService &service);
 
     // Throws std::invalid_argument("No file selected.") for an empty list, and
-    // passes on the service's failures unchanged.
-    QCoro::Task<ConversionDownloadData> run(ConversionToolType tool, QList<PickedFile> files) const;
+    // passes on the service's failures unchanged. `options` go with the request.
+    QCoro::Task<ConversionDownloadData> run(ConversionToolType tool, QList<PickedFile> files,
+                                            ConversionQuery options = {}) const;
 
     // The reply's own file name when it has one, else `defaultName`.
     static ConversionDownloadData fromFile(const ConversionFileResult &result, const QString &defaultName);
     // The text as UTF-8 without a byte-order mark, as `fileName`.
     static ConversionDownloadData fromText(const ConversionTextResult &result, const QString &fileName);
-    // One image as itself; several as "converted_pages.zip" with one entry per
-    // image in reply order; `fallbackName` replaces a part name that reduces to
+    // One image as itself; several as `archiveName` with one entry per image
+    // in reply order; `fallbackName` replaces a part name that reduces to
     // nothing. Throws std::runtime_error("Conversion produced no images.") when
     // there are none.
-    static ConversionDownloadData fromImages(const QList<ConversionImagePart> &parts, const QString &fallbackName);
+    static ConversionDownloadData fromImages(const QList<ConversionImagePart> &parts, const QString &fallbackName,
+                                             const QString &archiveName);
+
+    // The archive of a source's images: "report.pdf" and "pages" give
+    // "report-pages.zip"; a name with nothing left gives "converted-pages.zip".
+    static QString archiveNameFor(const QString &sourceName, const QString &what);
 
     // The tool's suggested result name when the reply names none
     // ("converted.txt" for text, which replies never name).

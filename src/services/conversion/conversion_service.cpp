@@ -14,9 +14,8 @@ const ConversionOperation &operationReplying(ConversionToolType tool, Conversion
     return operation;
 }
 
-ConversionQuery queryOf(const ConversionOperation &operation)
+ConversionQuery queryOf(const ConversionOperation &operation, ConversionQuery query)
 {
-    ConversionQuery query;
     if (!operation.queryKey.empty()) {
         query.insert(QString::fromLatin1(operation.queryKey.data(), qsizetype(operation.queryKey.size())),
                      QString::fromLatin1(operation.queryValue.data(), qsizetype(operation.queryValue.size())));
@@ -36,25 +35,27 @@ const PickedFile &firstOf(const QList<PickedFile> &files)
 ConversionService::ConversionService(ConversionApiClient client) : m_client(std::move(client))
 {}
 
-QCoro::Task<ConversionFileResult> ConversionService::requestFile(ConversionToolType tool, QList<PickedFile> files) const
+QCoro::Task<ConversionFileResult> ConversionService::requestFile(ConversionToolType tool, QList<PickedFile> files,
+                                                                 ConversionQuery options) const
 {
     const ConversionOperation &operation = operationReplying(tool, ConversionReplyKind::file);
     if (operation.input == ConversionInput::allFiles)
-        return m_client.postMultipleFiles(operation.endpoint(), std::move(files), queryOf(operation));
-    return m_client.postSingleFile(operation.endpoint(), firstOf(files), queryOf(operation));
+        return m_client.postMultipleFiles(operation.endpoint(), std::move(files), queryOf(operation, options));
+    return m_client.postSingleFile(operation.endpoint(), firstOf(files), queryOf(operation, options));
 }
 
-QCoro::Task<ConversionTextResult> ConversionService::requestText(ConversionToolType tool, QList<PickedFile> files) const
+QCoro::Task<ConversionTextResult> ConversionService::requestText(ConversionToolType tool, QList<PickedFile> files,
+                                                                 ConversionQuery options) const
 {
     const ConversionOperation &operation = operationReplying(tool, ConversionReplyKind::text);
-    return m_client.postSingleFileJson(operation.endpoint(), firstOf(files), queryOf(operation));
+    return m_client.postSingleFileJson(operation.endpoint(), firstOf(files), queryOf(operation, options));
 }
 
-QCoro::Task<QList<ConversionImagePart>> ConversionService::requestImages(ConversionToolType tool,
-                                                                         QList<PickedFile> files) const
+QCoro::Task<QList<ConversionImagePart>>
+ConversionService::requestImages(ConversionToolType tool, QList<PickedFile> files, ConversionQuery options) const
 {
     const ConversionOperation &operation = operationReplying(tool, ConversionReplyKind::images);
-    return m_client.postSingleFileImages(operation.endpoint(), firstOf(files), queryOf(operation));
+    return m_client.postSingleFileImages(operation.endpoint(), firstOf(files), queryOf(operation, options));
 }
 
 ConversionService &conversionService()

@@ -16,6 +16,8 @@ class QNetworkAccessManager;
 // Sends each conversion as its row in conversionOperations describes it: the
 // path, the query, and the first file or all files. One request per call.
 //
+// `options` are the user's choices for the conversion (a page layout, say),
+// sent beside the row's own query; the row's own parameters win a clash.
 // Each call throws std::invalid_argument when `files` is empty or when the
 // tool's reply is of another kind than the call reads.
 class ConversionService
@@ -26,9 +28,12 @@ public:
     ConversionApiClient &client() { return m_client; }
     const ConversionApiClient &client() const { return m_client; }
 
-    QCoro::Task<ConversionFileResult> requestFile(ConversionToolType tool, QList<PickedFile> files) const;
-    QCoro::Task<ConversionTextResult> requestText(ConversionToolType tool, QList<PickedFile> files) const;
-    QCoro::Task<QList<ConversionImagePart>> requestImages(ConversionToolType tool, QList<PickedFile> files) const;
+    QCoro::Task<ConversionFileResult> requestFile(ConversionToolType tool, QList<PickedFile> files,
+                                                  ConversionQuery options = {}) const;
+    QCoro::Task<ConversionTextResult> requestText(ConversionToolType tool, QList<PickedFile> files,
+                                                  ConversionQuery options = {}) const;
+    QCoro::Task<QList<ConversionImagePart>> requestImages(ConversionToolType tool, QList<PickedFile> files,
+                                                          ConversionQuery options = {}) const;
 
 private:
     ConversionApiClient m_client;

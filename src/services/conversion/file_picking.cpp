@@ -12,6 +12,23 @@ OpenFileDialog &installedDialog()
     static OpenFileDialog dialog;
     return dialog;
 }
+
+OpenFileDialog &installedSeveralDialog()
+{
+    static OpenFileDialog dialog;
+    return dialog;
+}
+
+// A dialog's entry as the callers take it: loaded bytes kept, else a path
+// without bytes (empty bytes from a dialog mean "not loaded").
+std::optional<PickedFile> usableEntry(const PickedFile &file)
+{
+    if (file.bytes && !file.bytes->isEmpty())
+        return file;
+    if (!file.path)
+        return std::nullopt;
+    return PickedFile{file.name, file.size, file.path, std::nullopt};
+}
 } // namespace
 
 OpenFileDialog setOpenFileDialog(OpenFileDialog dialog)
@@ -22,6 +39,16 @@ OpenFileDialog setOpenFileDialog(OpenFileDialog dialog)
 OpenFileDialog openFileDialog()
 {
     return installedDialog();
+}
+
+OpenFileDialog setOpenSeveralFilesDialog(OpenFileDialog dialog)
+{
+    return std::exchange(installedSeveralDialog(), std::move(dialog));
+}
+
+OpenFileDialog openSeveralFilesDialog()
+{
+    return installedSeveralDialog();
 }
 
 QCoro::Task<std::optional<PickedFile>> chooseSingleFile(FilePickKind type, QStringList allowedExtensions)
@@ -36,13 +63,27 @@ QCoro::Task<std::optional<PickedFile>> chooseSingleFile(FilePickKind type, QStri
     const std::optional<QList<PickedFile>> chosen = co_await dialog(type, std::move(allowedExtensions));
     if (!chosen || chosen->size() != 1)
         co_return std::nullopt;
+    co_return usableEntry(chosen->first());
+}
 
-    const PickedFile &file = chosen->first();
-    if (file.bytes && !file.bytes->isEmpty())
-        co_return file;
-    if (!file.path)
+QCoro::Task<std::optional<QList<PickedFile>>> chooseSeveralFiles(FilePickKind type, QStringList allowedExtensions)
+{
+    const OpenFileDialog dialog = openSeveralFilesDialog() ? openSeveralFilesDialog() : openFileDialog();
+    if (!dialog) {
+        qWarning("chooseSeveralFiles: no open-file dialog installed");
         co_return std::nullopt;
-    co_return PickedFile{file.name, file.size, file.path, std::nullopt};
+    }
+    const std::optional<QList<PickedFile>> chosen = co_await dialog(type, std::move(allowedExtensions));
+    if (!chosen)
+        co_return std::nullopt;
+    QList<PickedFile> files;
+    for (const PickedFile &entry : *chosen) {
+        if (std::optional<PickedFile> usable = usableEntry(entry))
+            files.append(std::move(*usable));
+    }
+    if (files.isEmpty())
+        co_return std::nullopt;
+    co_return files;
 }
 
 QCoro::Task<PickedFile> loadChosenFile(PickedFile file)

@@ -24,12 +24,22 @@ using OpenFileDialog =
 OpenFileDialog setOpenFileDialog(OpenFileDialog dialog);
 OpenFileDialog openFileDialog();
 
+// The dialog for picks that may take several files, installed beside the
+// one-file dialog; without one, such picks use the one-file dialog.
+OpenFileDialog setOpenSeveralFilesDialog(OpenFileDialog dialog);
+OpenFileDialog openSeveralFilesDialog();
+
 // Lets the user choose one file and returns it unread, so that its name can be
 // judged before anything is loaded. None when the dialog was cancelled, did not
 // yield exactly one file, or yielded one with neither bytes nor a path. A file
 // the dialog already loaded keeps its bytes; any other has a path and no bytes
 // (empty bytes from a dialog mean "not loaded").
 QCoro::Task<std::optional<PickedFile>> chooseSingleFile(FilePickKind type, QStringList allowedExtensions = {});
+
+// Lets the user choose one or more files and returns them unread, in the
+// order the dialog gives them. None when the dialog was cancelled or yielded
+// no usable entry; entries with neither bytes nor a path are left out.
+QCoro::Task<std::optional<QList<PickedFile>>> chooseSeveralFiles(FilePickKind type, QStringList allowedExtensions = {});
 
 // A chosen file with its bytes: those it carries, else the content of its path
 // (name, size and path kept). Throws FileReadError when the path cannot be read.

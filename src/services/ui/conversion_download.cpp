@@ -3,7 +3,10 @@
 #include "services/conversion/conversion_file_writer.h"
 #include "services/conversion/download_file_name.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 #include <memory>
 
@@ -24,7 +27,20 @@ void setSaveLocationChooser(SaveLocationChooser chooser)
     chooserOverride() = std::move(chooser);
 }
 
-QCoro::Task<std::optional<QString>> chooseSaveLocation(QString suggestedName)
+QString saveStartFolder(const std::optional<QString> &sourcePath)
+{
+    if (sourcePath && !sourcePath->isEmpty()) {
+        const QFileInfo source(*sourcePath);
+        if (source.absoluteDir().exists())
+            return source.absolutePath();
+    }
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QDir(documents).exists())
+        return documents;
+    return QDir::homePath();
+}
+
+QCoro::Task<std::optional<QString>> chooseSaveLocation(QString suggestedName, QString folder)
 {
     // Parentless, so that nothing but this coroutine can destroy it while it is
     // awaited (a dialog dying with its window would never report its end).
@@ -32,7 +48,8 @@ QCoro::Task<std::optional<QString>> chooseSaveLocation(QString suggestedName)
     dialog->setWindowModality(Qt::ApplicationModal);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->selectFile(suggestedName);
+    dialog->setDirectory(folder);
+    dialog->selectFile(QDir(folder).filePath(suggestedName));
 
     dialog->open();
     const int result = co_await qCoro(dialog.get(), &QDialog::finished);
@@ -49,10 +66,15 @@ QCoro::Task<std::optional<QString>> askSaveLocation(QString suggestedPath)
     const SaveLocationChooser chooser = chooserOverride();
     if (chooser)
         co_return co_await chooser(suggestedPath);
-    co_return co_await chooseSaveLocation(suggestedPath);
+    // A suggestion with a folder opens there; a bare name where files usually go.
+    const QFileInfo suggested(suggestedPath);
+    const bool hasFolder = suggestedPath.contains(QLatin1Char('/')) && suggested.absoluteDir().exists();
+    co_return co_await chooseSaveLocation(suggested.fileName(),
+                                          hasFolder ? suggested.absolutePath() : saveStartFolder(std::nullopt));
 }
 
-QCoro::Task<std::optional<QString>> downloadConversionFile(QByteArray bytes, QString fileName)
+QCoro::Task<std::optional<QString>> downloadConversionFile(QByteArray bytes, QString fileName,
+                                                           std::optional<QString> sourcePath)
 {
     const QString suggested = plainBaseName(fileName, QStringLiteral("converted"));
     const SaveLocationChooser chooser = chooserOverride();
@@ -60,7 +82,7 @@ QCoro::Task<std::optional<QString>> downloadConversionFile(QByteArray bytes, QSt
     if (chooser)
         path = co_await chooser(suggested);
     else
-        path = co_await chooseSaveLocation(suggested);
+        path = co_await chooseSaveLocation(suggested, saveStartFolder(sourcePath));
     if (!path)
         co_return std::nullopt;
     co_await writeFileAtomically(*path, bytes);

@@ -32,10 +32,13 @@ QString nativeFileDialogNameFilter(FilePickKind kind, const QStringList &allowed
     return title + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 
-QCoro::Task<std::optional<QList<PickedFile>>> openNativeFileDialog(FilePickKind kind, QStringList allowedExtensions)
+namespace {
+
+QCoro::Task<std::optional<QList<PickedFile>>> openNativeDialog(QFileDialog::FileMode mode, FilePickKind kind,
+                                                               QStringList allowedExtensions)
 {
     auto *dialog = new QFileDialog(QApplication::activeWindow());
-    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setFileMode(mode);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setNameFilter(nativeFileDialogNameFilter(kind, allowedExtensions));
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -72,7 +75,20 @@ QCoro::Task<std::optional<QList<PickedFile>>> openNativeFileDialog(FilePickKind 
     co_return files;
 }
 
+} // namespace
+
+QCoro::Task<std::optional<QList<PickedFile>>> openNativeFileDialog(FilePickKind kind, QStringList allowedExtensions)
+{
+    return openNativeDialog(QFileDialog::ExistingFile, kind, std::move(allowedExtensions));
+}
+
+QCoro::Task<std::optional<QList<PickedFile>>> openNativeFilesDialog(FilePickKind kind, QStringList allowedExtensions)
+{
+    return openNativeDialog(QFileDialog::ExistingFiles, kind, std::move(allowedExtensions));
+}
+
 void installNativeFileDialog()
 {
     setOpenFileDialog(&openNativeFileDialog);
+    setOpenSeveralFilesDialog(&openNativeFilesDialog);
 }
