@@ -186,6 +186,11 @@ public slots:
     void duplicatePages(QList<int> indices);
     void deletePages(QList<int> indices);
     void movePages(QList<int> indices, int insertAt);
+    void rotatePagesLeft(QList<int> indices);
+    // The pages the thumbnails have selected. While it holds more than the
+    // current page (and the current one with them), the single-page commands
+    // above (the toolbar, the mini toolbar, Delete) act on all of them.
+    void setSelectedPages(QList<int> indices);
     QCoro::Task<> onAddBlankPage();
     QCoro::Task<> onAddDocument();
     QCoro::Task<> pickAndAppendPdf();
@@ -326,6 +331,9 @@ private:
     // Runs a file dialog with fileDialogOpenChanged around it.
     template <typename Result> QCoro::Task<Result> inFileDialog(QCoro::Task<Result> dialog);
     void applyPageSet(const QString &label, const std::optional<PdfEditorPageSetResult> &result);
+    // The thumbnails' selection when it is a set of several pages that holds
+    // the current one; empty otherwise.
+    QList<int> selectedPageSet() const;
     void setSelectedIndex(int index, bool sync);
     void setTool(EditToolbarTool tool);
     void setTextSelection(std::optional<QString> id);
@@ -391,4 +399,5 @@ private:
     QString m_sourceFolder;
     PdfEditorExportQuality m_exportQuality = PdfEditorExportQuality::low;
     bool m_flattenPages = false;
+    QList<int> m_selectedPages;
 };

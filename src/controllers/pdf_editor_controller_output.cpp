@@ -197,7 +197,7 @@ QCoro::Task<bool> PdfEditorController::confirmLeave()
         break;
     }
     const bool saved = co_await save();
-    co_return saved && guard && !isModified();
+    co_return saved &&guard && !isModified();
 }
 
 QCoro::Task<> PdfEditorController::printPdf()

@@ -34,6 +34,29 @@ void PdfEditorController::rotatePages(QList<int> indices)
     });
 }
 
+void PdfEditorController::rotatePagesLeft(QList<int> indices)
+{
+    whenReady([this, indices] {
+        applyPageSet(pageSetLabel(QStringLiteral("Turn"), indices, pageCount()),
+                     rotatePdfEditorPages(m_document, indices, 3));
+    });
+}
+
+void PdfEditorController::setSelectedPages(QList<int> indices)
+{
+    m_selectedPages = std::move(indices);
+}
+
+QList<int> PdfEditorController::selectedPageSet() const
+{
+    // Checked against the document as it is now: a selection reported before
+    // the last change may name pages that moved or went.
+    const QList<int> set = pdfEditorPageSet(m_selectedPages, pageCount());
+    if (set.size() < 2 || !set.contains(currentIndex()))
+        return {};
+    return set;
+}
+
 void PdfEditorController::duplicatePages(QList<int> indices)
 {
     whenReady([this, indices] {

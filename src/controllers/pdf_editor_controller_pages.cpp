@@ -74,6 +74,8 @@ void PdfEditorController::reorderPage(int oldIndex, int newIndex)
 
 void PdfEditorController::deleteSelectedPage()
 {
+    if (const QList<int> set = selectedPageSet(); !set.isEmpty())
+        return deletePages(set);
     whenReady([this] {
         if (pageCount() <= 1) {
             warn(QStringLiteral("A PDF must have at least one page."));
@@ -90,6 +92,8 @@ void PdfEditorController::deleteSelectedPage()
 
 void PdfEditorController::duplicateSelectedPage()
 {
+    if (const QList<int> set = selectedPageSet(); !set.isEmpty())
+        return duplicatePages(set);
     whenReady([this] {
         if (!hasDocument())
             return;
@@ -108,6 +112,8 @@ void PdfEditorController::duplicateSelectedPage()
 
 void PdfEditorController::rotateSelectedPage()
 {
+    if (const QList<int> set = selectedPageSet(); !set.isEmpty())
+        return rotatePages(set);
     whenReady([this] {
         changeCurrentPage(pdfEditorPageLabel(QStringLiteral("Turn"), currentIndex()),
                           [](auto &page) { page.rotation = (page.rotation + 1) % 4; });
@@ -116,6 +122,8 @@ void PdfEditorController::rotateSelectedPage()
 
 void PdfEditorController::rotateSelectedPageLeft()
 {
+    if (const QList<int> set = selectedPageSet(); !set.isEmpty())
+        return rotatePagesLeft(set);
     whenReady([this] {
         changeCurrentPage(pdfEditorPageLabel(QStringLiteral("Turn"), currentIndex()),
                           [](auto &page) { page.rotation = (page.rotation + 3) % 4; });

@@ -1,5 +1,5 @@
-#include "controllers/pdf_editor_view_state.h"
 #include "controllers/pdf_editor_page_list_model.h"
+#include "controllers/pdf_editor_view_state.h"
 #include "pages/edit_page/edit_busy_overlay.h"
 #include "pages/edit_page/edit_logical_pdf_page.h"
 #include "pages/edit_page/edit_page.h"

@@ -180,6 +180,30 @@ private slots:
         QCOMPARE(editor().undoStack()->index(), 1);
     }
 
+    void keysAndToolbarActOnTheSelection()
+    {
+        open(FakePdfRasterizer::fakePdf(5), 5, std::make_shared<FakePdfRasterizer>());
+        m_page->activateWindow();
+        click(1);
+        click(3, Qt::ControlModifier);
+        // The toolbar's turn takes every selected page as one step.
+        editor().rotateSelectedPageLeft();
+        QCOMPARE(rotations(), (QList<int>{0, 3, 0, 3, 0}));
+        QCOMPARE(editor().undoStack()->index(), 1);
+        QCOMPARE(editor().undoStack()->text(0), QStringLiteral("Turn 2 pages"));
+        // Delete from the keyboard: the selection, not only the current page.
+        panel().listView()->setFocus();
+        QTest::keyClick(panel().listView(), Qt::Key_Delete);
+        QCOMPARE(sources(), (QList<int>{0, 2, 4}));
+        QCOMPARE(editor().undoStack()->index(), 2);
+        editor().undo();
+        QCOMPARE(sources(), (QList<int>{0, 1, 2, 3, 4}));
+        // One page selected again: the commands act on the current page alone.
+        click(2);
+        editor().duplicateSelectedPage();
+        QCOMPARE(sources(), (QList<int>{0, 1, 2, 2, 3, 4}));
+    }
+
     void aDragMovesTheSelectionTogether()
     {
         open(FakePdfRasterizer::fakePdf(6), 6, std::make_shared<FakePdfRasterizer>(), QSize(1200, 1300));

@@ -403,9 +403,8 @@ EditThumbnailsPanel::EditThumbnailsPanel(PdfEditorController *editor, PdfEditorR
     m_view->dropped = [this](QList<int> rows, int insertAt) { m_model->movePages(rows, insertAt); };
 
     m_addButton = new EditRoundAddButton(this);
-    connect(m_addButton, &QAbstractButton::clicked, this, [this] {
-        showEditAddPageMenu(m_addButton, m_addButton->mapToGlobal(QPoint(m_addButton->width(), 0)));
-    });
+    connect(m_addButton, &QAbstractButton::clicked, this,
+            [this] { showEditAddPageMenu(m_addButton, m_addButton->mapToGlobal(QPoint(m_addButton->width(), 0))); });
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 1, 12);
     column->setSpacing(10);
@@ -458,6 +457,9 @@ EditThumbnailsPanel::EditThumbnailsPanel(PdfEditorController *editor, PdfEditorR
         }
         placeToolbar();
     });
+    // The editor's page commands (toolbar, keys) act on what is selected here.
+    connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { m_editor->setSelectedPages(selectedRows()); });
     connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this, &EditThumbnailsPanel::placeToolbar);
     connect(m_model, &QAbstractItemModel::modelReset, this,
             [this] { QTimer::singleShot(0, this, &EditThumbnailsPanel::placeToolbar); });
