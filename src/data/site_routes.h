@@ -33,7 +33,7 @@ namespace SiteRoutes {
 // The page routes in search order.
 std::span<const PageRouteRow> pages();
 
-// All thirty routes in table order: the pages before the tools, the tools in
+// All routes in table order: the pages before the tools, the tools in
 // menu order, the pages after them. "home" is at "/", every other route at
 // "/<name>".
 const QVector<RouteRecord> &all();

@@ -10,6 +10,12 @@
 #include "util/ui_style.h"
 #include "util/window_resize_follower.h"
 
+#include "services/conversion/file_picking.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -19,18 +25,74 @@
 
 namespace {
 
-// The card's column fills the face's width so that the button is offered all of it.
+// The card's column fills the face's width so that the button is offered all of
+// it. On a hero with a files handler it takes drops of several PDFs at once
+// (the card itself takes one file).
 class CardColumn : public QWidget
 {
 public:
-    using QWidget::QWidget;
+    explicit CardColumn(PdfToolFilesHandler onFiles = {}) : m_onFiles(std::move(onFiles))
+    {
+        setAcceptDrops(bool(m_onFiles));
+    }
     QSize sizeHint() const override { return QSize(QWIDGETSIZE_MAX, QWidget::sizeHint().height()); }
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override
+    {
+        if (!pdfPaths(event->mimeData()).isEmpty())
+            event->acceptProposedAction();
+    }
+    void dropEvent(QDropEvent *event) override
+    {
+        const QStringList paths = pdfPaths(event->mimeData());
+        if (paths.isEmpty())
+            return;
+        event->acceptProposedAction();
+        loadAndHand(m_onFiles, paths);
+    }
+
+private:
+    static QStringList pdfPaths(const QMimeData *data)
+    {
+        QStringList paths;
+        for (const QUrl &url : data->urls()) {
+            const QFileInfo info(url.toLocalFile());
+            if (url.isLocalFile() && info.isFile()
+                && info.suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0)
+                paths.append(info.filePath());
+        }
+        return paths;
+    }
+    static QCoro::Task<> loadAndHand(PdfToolFilesHandler onFiles, QStringList paths)
+    {
+        QList<PickedFile> files;
+        for (const QString &path : paths) {
+            const QFileInfo info(path);
+            try {
+                files.append(co_await loadChosenFile(PickedFile{info.fileName(), info.size(), path, std::nullopt}));
+            } catch (const std::exception &) {
+                // An unreadable file is left out; the others still arrive.
+            }
+        }
+        if (!files.isEmpty())
+            onFiles(files);
+    }
+
+    PdfToolFilesHandler m_onFiles;
 };
 
 // The hand-over is synchronous; the button only needs a finished task.
 QCoro::Task<> handOver(QPointer<PdfToolHeroSection> hero, PickedFile file, PdfEditorToolMode mode)
 {
     openPdfEditor(hero, file, mode);
+    co_return;
+}
+
+QCoro::Task<> handOverFile(QPointer<PdfToolHeroSection> hero, PickedFile file)
+{
+    if (hero)
+        hero->takeFile(file);
     co_return;
 }
 
@@ -52,6 +114,19 @@ PdfToolHeroSection::PdfToolHeroSection(QString title, QString subtitle, QString 
     : QWidget(parent), m_title(std::move(title)), m_subtitle(std::move(subtitle)), m_iconAsset(std::move(iconAsset)),
       m_toolMode(toolMode)
 {
+    build(QStringLiteral("Select PDF File"), {});
+}
+
+PdfToolHeroSection::PdfToolHeroSection(QString title, QString subtitle, QString iconAsset, PdfToolFilesHandler onFiles,
+                                       QString buttonLabel, QString note, QWidget *parent)
+    : QWidget(parent), m_title(std::move(title)), m_subtitle(std::move(subtitle)), m_iconAsset(std::move(iconAsset)),
+      m_onFiles(std::move(onFiles))
+{
+    build(buttonLabel, note);
+}
+
+void PdfToolHeroSection::build(const QString &buttonLabel, const QString &note)
+{
     setObjectName(QStringLiteral("pdfToolHeroSection"));
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
@@ -59,7 +134,7 @@ PdfToolHeroSection::PdfToolHeroSection(QString title, QString subtitle, QString 
 
     const PdfToolHeroGeometry g = geometryNow();
     m_narrowFace = g.narrow;
-    m_column = new CardColumn;
+    m_column = new CardColumn(m_onFiles);
     m_column->setObjectName(QStringLiteral("pdfToolCardColumn"));
     auto *column = new QVBoxLayout(m_column);
     column->setContentsMargins(12, 16, 12, 16);
@@ -70,18 +145,29 @@ PdfToolHeroSection::PdfToolHeroSection(QString title, QString subtitle, QString 
     column->addSpacing(g.narrow ? 24 : 32);
 
     SelectFileButtonConfig button;
-    button.label = QStringLiteral("Select PDF File");
+    button.label = buttonLabel;
     button.fileType = PickableFileType::pdf;
     QPointer<PdfToolHeroSection> self(this);
-    button.onFileSelected = [self, toolMode](PickedFile file) { return handOver(self, std::move(file), toolMode); };
+    const PdfEditorToolMode toolMode = m_toolMode;
+    if (m_onFiles) {
+        button.onFileSelected = [self](PickedFile file) { return handOverFile(self, std::move(file)); };
+    } else {
+        button.onFileSelected = [self, toolMode](PickedFile file) { return handOver(self, std::move(file), toolMode); };
+    }
     m_button = new SelectFileButton(button, m_column);
     column->addWidget(m_button);
+    if (!note.isEmpty()) {
+        column->addSpacing(14);
+        auto *noteLabel = new HeroSectionSubtitle(note, m_column);
+        noteLabel->setObjectName(QStringLiteral("pdfToolHeroNote"));
+        column->addWidget(noteLabel);
+    }
 
     DottedBorderContainerConfig card;
     card.width = g.card.width();
     card.height = g.card.height();
     card.fileType = PickableFileType::pdf;
-    card.onFileSelected = [this](PickedFile file) { openEditor(file); };
+    card.onFileSelected = [this](PickedFile file) { takeFile(file); };
     m_card = new DottedBorderContainer(card, m_column, this);
     m_card->setObjectName(QStringLiteral("pdfToolCard"));
 
@@ -92,6 +178,14 @@ PdfToolHeroSection::PdfToolHeroSection(QString title, QString subtitle, QString 
 void PdfToolHeroSection::openEditor(const PickedFile &file)
 {
     openPdfEditor(this, file, m_toolMode);
+}
+
+void PdfToolHeroSection::takeFile(const PickedFile &file)
+{
+    if (m_onFiles)
+        m_onFiles({file});
+    else
+        openEditor(file);
 }
 
 double PdfToolHeroSection::windowWidth() const

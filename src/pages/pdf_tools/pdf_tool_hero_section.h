@@ -9,6 +9,8 @@
 #include <QSizeF>
 #include <QWidget>
 
+#include <functional>
+
 class DottedBorderContainer;
 class SelectFileButton;
 
@@ -24,10 +26,16 @@ struct PdfToolHeroGeometry {
     static PdfToolHeroGeometry compute(double windowWidth);
 };
 
+// Receives the PDFs picked or dropped on a hero that hands its files to its page.
+using PdfToolFilesHandler = std::function<void(QList<PickedFile> files)>;
+
 // The first block of a PDF tool page: the hero background with one centred
 // drop card holding the tool's title and icon, the subtitle and "Select PDF
 // File". A PDF picked or dropped there opens the editor in the page's tool
-// mode; other files get the drop zone's type warning and stay.
+// mode, or, for a page that works on its files itself, goes to its handler
+// (several dropped at once arrive together); other files get the drop zone's
+// type warning and stay. Such a hero says under the button that the files
+// stay on this computer.
 class PdfToolHeroSection : public QWidget
 {
     Q_OBJECT
@@ -37,12 +45,16 @@ public:
 
     PdfToolHeroSection(QString title, QString subtitle, QString iconAsset, PdfEditorToolMode toolMode,
                        QWidget *parent = nullptr);
+    PdfToolHeroSection(QString title, QString subtitle, QString iconAsset, PdfToolFilesHandler onFiles,
+                       QString buttonLabel, QString note, QWidget *parent = nullptr);
 
     const QString &title() const { return m_title; }
     PdfEditorToolMode toolMode() const { return m_toolMode; }
     DottedBorderContainer *card() const { return m_card; }
     SelectFileButton *button() const { return m_button; }
     PdfToolHeroGeometry geometryNow() const;
+    // What a picked or dropped PDF does: goes to the handler, else opens the editor.
+    void takeFile(const PickedFile &file);
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -55,6 +67,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void build(const QString &buttonLabel, const QString &note);
     double windowWidth() const;
     QRect cardRect(int width) const;
     void relayout();
@@ -63,7 +76,8 @@ private:
     QString m_title;
     QString m_subtitle;
     QString m_iconAsset;
-    PdfEditorToolMode m_toolMode;
+    PdfEditorToolMode m_toolMode = PdfEditorToolMode::edit;
+    PdfToolFilesHandler m_onFiles;
     bool m_narrowFace = false;
     DottedBorderContainer *m_card = nullptr;
     QWidget *m_column = nullptr;

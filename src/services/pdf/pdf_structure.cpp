@@ -7,7 +7,10 @@
 
 namespace {
 
-QString fromStd(const std::string &text) { return QString::fromStdString(text); }
+QString fromStd(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
 
 } // namespace
 

@@ -65,9 +65,8 @@ private:
 
 using PdfStructureDocumentPtr = std::shared_ptr<PdfStructureDocument>;
 
-struct PdfWriteOptions
-{
-    bool objectStreams = true;   // pack small objects into compressed streams
+struct PdfWriteOptions {
+    bool objectStreams = true;    // pack small objects into compressed streams
     bool recompressFlate = false; // decode and compress Flate streams again
     bool keepEncryption = false;  // false: the output is never encrypted
     bool staticId = false;        // tests only: the same bytes for the same input

@@ -34,11 +34,10 @@ public:
 // Called as work advances (`done` of `total` units); returning false cancels.
 using PdfToolProgress = std::function<bool(int done, int total)>;
 
-struct PdfToolInput
-{
-    QString fileName;   // shown to the user and used for bookmarks and names
+struct PdfToolInput {
+    QString fileName; // shown to the user and used for bookmarks and names
     QByteArray bytes;
-    QString password;   // empty when the file is not locked
+    QString password; // empty when the file is not locked
 };
 
 // ---- merge ----
@@ -48,8 +47,7 @@ struct PdfToolInput
 QByteArray mergePdfs(const QList<PdfToolInput> &inputs, const PdfToolProgress &progress = {});
 
 // ---- split ----
-struct PdfPageRange
-{
+struct PdfPageRange {
     int first = 1; // one-based, inclusive
     int last = 1;
     bool operator==(const PdfPageRange &) const = default;
@@ -62,15 +60,13 @@ QList<PdfPageRange> parsePdfPageRanges(const QString &text, int pageCount, QStri
 
 enum class PdfSplitMode { ranges, everyNPages, eachPage, topLevelBookmarks, extractPages };
 
-struct PdfSplitRequest
-{
+struct PdfSplitRequest {
     PdfSplitMode mode = PdfSplitMode::ranges;
     QList<PdfPageRange> ranges; // ranges / extractPages
     int everyN = 1;             // everyNPages
 };
 
-struct PdfSplitPart
-{
+struct PdfSplitPart {
     QString fileName; // "<source>-<first>-<last>.pdf", "<source>-<page>.pdf"
     QByteArray bytes;
 };
@@ -83,9 +79,8 @@ QList<PdfSplitPart> splitPdf(const PdfToolInput &input, const PdfSplitRequest &r
 // ---- compress ----
 enum class PdfCompressLevel { lossless, balanced, strong };
 
-struct PdfCompressResult
-{
-    QByteArray bytes;       // the original bytes when nothing smaller came out
+struct PdfCompressResult {
+    QByteArray bytes; // the original bytes when nothing smaller came out
     qint64 originalSize = 0;
     qint64 resultSize = 0;
     bool keptOriginal = false; // true: compressing did not make it smaller
@@ -94,8 +89,7 @@ struct PdfCompressResult
 PdfCompressResult compressPdf(const PdfToolInput &input, PdfCompressLevel level, const PdfToolProgress &progress = {});
 
 // ---- protect and unlock ----
-struct PdfPermissions
-{
+struct PdfPermissions {
     bool allowPrinting = true;
     bool allowCopying = true;
     bool allowChanging = true;
