@@ -48,8 +48,6 @@ private slots:
         QCOMPARE(editors, tool->page == ToolPageKind::editorMode ? 1 : 0);
         QCOMPARE(locals, tool->page == ToolPageKind::localPdf ? 1 : 0);
 
-        if (tool->page == ToolPageKind::localPdf)
-            return; // its page needs the tools themselves; see the local tool pages' test
         NavigationState state;
         state.path = QLatin1Char('/') + tool->routeName();
         state.name = tool->routeName();
@@ -57,6 +55,10 @@ private slots:
         if (tool->page == ToolPageKind::conversion) {
             auto *conversion = qobject_cast<ConversionPage *>(page.get());
             QVERIFY(conversion);
+        } else if (tool->page == ToolPageKind::localPdf) {
+            auto *local = qobject_cast<PdfLocalToolPage *>(page.get());
+            QVERIFY(local);
+            QCOMPARE(local->row().toolId, tool->toolId());
         } else {
             auto *editor = qobject_cast<PdfToolPage *>(page.get());
             QVERIFY(editor);

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
+#include <QPainter>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -79,6 +80,27 @@ CustomButton::Config button(const QString &label, int fontSize, bool outlined = 
     config.variant = outlined ? CustomButtonVariant::outlined : CustomButtonVariant::filled;
     config.icon = icon;
     return config;
+}
+
+// The first page centred on a fixed tile with a thin frame, so that names line
+// up whatever the pages' shapes; a pale tile when there is no picture.
+QPixmap thumbnailTile(const QImage &thumbnail, QSize size)
+{
+    QPixmap tile(size);
+    tile.fill(Qt::transparent);
+    QPainter painter(&tile);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (thumbnail.isNull()) {
+        painter.fillRect(QRect(QPoint(0, 0), size).adjusted(size.width() / 6, 0, -size.width() / 6, 0),
+                         QColor(0xF6, 0xE4, 0xE5));
+        return tile;
+    }
+    const QSize scaled = thumbnail.size().scaled(size - QSize(2, 2), Qt::KeepAspectRatio);
+    const QRect page(QPoint((size.width() - scaled.width()) / 2, (size.height() - scaled.height()) / 2), scaled);
+    painter.drawImage(page, thumbnail);
+    painter.setPen(QColor(0xD9, 0xC3, 0xC4));
+    painter.drawRect(page.adjusted(0, 0, -1, -1));
+    return tile;
 }
 
 QLabel *smallLabel(const QString &text, QWidget *parent)
@@ -200,10 +222,12 @@ PdfLocalToolPanel::PdfLocalToolPanel(PdfToolSession *session, PdfLocalToolPanelA
     m_progress->setMinimumWidth(200);
     m_status = smallLabel({}, this);
     m_status->setObjectName(QStringLiteral("pdfToolHint"));
+    m_status->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     layout->addWidget(row(this, {m_run, m_cancel, m_progress, m_status}));
 
     m_result = smallLabel({}, this);
     m_result->setObjectName(QStringLiteral("pdfToolResult"));
+    m_result->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_save = new CustomButton(
         button(tool == PdfLocalTool::split ? QStringLiteral("Save result") : QStringLiteral("Save PDF"), 17, false,
                QStringLiteral("download")),
@@ -308,7 +332,8 @@ QWidget *PdfLocalToolPanel::buildOptions()
         m_protect2->setObjectName(QStringLiteral("pdfToolRepeatPassword"));
         m_protect1->setPlaceholderText(QStringLiteral("Password"));
         m_protect2->setPlaceholderText(QStringLiteral("Type it again"));
-        layout->addWidget(row(box, {m_protect1, m_protect2}));
+        layout->addWidget(row(box, {smallLabel(QStringLiteral("Password"), box), m_protect1,
+                                    smallLabel(QStringLiteral("Again"), box), m_protect2}));
         m_allowPrinting = new QCheckBox(QStringLiteral("Allow printing"), box);
         m_allowCopying = new QCheckBox(QStringLiteral("Allow copying text and pictures"), box);
         m_allowChanging = new QCheckBox(QStringLiteral("Allow changes"), box);
@@ -365,12 +390,7 @@ void PdfLocalToolPanel::refresh()
     for (const PdfToolFile &file : s.files()) {
         auto *item = new QListWidgetItem(fileLine(file), m_files);
         item->setData(keyRole, file.key);
-        QPixmap thumb = file.thumbnail.isNull() ? QPixmap() : QPixmap::fromImage(file.thumbnail);
-        if (thumb.isNull()) {
-            thumb = QPixmap(m_files->iconSize());
-            thumb.fill(QColor(0xF6, 0xE4, 0xE5));
-        }
-        item->setIcon(QIcon(thumb));
+        item->setIcon(QIcon(thumbnailTile(file.thumbnail, m_files->iconSize())));
         if (file.key == currentKey)
             m_files->setCurrentItem(item);
     }
@@ -419,8 +439,8 @@ void PdfLocalToolPanel::refresh()
         status = QStringLiteral("Working on this computer\u2026 %1%").arg(int(s.progress() * 100));
     else if (!s.error().isEmpty())
         status = s.error();
-    else if (!s.output())
-        status = s.blocker();
+    else if (!s.output() && s.blocker() != s.rangesError())
+        status = s.blocker(); // a range error already shows under its field
     m_status->setText(status);
     m_status->setObjectName(!busy && !s.error().isEmpty() ? QStringLiteral("pdfToolError")
                                                           : QStringLiteral("pdfToolHint"));
