@@ -342,23 +342,27 @@ private slots:
                     .contains(QLatin1String("never leave")));
         QVERIFY(!page.panel()->isVisible());
 
-        page.hero()->takeFile(pdf(QStringLiteral("a.pdf")));
+        QVERIFY(!page.hero()->button()); // the hero's button takes several files at once
+        clickButton(page.hero()->severalFilesButton());
         QTRY_VERIFY(page.panel()->isVisible());
+        QCOMPARE(names(*page.session()), QStringList{"c.pdf"});
+        page.hero()->takeFile(pdf(QStringLiteral("a.pdf"))); // as a drop on the card
+        QTRY_COMPARE(page.panel()->fileList()->count(), 2);
         QVERIFY(!page.hero()->isVisible());
         clickButton(page.panel()->findChild<CustomButton *>(QStringLiteral("pdfToolAddFiles")));
-        QTRY_COMPARE(page.panel()->fileList()->count(), 2);
-        QTRY_VERIFY(page.panel()->fileList()->item(1)->text().contains(QLatin1String("4 pages")));
-        QVERIFY(page.panel()->fileList()->item(1)->text().startsWith(QLatin1String("c.pdf")));
+        QTRY_COMPARE(page.panel()->fileList()->count(), 3);
+        QTRY_VERIFY(page.panel()->fileList()->item(2)->text().contains(QLatin1String("4 pages")));
+        QVERIFY(page.panel()->fileList()->item(2)->text().startsWith(QLatin1String("c.pdf")));
 
         QTRY_VERIFY(page.panel()->runButton()->isEnabled());
         clickButton(page.panel()->runButton());
         QTRY_VERIFY(page.panel()->saveButton()->isVisible());
-        QCOMPARE(page.panel()->resultLabel()->text(), QStringLiteral("2 files merged into one PDF."));
+        QCOMPARE(page.panel()->resultLabel()->text(), QStringLiteral("3 files merged into one PDF."));
         QVERIFY(saved.isEmpty()); // nothing is written before the user saves
         clickButton(page.panel()->saveButton());
         QTRY_COMPARE(saved.size(), 1);
         QCOMPARE(saved.first().second, QStringLiteral("merged.pdf"));
-        QCOMPARE(saved.first().first, QByteArrayLiteral("a.pdf:,c.pdf:"));
+        QCOMPARE(saved.first().first, QByteArrayLiteral("c.pdf:,a.pdf:,c.pdf:"));
     }
 
     void everyPageSaysTheFilesStayHere_data()

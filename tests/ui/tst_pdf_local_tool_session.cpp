@@ -103,7 +103,9 @@ private slots:
         QTRY_COMPARE(list->count(), 2);
         QTRY_VERIFY(list->item(1)->text().contains(QLatin1String("3 pages")));
         QTRY_VERIFY(!list->item(0)->icon().isNull());
-        page->session()->moveFile(1, 0); // as the list's drag does
+        // A drag in the list moves its row; the session takes the new order.
+        QVERIFY(list->model()->moveRow(QModelIndex(), 1, QModelIndex(), 0));
+        QTRY_VERIFY(page->session()->files().first().name == QLatin1String("landscape.pdf"));
         QVERIFY(list->item(0)->text().startsWith(QLatin1String("landscape.pdf")));
         QVERIFY(saveSnapshotAfterLayout(page.get(), QStringLiteral("merge-workspace-%1").arg(width)));
 

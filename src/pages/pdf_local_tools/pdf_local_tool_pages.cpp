@@ -219,16 +219,19 @@ PdfLocalToolPage::PdfLocalToolPage(const PdfLocalToolPageRow &row, std::shared_p
     const ToolRow *tool = ToolCatalogue::find(row.toolId);
     Q_ASSERT(tool);
     QPointer<PdfLocalToolPage> self(this);
-    m_hero = new PdfToolHeroSection(
-        row.title, row.subtitle, tool->heroIconAsset(),
-        [self](QList<PickedFile> files) {
-            if (self)
-                self->takeFiles(files);
-        },
-        row.buttonLabel, localNote);
+    QPointer<PdfToolSession> session(m_session);
+    PdfToolHeroFiles files;
+    files.onFiles = [self](QList<PickedFile> picked) {
+        if (self)
+            self->takeFiles(picked);
+    };
+    files.buttonLabel = row.buttonLabel;
+    files.note = localNote;
+    if (m_session->takesSeveralFiles())
+        files.pickSeveral = [session, this] { addPickedFiles(session, m_dialogs); };
+    m_hero = new PdfToolHeroSection(row.title, row.subtitle, tool->heroIconAsset(), files);
     m_hero->setObjectName(row.pageName + QStringLiteral("HeroSection"));
 
-    QPointer<PdfToolSession> session(m_session);
     PdfLocalToolPanelActions actions;
     actions.addFiles = [session, this] { addPickedFiles(session, m_dialogs); };
     actions.save = [session, this](PdfToolOutput output) { saveOutput(session, m_dialogs, std::move(output)); };

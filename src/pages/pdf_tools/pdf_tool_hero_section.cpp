@@ -1,5 +1,6 @@
 #include "pages/pdf_tools/pdf_tool_hero_section.h"
 
+#include "components/custom_button.h"
 #include "components/dotted_border_container.h"
 #include "components/hero_background.h"
 #include "components/hero_section_header.h"
@@ -114,18 +115,19 @@ PdfToolHeroSection::PdfToolHeroSection(QString title, QString subtitle, QString 
     : QWidget(parent), m_title(std::move(title)), m_subtitle(std::move(subtitle)), m_iconAsset(std::move(iconAsset)),
       m_toolMode(toolMode)
 {
-    build(QStringLiteral("Select PDF File"), {});
+    build(QStringLiteral("Select PDF File"), {}, {});
 }
 
-PdfToolHeroSection::PdfToolHeroSection(QString title, QString subtitle, QString iconAsset, PdfToolFilesHandler onFiles,
-                                       QString buttonLabel, QString note, QWidget *parent)
+PdfToolHeroSection::PdfToolHeroSection(QString title, QString subtitle, QString iconAsset, PdfToolHeroFiles files,
+                                       QWidget *parent)
     : QWidget(parent), m_title(std::move(title)), m_subtitle(std::move(subtitle)), m_iconAsset(std::move(iconAsset)),
-      m_onFiles(std::move(onFiles))
+      m_onFiles(std::move(files.onFiles))
 {
-    build(buttonLabel, note);
+    build(files.buttonLabel, files.note, files.pickSeveral);
 }
 
-void PdfToolHeroSection::build(const QString &buttonLabel, const QString &note)
+void PdfToolHeroSection::build(const QString &buttonLabel, const QString &note,
+                               const std::function<void()> &pickSeveral)
 {
     setObjectName(QStringLiteral("pdfToolHeroSection"));
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -154,8 +156,20 @@ void PdfToolHeroSection::build(const QString &buttonLabel, const QString &note)
     } else {
         button.onFileSelected = [self, toolMode](PickedFile file) { return handOver(self, std::move(file), toolMode); };
     }
-    m_button = new SelectFileButton(button, m_column);
-    column->addWidget(m_button);
+    if (pickSeveral) {
+        CustomButton::Config face;
+        face.label = buttonLabel;
+        face.fontSize = 17;
+        face.verticalPadding = 16;
+        face.horizontalPadding = 48;
+        face.borderRadius = 10;
+        m_severalButton = new CustomButton(face, pickSeveral, m_column);
+        m_severalButton->setObjectName(QStringLiteral("pdfToolPickSeveral"));
+        column->addWidget(m_severalButton, 0, Qt::AlignHCenter);
+    } else {
+        m_button = new SelectFileButton(button, m_column);
+        column->addWidget(m_button);
+    }
     if (!note.isEmpty()) {
         column->addSpacing(14);
         auto *noteLabel = new HeroSectionSubtitle(note, m_column);

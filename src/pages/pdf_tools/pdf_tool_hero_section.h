@@ -12,6 +12,7 @@
 #include <functional>
 
 class DottedBorderContainer;
+class QAbstractButton;
 class SelectFileButton;
 
 // Where the hero puts its card for a window width: narrow below 640 px; the
@@ -29,6 +30,15 @@ struct PdfToolHeroGeometry {
 // Receives the PDFs picked or dropped on a hero that hands its files to its page.
 using PdfToolFilesHandler = std::function<void(QList<PickedFile> files)>;
 
+// A hero that hands its files to its page rather than to the editor.
+struct PdfToolHeroFiles {
+    PdfToolFilesHandler onFiles;
+    QString buttonLabel;
+    QString note; // under the button
+    // Set: the button runs it (a dialog for several files) instead of picking one file itself.
+    std::function<void()> pickSeveral;
+};
+
 // The first block of a PDF tool page: the hero background with one centred
 // drop card holding the tool's title and icon, the subtitle and "Select PDF
 // File". A PDF picked or dropped there opens the editor in the page's tool
@@ -45,13 +55,15 @@ public:
 
     PdfToolHeroSection(QString title, QString subtitle, QString iconAsset, PdfEditorToolMode toolMode,
                        QWidget *parent = nullptr);
-    PdfToolHeroSection(QString title, QString subtitle, QString iconAsset, PdfToolFilesHandler onFiles,
-                       QString buttonLabel, QString note, QWidget *parent = nullptr);
+    PdfToolHeroSection(QString title, QString subtitle, QString iconAsset, PdfToolHeroFiles files,
+                       QWidget *parent = nullptr);
 
     const QString &title() const { return m_title; }
     PdfEditorToolMode toolMode() const { return m_toolMode; }
     DottedBorderContainer *card() const { return m_card; }
+    // The one-file button; null on a hero that picks several files.
     SelectFileButton *button() const { return m_button; }
+    QAbstractButton *severalFilesButton() const { return m_severalButton; }
     PdfToolHeroGeometry geometryNow() const;
     // What a picked or dropped PDF does: goes to the handler, else opens the editor.
     void takeFile(const PickedFile &file);
@@ -67,7 +79,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void build(const QString &buttonLabel, const QString &note);
+    void build(const QString &buttonLabel, const QString &note, const std::function<void()> &pickSeveral);
     double windowWidth() const;
     QRect cardRect(int width) const;
     void relayout();
@@ -82,5 +94,6 @@ private:
     DottedBorderContainer *m_card = nullptr;
     QWidget *m_column = nullptr;
     SelectFileButton *m_button = nullptr;
+    QAbstractButton *m_severalButton = nullptr;
     HeroBackground m_background;
 };
