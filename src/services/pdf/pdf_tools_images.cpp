@@ -3,7 +3,10 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 #include <QImageWriter>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/Pl_Buffer.hh>
@@ -161,36 +164,6 @@ std::map<QPDFObjGen, double> imageResolutions(QPDF &qpdf)
 
 namespace {
 
-// The decoded samples of an 8-bit grey or RGB picture, or a null image.
-QImage decodeImage(QPDFObjectHandle image, int expectedComponents)
-{
-    QPDFObjectHandle dict = image.getDict();
-    const int width = int(dict.getKey("/Width").getIntValueAsInt());
-    const int height = int(dict.getKey("/Height").getIntValueAsInt());
-    if (width <= 0 || height <= 0 || qint64(width) * height > 100'000'000) {
-        return {};
-    }
-    Pl_Buffer buffer("image");
-    bool attempted = false;
-    try {
-        if (!image.pipeStreamData(&buffer, &attempted, 0, qpdf_dl_all, true, false) || !attempted) {
-            return {};
-        }
-    } catch (const std::exception &) {
-        return {};
-    }
-    std::unique_ptr<Buffer> data(buffer.getBuffer());
-    const qsizetype stride = qsizetype(width) * expectedComponents;
-    if (data->getSize() < size_t(stride) * size_t(height)) {
-        return {};
-    }
-    QImage decoded(width, height, expectedComponents == 1 ? QImage::Format_Grayscale8 : QImage::Format_RGB888);
-    for (int y = 0; y < height; ++y) {
-        memcpy(decoded.scanLine(y), data->getBuffer() + qsizetype(y) * stride, size_t(stride));
-    }
-    return decoded;
-}
-
 // Grey or RGB components of a picture we can re-encode, or 0.
 int components(QPDFObjectHandle dict)
 {
@@ -222,7 +195,77 @@ int components(QPDFObjectHandle dict)
     return 0;
 }
 
-QByteArray jpeg(const QImage &image, int quality)
+QSize pixelSize(QPDFObjectHandle dict)
+{
+    QPDFObjectHandle w = dict.getKey("/Width");
+    QPDFObjectHandle h = dict.getKey("/Height");
+    if (!w.isInteger() || !h.isInteger() || w.getIntValue() <= 0 || h.getIntValue() <= 0
+        || w.getIntValue() * h.getIntValue() > 200'000'000) {
+        return {};
+    }
+    return QSize(int(w.getIntValue()), int(h.getIntValue()));
+}
+
+// A stream whose only filter is DCTDecode holds a JPEG file as it is.
+bool isPlainJpeg(QPDFObjectHandle dict)
+{
+    QPDFObjectHandle filter = dict.getKey("/Filter");
+    if (filter.isArray() && filter.getArrayNItems() == 1) {
+        filter = filter.getArrayItem(0);
+    }
+    QPDFObjectHandle parms = dict.getKey("/DecodeParms");
+    // An explicit colour transform overrides what the JPEG file says.
+    const bool transform =
+        (parms.isDictionary() && parms.hasKey("/ColorTransform")) || (parms.isArray() && parms.getArrayNItems() > 0);
+    return filter.isNameAndEquals("/DCTDecode") && !transform;
+}
+
+QByteArray toQByteArray(const Buffer &buffer)
+{
+    return QByteArray(reinterpret_cast<const char *>(buffer.getBuffer()), qsizetype(buffer.getSize()));
+}
+
+// The fully decoded samples, or empty when qpdf cannot decode the stream.
+QByteArray decodedSamples(QPDFObjectHandle stream)
+{
+    Pl_Buffer buffer("image");
+    bool attempted = false;
+    try {
+        if (!stream.pipeStreamData(&buffer, &attempted, 0, qpdf_dl_all, true, false) || !attempted) {
+            return {};
+        }
+    } catch (const std::exception &) {
+        return {};
+    }
+    std::unique_ptr<Buffer> data(buffer.getBuffer());
+    return toQByteArray(*data);
+}
+
+QImage fromSamples(const QByteArray &samples, QSize size, int components)
+{
+    const qsizetype stride = qsizetype(size.width()) * components;
+    if (samples.size() < stride * size.height()) {
+        return {};
+    }
+    QImage image(size, components == 1 ? QImage::Format_Grayscale8 : QImage::Format_RGB888);
+    for (int y = 0; y < size.height(); ++y) {
+        memcpy(image.scanLine(y), samples.constData() + qsizetype(y) * stride, size_t(stride));
+    }
+    return image;
+}
+
+QSize scaledSize(QSize size, double factor)
+{
+    return QSize(std::max(1, int(std::lround(size.width() * factor))),
+                 std::max(1, int(std::lround(size.height() * factor))));
+}
+
+QImage inFormat(QImage image, int components)
+{
+    return image.convertToFormat(components == 1 ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+}
+
+QByteArray encodeJpeg(const QImage &image, int quality)
 {
     QByteArray bytes;
     QBuffer device(&bytes);
@@ -230,37 +273,137 @@ QByteArray jpeg(const QImage &image, int quality)
     QImageWriter writer(&device, "jpeg");
     writer.setQuality(quality);
     writer.setOptimizedWrite(true);
-    const bool grey = image.format() == QImage::Format_Grayscale8;
-    return writer.write(grey ? image : image.convertToFormat(QImage::Format_RGB32)) ? bytes : QByteArray();
+    writer.setProgressiveScanWrite(true); // a few percent smaller, read by every viewer
+    return writer.write(image) ? bytes : QByteArray();
 }
 
-qsizetype encodedSize(QPDFObjectHandle stream)
+// One picture's work. Everything qpdf is read before and written after on
+// the calling thread; `run` touches only these bytes, so pictures can be
+// done side by side.
+struct ImageJob {
+    QPDFObjGen image;
+    QPDFObjGen mask; // a soft mask to follow, if any
+    double factor = 1;
+    int components = 3;
+    int quality = 80;
+    QSize size;
+    QByteArray jpegFile; // the stream as a JPEG file, or
+    QByteArray samples;  // its decoded samples
+    qsizetype encodedSize = 0;
+    QSize maskSize;
+    QByteArray maskSamples;
+
+    // results
+    QSize newSize;
+    QByteArray jpeg;
+    QSize newMaskSize;
+    QByteArray newMaskSamples;
+    bool replace = false;
+
+    void run()
+    {
+        newSize = scaledSize(size, factor);
+        QImage scaled;
+        if (!jpegFile.isEmpty()) {
+            // libjpeg decodes straight to a fraction of the size, which is
+            // both the fast way and a clean low-pass.
+            QBuffer device(&jpegFile);
+            QImageReader reader(&device, "jpeg");
+            reader.setScaledSize(newSize);
+            scaled = reader.read();
+        } else {
+            const QImage full = fromSamples(samples, size, components);
+            if (!full.isNull()) {
+                scaled = full.scaled(newSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            }
+        }
+        jpegFile.clear();
+        samples.clear();
+        if (scaled.isNull() || scaled.size() != newSize) {
+            return;
+        }
+        jpeg = encodeJpeg(inFormat(scaled, components), quality);
+        if (jpeg.isEmpty() || jpeg.size() >= encodedSize) {
+            jpeg.clear();
+            return; // never a larger picture
+        }
+        if (!maskSize.isEmpty()) {
+            const QImage mask = fromSamples(maskSamples, maskSize, 1);
+            if (mask.isNull()) {
+                jpeg.clear();
+                return; // a picture whose transparency we cannot carry over stays as it is
+            }
+            // Keeps the mask's own proportion to its picture.
+            newMaskSize = scaledSize(maskSize, factor);
+            const QImage scaledMask =
+                inFormat(mask.scaled(newMaskSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), 1);
+            newMaskSamples.reserve(qsizetype(newMaskSize.width()) * newMaskSize.height());
+            for (int y = 0; y < scaledMask.height(); ++y) {
+                newMaskSamples.append(reinterpret_cast<const char *>(scaledMask.constScanLine(y)), scaledMask.width());
+            }
+            maskSamples.clear();
+        }
+        replace = true;
+    }
+};
+
+// Reads what a job needs from the document; false when the picture is one
+// we leave alone.
+bool prepare(QPDF &qpdf, ImageJob &job, const std::set<QPDFObjGen> &masksTaken)
 {
+    QPDFObjectHandle image = qpdf.getObject(job.image);
+    if (!image.isStream()) {
+        return false;
+    }
+    QPDFObjectHandle dict = image.getDict();
+    job.components = components(dict);
+    job.size = pixelSize(dict);
+    if (job.components == 0 || job.size.isEmpty()) {
+        return false;
+    }
+    QPDFObjectHandle mask = dict.getKey("/SMask");
+    if (!mask.isNull()) {
+        if (!mask.isStream() || masksTaken.count(mask.getObjGen()) || components(mask.getDict()) != 1) {
+            return false;
+        }
+        job.mask = mask.getObjGen();
+        job.maskSize = pixelSize(mask.getDict());
+        job.maskSamples = decodedSamples(mask);
+        if (job.maskSize.isEmpty() || job.maskSamples.isEmpty()) {
+            return false;
+        }
+    }
     try {
-        return qsizetype(stream.getRawStreamData()->getSize());
+        const std::shared_ptr<Buffer> raw = image.getRawStreamData();
+        job.encodedSize = qsizetype(raw->getSize());
+        if (isPlainJpeg(dict)) {
+            job.jpegFile = toQByteArray(*raw);
+            return true;
+        }
     } catch (const std::exception &) {
-        return 0;
+        return false;
     }
+    job.samples = decodedSamples(image);
+    return !job.samples.isEmpty();
 }
 
-QImage scaledTo(const QImage &image, QSize size, bool grey)
+void apply(QPDF &qpdf, const ImageJob &job)
 {
-    QImage scaled = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return scaled.convertToFormat(grey ? QImage::Format_Grayscale8 : QImage::Format_RGB888);
-}
-
-void replaceWithRaw(QPDFObjectHandle stream, const QImage &grey)
-{
-    std::string samples;
-    samples.reserve(size_t(grey.width()) * size_t(grey.height()));
-    for (int y = 0; y < grey.height(); ++y) {
-        samples.append(reinterpret_cast<const char *>(grey.constScanLine(y)), size_t(grey.width()));
+    QPDFObjectHandle image = qpdf.getObject(job.image);
+    image.replaceStreamData(job.jpeg.toStdString(), QPDFObjectHandle::newName("/DCTDecode"),
+                            QPDFObjectHandle::newNull());
+    QPDFObjectHandle dict = image.getDict();
+    dict.replaceKey("/Width", QPDFObjectHandle::newInteger(job.newSize.width()));
+    dict.replaceKey("/Height", QPDFObjectHandle::newInteger(job.newSize.height()));
+    if (!job.newMaskSamples.isEmpty()) {
+        QPDFObjectHandle mask = qpdf.getObject(job.mask);
+        // Left unfiltered here: the writer compresses it losslessly.
+        mask.replaceStreamData(job.newMaskSamples.toStdString(), QPDFObjectHandle::newNull(),
+                               QPDFObjectHandle::newNull());
+        QPDFObjectHandle maskDict = mask.getDict();
+        maskDict.replaceKey("/Width", QPDFObjectHandle::newInteger(job.newMaskSize.width()));
+        maskDict.replaceKey("/Height", QPDFObjectHandle::newInteger(job.newMaskSize.height()));
     }
-    // Left unfiltered here: the writer compresses it losslessly.
-    stream.replaceStreamData(samples, QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
-    QPDFObjectHandle dict = stream.getDict();
-    dict.replaceKey("/Width", QPDFObjectHandle::newInteger(grey.width()));
-    dict.replaceKey("/Height", QPDFObjectHandle::newInteger(grey.height()));
 }
 
 } // namespace
@@ -275,52 +418,33 @@ int recompressImages(QPDF &qpdf, const ImageTarget &target, const PdfToolProgres
             work.emplace_back(og, target.ppi / ppi);
         }
     }
+    // A few pictures at a time: enough to keep the cores busy, few enough
+    // that their decoded samples stay a small part of memory.
+    const size_t batch = size_t(std::clamp(QThread::idealThreadCount(), 1, 6));
     int replaced = 0;
-    std::set<QPDFObjGen> masksDone;
-    for (size_t i = 0; i < work.size(); ++i) {
-        reportProgress(progress, int(i), int(work.size()));
-        QPDFObjectHandle image = qpdf.getObject(work[i].first);
-        if (!image.isStream()) {
-            continue;
-        }
-        QPDFObjectHandle dict = image.getDict();
-        const int n = components(dict);
-        if (n == 0) {
-            continue;
-        }
-        const QImage decoded = decodeImage(image, n);
-        if (decoded.isNull()) {
-            continue;
-        }
-        const double factor = work[i].second;
-        const QSize size(std::max(1, int(std::lround(decoded.width() * factor))),
-                         std::max(1, int(std::lround(decoded.height() * factor))));
-        const QByteArray encoded = jpeg(scaledTo(decoded, size, n == 1), target.jpegQuality);
-        if (encoded.isEmpty() || encoded.size() >= encodedSize(image)) {
-            continue; // never a larger picture
-        }
-        QPDFObjectHandle mask = dict.getKey("/SMask");
-        if (mask.isStream() && !masksDone.count(mask.getObjGen())) {
-            QPDFObjectHandle maskDict = mask.getDict();
-            const QImage maskImage = components(maskDict) == 1 ? decodeImage(mask, 1) : QImage();
-            if (maskImage.isNull()) {
-                continue; // a picture whose transparency we cannot carry over stays as it is
+    std::set<QPDFObjGen> masksTaken;
+    for (size_t first = 0; first < work.size(); first += batch) {
+        reportProgress(progress, int(first), int(work.size()));
+        std::vector<ImageJob> jobs;
+        for (size_t i = first; i < std::min(work.size(), first + batch); ++i) {
+            ImageJob job;
+            job.image = work[i].first;
+            job.factor = work[i].second;
+            job.quality = target.jpegQuality;
+            if (prepare(qpdf, job, masksTaken)) {
+                if (job.mask.isIndirect()) {
+                    masksTaken.insert(job.mask);
+                }
+                jobs.push_back(std::move(job));
             }
-            // Keeps the mask's own proportion to its picture.
-            const QSize maskSize(std::max(1, int(std::lround(maskImage.width() * factor))),
-                                 std::max(1, int(std::lround(maskImage.height() * factor))));
-            replaceWithRaw(mask, scaledTo(maskImage, maskSize, true));
-            maskDict.removeKey("/DecodeParms");
-            masksDone.insert(mask.getObjGen());
-        } else if (!mask.isNull() && !mask.isStream()) {
-            continue;
         }
-        image.replaceStreamData(encoded.toStdString(), QPDFObjectHandle::newName("/DCTDecode"),
-                                QPDFObjectHandle::newNull());
-        dict.replaceKey("/Width", QPDFObjectHandle::newInteger(size.width()));
-        dict.replaceKey("/Height", QPDFObjectHandle::newInteger(size.height()));
-        dict.removeKey("/DecodeParms");
-        ++replaced;
+        QtConcurrent::blockingMap(jobs, [](ImageJob &job) { job.run(); });
+        for (const ImageJob &job : jobs) {
+            if (job.replace) {
+                apply(qpdf, job);
+                ++replaced;
+            }
+        }
     }
     reportProgress(progress, int(work.size()), int(work.size()));
     return replaced;
