@@ -15,6 +15,7 @@
 #include <QCoroSignal>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -253,10 +254,13 @@ PdfLocalToolPage::PdfLocalToolPage(const PdfLocalToolPageRow &row, std::shared_p
     note->setStyleSheet(QStringLiteral("font-size: 15px; color: #6B6B6B;"));
     workspaceLayout->addWidget(title);
     workspaceLayout->addWidget(note);
+    // Centred, as wide as the window allows up to 900 px.
     m_panel->setMaximumWidth(900);
-    workspaceLayout->addWidget(m_panel, 0, Qt::AlignHCenter);
-    m_panel->setMinimumWidth(0);
-    m_panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto *centred = new QHBoxLayout;
+    centred->addStretch(1);
+    centred->addWidget(m_panel, 1000);
+    centred->addStretch(1);
+    workspaceLayout->addLayout(centred);
     workspace->hide();
 
     auto *howItWorks = new HowItWorksConvertSection(row.howItWorksTitle, row.steps, tool->howItWorksAsset());
@@ -272,7 +276,6 @@ PdfLocalToolPage::PdfLocalToolPage(const PdfLocalToolPageRow &row, std::shared_p
         const bool hasFiles = !m_session->files().isEmpty();
         workspace->setVisible(hasFiles);
         m_hero->setVisible(!hasFiles);
-        m_panel->setFixedWidth(std::min(900, std::max(320, width() - 48)));
     });
 }
 

@@ -193,8 +193,11 @@ PdfLocalToolPanel::PdfLocalToolPanel(PdfToolSession *session, PdfLocalToolPanelA
     m_password->setMinimumWidth(260);
     auto *open = new CustomButton(button(QStringLiteral("Open"), 15), [this] {
         const PdfToolFile *file = passwordTarget();
-        if (file && m_session && !m_password->text().isEmpty())
-            m_session->setPassword(file->key, m_password->text());
+        if (file && m_session && !m_password->text().isEmpty()) {
+            const QString password = m_password->text();
+            m_password->clear(); // the next locked file starts empty
+            m_session->setPassword(file->key, password);
+        }
     });
     connect(m_password, &QLineEdit::returnPressed, open, [open] { open->click(); });
     m_passwordRow = new QWidget(this);
@@ -379,21 +382,37 @@ void PdfLocalToolPanel::listReordered()
     }
 }
 
-void PdfLocalToolPanel::refresh()
+void PdfLocalToolPanel::rebuildFileList()
 {
-    if (!m_session)
-        return;
     m_refreshing = true;
-    const PdfToolSession &s = *m_session;
     const int currentKey = m_files->currentItem() ? m_files->currentItem()->data(keyRole).toInt() : 0;
     m_files->clear();
-    for (const PdfToolFile &file : s.files()) {
+    for (const PdfToolFile &file : m_session->files()) {
         auto *item = new QListWidgetItem(fileLine(file), m_files);
         item->setData(keyRole, file.key);
         item->setIcon(QIcon(thumbnailTile(file.thumbnail, m_files->iconSize())));
         if (file.key == currentKey)
             m_files->setCurrentItem(item);
     }
+    m_refreshing = false;
+}
+
+void PdfLocalToolPanel::refresh()
+{
+    if (!m_session)
+        return;
+    const PdfToolSession &s = *m_session;
+    // The list is rebuilt only when its files changed, not on every progress step.
+    QStringList shown;
+    for (const PdfToolFile &file : s.files())
+        shown << QStringLiteral("%1|%2|%3").arg(file.key).arg(fileLine(file)).arg(file.thumbnail.cacheKey());
+    if (shown != m_shownFiles) {
+        m_shownFiles = shown;
+        rebuildFileList();
+    }
+    m_refreshing = true;
+    auto *item = new QListWidgetItem(fileLine(file), m_files);
+    item->setData(keyRole, file.key);
     if (m_remove)
         m_remove->setEnabled(!s.isBusy() && m_files->count() > 0);
     if (m_addMore)

@@ -51,6 +51,7 @@ public:
 private:
     QWidget *buildOptions();
     void refresh();
+    void rebuildFileList();
     void listReordered();
     const PdfToolFile *passwordTarget() const;
 
@@ -81,4 +82,5 @@ private:
     QLabel *m_result = nullptr;
     CustomButton *m_save = nullptr;
     bool m_refreshing = false;
+    QStringList m_shownFiles;
 };
