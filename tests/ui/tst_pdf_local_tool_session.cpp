@@ -176,9 +176,9 @@ private slots:
         QTest::keyClicks(page->panel()->passwordField(), QStringLiteral("guess"));
         QTest::keyClick(page->panel()->passwordField(), Qt::Key_Return);
         QTRY_COMPARE(page->session()->files().first().state, PdfToolFile::State::wrongPassword);
+        QVERIFY(page->panel()->passwordField()->text().isEmpty()); // ready for the next try
         QVERIFY(!page->panel()->runButton()->isEnabled());
         QVERIFY(saveSnapshotAfterLayout(page.get(), QStringLiteral("unlock-wrong-password")));
-        page->panel()->passwordField()->clear();
         QTest::keyClicks(page->panel()->passwordField(), QStringLiteral("open sesame"));
         QTest::keyClick(page->panel()->passwordField(), Qt::Key_Return);
         const QByteArray unlocked = runAndSave(*page);

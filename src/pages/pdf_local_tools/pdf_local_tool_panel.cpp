@@ -458,8 +458,8 @@ void PdfLocalToolPanel::refresh()
         status = QStringLiteral("Working on this computer\u2026 %1%").arg(int(s.progress() * 100));
     else if (!s.error().isEmpty())
         status = s.error();
-    else if (!s.output() && s.blocker() != s.rangesError())
-        status = s.blocker(); // a range error already shows under its field
+    else if (!s.output() && !locked && s.blocker() != s.rangesError())
+        status = s.blocker(); // a password or range problem already shows by its field
     m_status->setText(status);
     m_status->setObjectName(!busy && !s.error().isEmpty() ? QStringLiteral("pdfToolError")
                                                           : QStringLiteral("pdfToolHint"));
