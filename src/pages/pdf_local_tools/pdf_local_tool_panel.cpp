@@ -411,8 +411,6 @@ void PdfLocalToolPanel::refresh()
         rebuildFileList();
     }
     m_refreshing = true;
-    auto *item = new QListWidgetItem(fileLine(file), m_files);
-    item->setData(keyRole, file.key);
     if (m_remove)
         m_remove->setEnabled(!s.isBusy() && m_files->count() > 0);
     if (m_addMore)
