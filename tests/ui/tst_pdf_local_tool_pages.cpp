@@ -354,15 +354,21 @@ private slots:
         QTRY_VERIFY(page.panel()->fileList()->item(2)->text().contains(QLatin1String("4 pages")));
         QVERIFY(page.panel()->fileList()->item(2)->text().startsWith(QLatin1String("c.pdf")));
 
+        // Delete removes the selected file.
+        page.panel()->fileList()->setCurrentRow(0);
+        page.panel()->fileList()->setFocus();
+        QTest::keyClick(page.panel()->fileList(), Qt::Key_Delete);
+        QCOMPARE(names(*page.session()), QStringList({"a.pdf", "c.pdf"}));
+
         QTRY_VERIFY(page.panel()->runButton()->isEnabled());
         clickButton(page.panel()->runButton());
         QTRY_VERIFY(page.panel()->saveButton()->isVisible());
-        QCOMPARE(page.panel()->resultLabel()->text(), QStringLiteral("3 files merged into one PDF."));
+        QCOMPARE(page.panel()->resultLabel()->text(), QStringLiteral("2 files merged into one PDF."));
         QVERIFY(saved.isEmpty()); // nothing is written before the user saves
         clickButton(page.panel()->saveButton());
         QTRY_COMPARE(saved.size(), 1);
         QCOMPARE(saved.first().second, QStringLiteral("merged.pdf"));
-        QCOMPARE(saved.first().first, QByteArrayLiteral("c.pdf:,a.pdf:,c.pdf:"));
+        QCOMPARE(saved.first().first, QByteArrayLiteral("a.pdf:,c.pdf:"));
     }
 
     void everyPageSaysTheFilesStayHere_data()

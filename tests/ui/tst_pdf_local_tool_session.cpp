@@ -7,6 +7,7 @@
 #include "support/pdf_fixtures.h"
 #include "support/pdf_inspect.h"
 #include "support/snapshot.h"
+#include "support/task_outcome.h"
 #include "support/zip_entries.h"
 
 #include <QComboBox>
@@ -184,6 +185,28 @@ private slots:
         const QByteArray unlocked = runAndSave(*page);
         QCOMPARE(m_suggested.last(), QStringLiteral("deed-protected-unlocked.pdf"));
         QCOMPARE(PdfInspect::pageSizes(unlocked), QList<QSizeF>({{200, 300}, {300, 200}}));
+    }
+
+    // Several PDFs dropped on the merge card at once all arrive, in the order
+    // dropped; other files in the drop are left out.
+    void severalFilesDroppedAtOnce()
+    {
+        auto page = open(QStringLiteral("merge_pdf"));
+        QList<QUrl> urls;
+        for (const QString &name :
+             {QStringLiteral("one.pdf"), QStringLiteral("notes.txt"), QStringLiteral("two.PDF")}) {
+            QFile file(m_dir.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(makeTestPdf({{200, 300}}));
+            urls.append(QUrl::fromLocalFile(file.fileName()));
+        }
+        auto *column = page->hero()->findChild<QWidget *>(QStringLiteral("pdfToolCardColumn"));
+        QVERIFY(column && column->acceptDrops());
+        QVERIFY(runTask(page->hero()->takeDroppedUrls(urls)).finished); // what the column's drop runs
+        QCOMPARE(page->session()->files().size(), 2);
+        QCOMPARE(page->session()->files().at(0).name, QStringLiteral("one.pdf"));
+        QCOMPARE(page->session()->files().at(1).name, QStringLiteral("two.PDF"));
+        QTRY_VERIFY(page->session()->canRun());
     }
 
     void brokenFileIsRefused()

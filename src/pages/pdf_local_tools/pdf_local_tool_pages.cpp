@@ -161,8 +161,11 @@ QCoro::Task<QList<PickedFile>> pickSeveralPdfs()
     QList<PickedFile> files;
     for (const QString &path : paths) {
         const QFileInfo info(path);
+        // Named, not built inside the co_await: GCC 12 destroys such temporaries twice.
+        PickedFile chosen{info.fileName(), info.size(), path, std::nullopt};
         try {
-            files.append(co_await loadChosenFile(PickedFile{info.fileName(), info.size(), path, std::nullopt}));
+            QCoro::Task<PickedFile> loading = loadChosenFile(chosen);
+            files.append(co_await loading);
         } catch (const std::exception &) {
             AppMessages::showError(QStringLiteral("\u201c%1\u201d could not be read.").arg(info.fileName()));
         }
@@ -172,21 +175,22 @@ QCoro::Task<QList<PickedFile>> pickSeveralPdfs()
 
 QCoro::Task<> addPickedFiles(QPointer<PdfToolSession> session, PdfLocalToolPageDialogs dialogs)
 {
-    const QList<PickedFile> files = co_await dialogs.pickPdfs();
+    QCoro::Task<QList<PickedFile>> picking = dialogs.pickPdfs();
+    const QList<PickedFile> files = co_await picking;
     if (session && !files.isEmpty())
         session->addFiles(files);
 }
 
-QCoro::Task<> saveOutput(QPointer<PdfToolSession> session, PdfLocalToolPageDialogs dialogs, PdfToolOutput output)
+QCoro::Task<> saveOutput(PdfLocalToolPageDialogs dialogs, PdfToolOutput output)
 {
     try {
-        const std::optional<QString> path = co_await dialogs.save(output.bytes, output.fileName);
+        QCoro::Task<std::optional<QString>> saving = dialogs.save(output.bytes, output.fileName);
+        const std::optional<QString> path = co_await saving;
         if (path)
             AppMessages::show(QStringLiteral("Saved as %1").arg(QFileInfo(*path).fileName()));
     } catch (const std::exception &) {
         AppMessages::showError(QStringLiteral("The file could not be saved there. Nothing was written."));
     }
-    Q_UNUSED(session);
 }
 
 } // namespace
@@ -235,7 +239,7 @@ PdfLocalToolPage::PdfLocalToolPage(const PdfLocalToolPageRow &row, std::shared_p
 
     PdfLocalToolPanelActions actions;
     actions.addFiles = [session, this] { addPickedFiles(session, m_dialogs); };
-    actions.save = [session, this](PdfToolOutput output) { saveOutput(session, m_dialogs, std::move(output)); };
+    actions.save = [this](PdfToolOutput output) { saveOutput(m_dialogs, std::move(output)); };
     m_panel = new PdfLocalToolPanel(m_session, actions);
 
     // The workspace replaces the hero once there is a file, on the same background.

@@ -4,6 +4,7 @@
 #include "core/app_colors.h"
 
 #include <QAbstractItemModel>
+#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -181,6 +182,12 @@ PdfLocalToolPanel::PdfLocalToolPanel(PdfToolSession *session, PdfLocalToolPanelA
             if (item && m_session)
                 m_session->removeFile(item->data(keyRole).toInt());
         });
+        // Delete in the list removes the selected file, like the button.
+        auto *removeKey = new QAction(m_files);
+        removeKey->setShortcuts({QKeySequence(QKeySequence::Delete), QKeySequence(Qt::Key_Backspace)});
+        removeKey->setShortcutContext(Qt::WidgetShortcut);
+        connect(removeKey, &QAction::triggered, m_remove, [this] { m_remove->click(); });
+        m_files->addAction(removeKey);
         layout->addWidget(row(
             this, {m_addMore, m_remove, smallLabel(QStringLiteral("Drag the files into the order you want."), this)}));
     }

@@ -26,61 +26,34 @@
 
 namespace {
 
+QStringList localPdfPaths(const QList<QUrl> &urls);
+
 // The card's column fills the face's width so that the button is offered all of
 // it. On a hero with a files handler it takes drops of several PDFs at once
 // (the card itself takes one file).
 class CardColumn : public QWidget
 {
 public:
-    explicit CardColumn(PdfToolFilesHandler onFiles = {}) : m_onFiles(std::move(onFiles))
-    {
-        setAcceptDrops(bool(m_onFiles));
-    }
+    using DropHandler = std::function<void(QList<QUrl>)>;
+    explicit CardColumn(DropHandler onDrop = {}) : m_onDrop(std::move(onDrop)) { setAcceptDrops(bool(m_onDrop)); }
     QSize sizeHint() const override { return QSize(QWIDGETSIZE_MAX, QWidget::sizeHint().height()); }
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override
     {
-        if (!pdfPaths(event->mimeData()).isEmpty())
+        if (!localPdfPaths(event->mimeData()->urls()).isEmpty())
             event->acceptProposedAction();
     }
     void dropEvent(QDropEvent *event) override
     {
-        const QStringList paths = pdfPaths(event->mimeData());
-        if (paths.isEmpty())
+        if (localPdfPaths(event->mimeData()->urls()).isEmpty())
             return;
         event->acceptProposedAction();
-        loadAndHand(m_onFiles, paths);
+        m_onDrop(event->mimeData()->urls());
     }
 
 private:
-    static QStringList pdfPaths(const QMimeData *data)
-    {
-        QStringList paths;
-        for (const QUrl &url : data->urls()) {
-            const QFileInfo info(url.toLocalFile());
-            if (url.isLocalFile() && info.isFile()
-                && info.suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0)
-                paths.append(info.filePath());
-        }
-        return paths;
-    }
-    static QCoro::Task<> loadAndHand(PdfToolFilesHandler onFiles, QStringList paths)
-    {
-        QList<PickedFile> files;
-        for (const QString &path : paths) {
-            const QFileInfo info(path);
-            try {
-                files.append(co_await loadChosenFile(PickedFile{info.fileName(), info.size(), path, std::nullopt}));
-            } catch (const std::exception &) {
-                // An unreadable file is left out; the others still arrive.
-            }
-        }
-        if (!files.isEmpty())
-            onFiles(files);
-    }
-
-    PdfToolFilesHandler m_onFiles;
+    DropHandler m_onDrop;
 };
 
 // The hand-over is synchronous; the button only needs a finished task.
@@ -88,6 +61,17 @@ QCoro::Task<> handOver(QPointer<PdfToolHeroSection> hero, PickedFile file, PdfEd
 {
     openPdfEditor(hero, file, mode);
     co_return;
+}
+
+QStringList localPdfPaths(const QList<QUrl> &urls)
+{
+    QStringList paths;
+    for (const QUrl &url : urls) {
+        const QFileInfo info(url.toLocalFile());
+        if (url.isLocalFile() && info.isFile() && info.suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0)
+            paths.append(info.filePath());
+    }
+    return paths;
 }
 
 QCoro::Task<> handOverFile(QPointer<PdfToolHeroSection> hero, PickedFile file)
@@ -136,7 +120,15 @@ void PdfToolHeroSection::build(const QString &buttonLabel, const QString &note,
 
     const PdfToolHeroGeometry g = geometryNow();
     m_narrowFace = g.narrow;
-    m_column = new CardColumn(m_onFiles);
+    CardColumn::DropHandler onDrop;
+    if (m_onFiles) {
+        QPointer<PdfToolHeroSection> hero(this);
+        onDrop = [hero](QList<QUrl> urls) {
+            if (hero)
+                hero->takeDroppedUrls(urls);
+        };
+    }
+    m_column = new CardColumn(onDrop);
     m_column->setObjectName(QStringLiteral("pdfToolCardColumn"));
     auto *column = new QVBoxLayout(m_column);
     column->setContentsMargins(12, 16, 12, 16);
@@ -192,6 +184,27 @@ void PdfToolHeroSection::build(const QString &buttonLabel, const QString &note,
 void PdfToolHeroSection::openEditor(const PickedFile &file)
 {
     openPdfEditor(this, file, m_toolMode);
+}
+
+QCoro::Task<> PdfToolHeroSection::takeDroppedUrls(QList<QUrl> urls)
+{
+    QPointer<PdfToolHeroSection> self(this);
+    QList<PickedFile> files;
+    for (const QString &path : localPdfPaths(urls)) {
+        const QFileInfo info(path);
+        // Named, not built inside the co_await: GCC 12 destroys such temporaries twice.
+        PickedFile chosen{info.fileName(), info.size(), path, std::nullopt};
+        try {
+            QCoro::Task<PickedFile> loading = loadChosenFile(chosen);
+            files.append(co_await loading);
+        } catch (const std::exception &) {
+            // An unreadable file is left out; the others still arrive.
+        }
+        if (!self)
+            co_return;
+    }
+    if (!files.isEmpty() && m_onFiles)
+        m_onFiles(files);
 }
 
 void PdfToolHeroSection::takeFile(const PickedFile &file)

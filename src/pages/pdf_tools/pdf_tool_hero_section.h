@@ -7,7 +7,10 @@
 
 #include <QPixmap>
 #include <QSizeF>
+#include <QUrl>
 #include <QWidget>
+
+#include <qcoro/qcorotask.h>
 
 #include <functional>
 
@@ -67,6 +70,9 @@ public:
     PdfToolHeroGeometry geometryNow() const;
     // What a picked or dropped PDF does: goes to the handler, else opens the editor.
     void takeFile(const PickedFile &file);
+    // Files dropped on the card's column of a hero with a handler: the local
+    // PDFs among them are read and handed over together, in the order dropped.
+    QCoro::Task<> takeDroppedUrls(QList<QUrl> urls);
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;

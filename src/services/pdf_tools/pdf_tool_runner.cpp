@@ -37,7 +37,8 @@ public:
         if (opened.pageCount == 0)
             co_return info;
         try {
-            QFuture<PdfRasterDocumentPtr> rasterOpening = defaultPdfRasterizer()->open(opened.drawable);
+            const std::shared_ptr<PdfRasterizer> rasterizer = defaultPdfRasterizer();
+            QFuture<PdfRasterDocumentPtr> rasterOpening = rasterizer->open(opened.drawable);
             const PdfRasterDocumentPtr raster = co_await rasterOpening;
             const QSizeF points = raster->pageSize(0);
             const double scale =

@@ -69,13 +69,13 @@ struct PdfToolSessionTasks {
     {
         std::optional<PdfToolFileInfo> info;
         std::optional<PdfStructureError> structure;
-        bool failed = false;
         try {
-            info = co_await runner->inspect(input, PdfToolSession::thumbnailSize);
+            QCoro::Task<PdfToolFileInfo> reading = runner->inspect(input, PdfToolSession::thumbnailSize);
+            info = co_await reading;
         } catch (const PdfStructureError &e) {
             structure = e;
         } catch (...) {
-            failed = true;
+            // Anything else the reading threw: the file is shown as unreadable.
         }
         if (!self)
             co_return;
@@ -95,7 +95,6 @@ struct PdfToolSessionTasks {
             file->state = State::broken;
             file->problem = QStringLiteral("This file is damaged or is not a PDF.");
         }
-        Q_UNUSED(failed);
         self->revalidateRanges();
         emit self->changed();
     }
@@ -107,32 +106,39 @@ struct PdfToolSessionTasks {
     {
         std::optional<PdfToolOutput> output;
         std::exception_ptr failure;
-        const QString base = baseName(inputs.value(0).fileName);
+        // Every argument of an awaited call is named: GCC 12 destroys temporaries
+        // inside a co_await expression twice.
+        const PdfToolInput first = inputs.value(0);
+        const QString base = baseName(first.fileName);
         try {
             switch (tool) {
             case PdfLocalTool::merge: {
-                QByteArray bytes = co_await runner->merge(inputs, progress);
+                QCoro::Task<QByteArray> merging = runner->merge(inputs, progress);
+                QByteArray bytes = co_await merging;
                 output = PdfToolOutput{QStringLiteral("merged.pdf"), bytes,
                                        QStringLiteral("%1 files merged into one PDF.").arg(inputs.size())};
                 break;
             }
             case PdfLocalTool::split: {
-                const QList<PdfSplitPart> parts = co_await runner->split(inputs.value(0), split, progress);
+                QCoro::Task<QList<PdfSplitPart>> splitting = runner->split(first, split, progress);
+                const QList<PdfSplitPart> parts = co_await splitting;
                 if (parts.isEmpty())
                     throw PdfToolError(QStringLiteral("No pages came out of the split. Nothing was saved."));
                 if (parts.size() == 1) {
                     output = PdfToolOutput{parts.first().fileName, parts.first().bytes,
                                            QStringLiteral("The pages were saved as one PDF.")};
                 } else {
-                    QByteArray archive = co_await runner->zip(parts);
+                    QCoro::Task<QByteArray> zipping = runner->zip(parts);
+                    QByteArray archive = co_await zipping;
                     output = PdfToolOutput{base + QStringLiteral("-split.zip"), archive,
                                            QStringLiteral("%1 PDFs in one ZIP file.").arg(parts.size())};
                 }
                 break;
             }
             case PdfLocalTool::compress: {
-                PdfCompressResult result = co_await runner->compress(inputs.value(0), level, progress);
-                const QByteArray &original = inputs.value(0).bytes;
+                QCoro::Task<PdfCompressResult> compressing = runner->compress(first, level, progress);
+                PdfCompressResult result = co_await compressing;
+                const QByteArray &original = first.bytes;
                 // Never larger, whatever the level did.
                 if (result.keptOriginal || result.bytes.size() >= original.size()) {
                     output = PdfToolOutput{base + QStringLiteral("-compressed.pdf"), original,
@@ -150,13 +156,15 @@ struct PdfToolSessionTasks {
                 break;
             }
             case PdfLocalTool::protect: {
-                QByteArray bytes = co_await runner->protect(inputs.value(0), password, permissions);
+                QCoro::Task<QByteArray> protecting = runner->protect(first, password, permissions);
+                QByteArray bytes = co_await protecting;
                 output = PdfToolOutput{base + QStringLiteral("-protected.pdf"), bytes,
                                        QStringLiteral("Locked with AES-256: it opens only with the password.")};
                 break;
             }
             case PdfLocalTool::unlock: {
-                QByteArray bytes = co_await runner->unlock(inputs.value(0));
+                QCoro::Task<QByteArray> unlocking = runner->unlock(first);
+                QByteArray bytes = co_await unlocking;
                 output = PdfToolOutput{base + QStringLiteral("-unlocked.pdf"), bytes,
                                        QStringLiteral("The password is removed: this copy opens without it.")};
                 break;
