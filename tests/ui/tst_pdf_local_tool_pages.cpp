@@ -252,20 +252,22 @@ private slots:
         QTest::addColumn<PdfCompressResult>("result");
         QTest::addColumn<QByteArray>("saved");
         QTest::addColumn<QString>("summary");
+        QTest::addColumn<bool>("unchanged");
         const QByteArray original(2000, 'o');
         QTest::newRow("smaller") << PdfCompressResult{QByteArray(500, 's'), 2000, 500, false} << QByteArray(500, 's')
-                                 << QString::fromUtf8("2.0 kB \u2192 500 bytes: 75% smaller.");
+                                 << QString::fromUtf8("2.0 kB \u2192 500 bytes: 75% smaller.") << false;
         QTest::newRow("kept") << PdfCompressResult{original, 2000, 2000, true} << original
-                              << "Compressing did not make this PDF smaller, so the original is kept (2.0 kB).";
+                              << "Compressing did not make this PDF smaller, so the original is kept (2.0 kB)." << true;
         QTest::newRow("larger, not flagged")
             << PdfCompressResult{QByteArray(2500, 'l'), 2000, 2500, false} << original
-            << "Compressing did not make this PDF smaller, so the original is kept (2.0 kB).";
+            << "Compressing did not make this PDF smaller, so the original is kept (2.0 kB)." << true;
     }
     void compressNeverGivesALargerFile()
     {
         QFETCH(PdfCompressResult, result);
         QFETCH(QByteArray, saved);
         QFETCH(QString, summary);
+        QFETCH(bool, unchanged);
         m_runner->compressed = result;
         PdfToolSession session(PdfLocalTool::compress, m_runner);
         session.addFiles({pdf(QStringLiteral("scan.pdf"), QByteArray(2000, 'o'))});
@@ -275,6 +277,7 @@ private slots:
         QCOMPARE(session.output()->bytes, saved);
         QCOMPARE(session.output()->fileName, QStringLiteral("scan-compressed.pdf"));
         QCOMPARE(session.output()->summary, summary);
+        QCOMPARE(session.output()->unchanged, unchanged);
     }
 
     void protectNeedsTheSamePasswordTwice()

@@ -139,16 +139,21 @@ private slots:
         QCOMPARE(PdfInspect::pageSizes(entries.at(1).bytes), QList<QSizeF>({{210, 300}, {220, 300}}));
     }
 
-    void compressIsNeverLarger()
+    // A file that is already small: the page says the original is kept and
+    // offers nothing to save.
+    void compressKeepsAFileItCannotShrink()
     {
         auto page = open(QStringLiteral("compress_pdf"));
         const QByteArray source = makeTestPdf({{200, 300}, {200, 300}});
         page->hero()->takeFile(pdf(QStringLiteral("small.pdf"), source));
-        const QByteArray saved = runAndSave(*page);
-        QVERIFY(!saved.isEmpty());
-        QVERIFY(saved.size() <= source.size());
-        QCOMPARE(PdfInspect::pageCount(saved), 2);
-        QVERIFY(saveSnapshotAfterLayout(page.get(), QStringLiteral("compress-done")));
+        QTRY_VERIFY(page->panel()->runButton()->isEnabled());
+        clickButton(page->panel()->runButton());
+        QTRY_VERIFY(page->session()->output().has_value());
+        QVERIFY(page->session()->output()->unchanged);
+        QCOMPARE(page->session()->output()->bytes, source);
+        QVERIFY(page->panel()->resultLabel()->text().startsWith(QLatin1String("Compressing did not make")));
+        QVERIFY(!page->panel()->saveButton()->isVisible());
+        QVERIFY(saveSnapshotAfterLayout(page.get(), QStringLiteral("compress-kept")));
     }
 
     // Protected on one page, unlocked on the other: the password is asked for,

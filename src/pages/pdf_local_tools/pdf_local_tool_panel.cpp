@@ -117,9 +117,13 @@ QWidget *row(QWidget *parent, const QList<QWidget *> &widgets)
     auto *layout = new QHBoxLayout(w);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
-    for (QWidget *child : widgets)
+    bool fills = false;
+    for (QWidget *child : widgets) {
         layout->addWidget(child);
-    layout->addStretch(1);
+        fills = fills || child->sizePolicy().horizontalPolicy() == QSizePolicy::Expanding;
+    }
+    if (!fills) // a row of fixed parts keeps them at the left
+        layout->addStretch(1);
     return w;
 }
 
@@ -188,8 +192,9 @@ PdfLocalToolPanel::PdfLocalToolPanel(PdfToolSession *session, PdfLocalToolPanelA
         removeKey->setShortcutContext(Qt::WidgetShortcut);
         connect(removeKey, &QAction::triggered, m_remove, [this] { m_remove->click(); });
         m_files->addAction(removeKey);
-        layout->addWidget(row(
-            this, {m_addMore, m_remove, smallLabel(QStringLiteral("Drag the files into the order you want."), this)}));
+        QLabel *hint = smallLabel(QStringLiteral("Drag the files into the order you want."), this);
+        hint->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        layout->addWidget(row(this, {m_addMore, m_remove, hint}));
     }
 
     m_passwordLabel = smallLabel({}, this);
@@ -471,7 +476,7 @@ void PdfLocalToolPanel::refresh()
     m_status->style()->unpolish(m_status);
     m_status->style()->polish(m_status);
 
-    m_save->setVisible(s.output().has_value());
+    m_save->setVisible(s.output().has_value() && !s.output()->unchanged);
     m_result->setVisible(s.output().has_value());
     if (s.output())
         m_result->setText(s.output()->summary);

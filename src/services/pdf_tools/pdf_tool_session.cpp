@@ -144,7 +144,8 @@ struct PdfToolSessionTasks {
                     output = PdfToolOutput{base + QStringLiteral("-compressed.pdf"), original,
                                            QStringLiteral("Compressing did not make this PDF smaller, so the original "
                                                           "is kept (%1).")
-                                               .arg(sizeText(original.size()))};
+                                               .arg(sizeText(original.size())),
+                                           true};
                 } else {
                     const qint64 saved = original.size() - result.bytes.size();
                     const int percent = int(saved * 100 / std::max<qint64>(1, original.size()));

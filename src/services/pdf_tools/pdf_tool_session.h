@@ -38,7 +38,8 @@ struct PdfToolFile {
 struct PdfToolOutput {
     QString fileName;
     QByteArray bytes;
-    QString summary; // what happened, for the user
+    QString summary;        // what happened, for the user
+    bool unchanged = false; // the input itself (compressing made nothing smaller): nothing to save
 };
 
 // The state and commands of one local tool page, without its views. The page
