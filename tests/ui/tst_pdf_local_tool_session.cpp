@@ -187,6 +187,10 @@ private slots:
         QVERIFY(saveSnapshotAfterLayout(page.get(), QStringLiteral("unlock-wrong-password")));
         QTest::keyClicks(page->panel()->passwordField(), QStringLiteral("open sesame"));
         QTest::keyClick(page->panel()->passwordField(), Qt::Key_Return);
+        // Once open, a locked file shows its first page too.
+        QTRY_COMPARE(page->session()->files().first().state, PdfToolFile::State::ready);
+        QVERIFY(!page->session()->files().first().thumbnail.isNull());
+        QCOMPARE(page->session()->files().first().pageCount, 2);
         const QByteArray unlocked = runAndSave(*page);
         QCOMPARE(m_suggested.last(), QStringLiteral("deed-protected-unlocked.pdf"));
         QCOMPARE(PdfInspect::pageSizes(unlocked), QList<QSizeF>({{200, 300}, {300, 200}}));
