@@ -18,7 +18,7 @@ _FIELD = r'\.{0}\s*=\s*"([^"]*)"'
 def _rows(text):
     body = text[text.index("constexpr ToolRow tools[] = {"):]
     body = body[:body.index("\n};")]
-    return re.split(r"\n    \{(?=\.id)", body)[1:]
+    return re.split(r"\{\s*(?=\.id\s*=)", body)[1:]
 
 
 def _read(path=TABLE):
