@@ -8,6 +8,7 @@
 #include "pages/global_section/tools_section.h"
 #include "pages/pdf_local_tools/pdf_local_tool_panel.h"
 #include "pages/pdf_tools/pdf_tool_hero_section.h"
+#include "pages/pdf_tools/pdf_tool_pages.h"
 #include "services/conversion/file_picking.h"
 #include "services/ui/conversion_download.h"
 
@@ -21,8 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr int editSignNavIndex = 2;
 
 const QString localNote = QStringLiteral("Works on this computer: your files never leave it.");
 
@@ -270,7 +269,7 @@ PdfLocalToolPage::PdfLocalToolPage(const PdfLocalToolPageRow &row, std::shared_p
     auto *howItWorks = new HowItWorksConvertSection(row.howItWorksTitle, row.steps, tool->howItWorksAsset());
     m_faq = new FaqSection(row.faq);
     const QList<QWidget *> blocks{m_hero, workspace, howItWorks, new ToolsSection, m_faq, new FeedbackSection};
-    m_frame = StickyTopbarScrollView::withFooter(editSignNavIndex, blocks, this);
+    m_frame = StickyTopbarScrollView::withFooter(PdfToolPage::editSignNavIndex, blocks, this);
     m_frame->content()->setAutoFillBackground(true);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
