@@ -3,6 +3,7 @@
 #include "pages/pdf_local_tools/pdf_local_tool_pages.h"
 #include "pages/pdf_local_tools/pdf_local_tool_panel.h"
 #include "pages/pdf_tools/pdf_tool_hero_section.h"
+#include "router/app_router.h"
 #include "support/click_button.h"
 
 #include <QCoroTimer>
@@ -372,6 +373,17 @@ private slots:
         QTRY_COMPARE(saved.size(), 1);
         QCOMPARE(saved.first().second, QStringLiteral("merged.pdf"));
         QCOMPARE(saved.first().first, QByteArrayLiteral("a.pdf:,c.pdf:"));
+
+        // The merged PDF can go straight to the editor.
+        QList<NavigationState> openings;
+        appRouter().setPageBuilder(QStringLiteral("edit"), [&openings](const NavigationState &state) {
+            openings.append(state);
+            return new QWidget;
+        });
+        QVERIFY(page.panel()->editButton()->isVisible());
+        clickButton(page.panel()->editButton());
+        QTRY_COMPARE(openings.size(), 1);
+        QCOMPARE(appRouter().currentLocation(), QStringLiteral("/edit"));
     }
 
     void everyPageSaysTheFilesStayHere_data()

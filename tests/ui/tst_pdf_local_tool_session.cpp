@@ -133,6 +133,7 @@ private slots:
 
         const QByteArray archive = runAndSave(*page);
         QCOMPARE(m_suggested.last(), QStringLiteral("report-split.zip"));
+        QVERIFY(!page->panel()->editButton()->isVisible()); // a ZIP is no editor file
         const QList<ZipEntry> entries = zipEntries(archive);
         QCOMPARE(entries.size(), 2);
         QCOMPARE(PdfInspect::pageSizes(entries.at(0).bytes), QList<QSizeF>({{200, 300}}));
@@ -172,6 +173,7 @@ private slots:
             QTest::keyClicks(page->panel()->protectField(1), QStringLiteral("e"));
             QVERIFY(saveSnapshotAfterLayout(page.get(), QStringLiteral("protect-workspace")));
             locked = runAndSave(*page);
+            QVERIFY(!page->panel()->editButton()->isVisible()); // the editor cannot open it without the password
         }
         QCOMPARE(m_suggested.last(), QStringLiteral("deed-protected.pdf"));
         QCOMPARE(PdfInspect::pageCount(locked), -1); // poppler cannot open it without the password

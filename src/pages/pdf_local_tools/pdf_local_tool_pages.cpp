@@ -3,6 +3,7 @@
 #include "components/sticky_topbar_scroll_view.h"
 #include "core/app_messages.h"
 #include "data/tool_catalogue.h"
+#include "navigation/pdf_editor_navigation.h"
 #include "pages/global_section/faq_section.h"
 #include "pages/global_section/feedback_section.h"
 #include "pages/global_section/tools_section.h"
@@ -239,6 +240,10 @@ PdfLocalToolPage::PdfLocalToolPage(const PdfLocalToolPageRow &row, std::shared_p
     PdfLocalToolPanelActions actions;
     actions.addFiles = [session, this] { addPickedFiles(session, m_dialogs); };
     actions.save = [this](PdfToolOutput output) { saveOutput(m_dialogs, std::move(output)); };
+    actions.openInEditor = [this](PdfToolOutput output) {
+        openPdfEditor(this, PickedFile{output.fileName, output.bytes.size(), std::nullopt, output.bytes},
+                      PdfEditorToolMode::edit);
+    };
     m_panel = new PdfLocalToolPanel(m_session, actions);
 
     // The workspace replaces the hero once there is a file, on the same background.

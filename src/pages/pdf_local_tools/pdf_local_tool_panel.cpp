@@ -251,7 +251,12 @@ PdfLocalToolPanel::PdfLocalToolPanel(PdfToolSession *session, PdfLocalToolPanelA
                 m_actions.save(*m_session->output());
         });
     m_save->setObjectName(QStringLiteral("pdfToolSave"));
-    layout->addWidget(row(this, {m_save, m_result}));
+    m_edit = new CustomButton(button(QStringLiteral("Open in editor"), 17, true, QStringLiteral("edit")), [this] {
+        if (m_session && m_session->output() && m_actions.openInEditor)
+            m_actions.openInEditor(*m_session->output());
+    });
+    m_edit->setObjectName(QStringLiteral("pdfToolOpenInEditor"));
+    layout->addWidget(row(this, {m_save, m_edit, m_result}));
 
     connect(session, &PdfToolSession::changed, this, &PdfLocalToolPanel::refresh);
     refresh();
@@ -477,6 +482,9 @@ void PdfLocalToolPanel::refresh()
     m_status->style()->polish(m_status);
 
     m_save->setVisible(s.output().has_value() && !s.output()->unchanged);
+    // A PDF the editor can open: not a ZIP, and not one just locked.
+    m_edit->setVisible(m_save->isVisibleTo(this) && s.tool() != PdfLocalTool::protect
+                       && s.output()->fileName.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive));
     m_result->setVisible(s.output().has_value());
     if (s.output())
         m_result->setText(s.output()->summary);

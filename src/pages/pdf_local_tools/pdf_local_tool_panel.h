@@ -17,10 +17,12 @@ class QListWidget;
 class QProgressBar;
 class QSpinBox;
 
-// What the panel asks of its page: more files (merge), and saving an output.
+// What the panel asks of its page: more files, saving an output, and opening
+// an output in the editor.
 struct PdfLocalToolPanelActions {
     std::function<void()> addFiles;
     std::function<void(PdfToolOutput output)> save;
+    std::function<void(PdfToolOutput output)> openInEditor;
 };
 
 // The workspace of a local tool page, under its hero once a file is chosen:
@@ -44,6 +46,7 @@ public:
     CustomButton *runButton() const { return m_run; }
     CustomButton *cancelButton() const { return m_cancel; }
     CustomButton *saveButton() const { return m_save; }
+    CustomButton *editButton() const { return m_edit; }
     QLabel *statusLabel() const { return m_status; }
     QLabel *resultLabel() const { return m_result; }
     QProgressBar *progressBar() const { return m_progress; }
@@ -81,6 +84,7 @@ private:
     QLabel *m_status = nullptr;
     QLabel *m_result = nullptr;
     CustomButton *m_save = nullptr;
+    CustomButton *m_edit = nullptr;
     bool m_refreshing = false;
     QStringList m_shownFiles;
 };
