@@ -95,7 +95,7 @@ inline QImage photo(QSize size, quint32 seed)
             const double t = texture.at(x, y);
             const double sky = 0.5 + 0.5 * std::sin(u * 5.0 + v * 2.0 + phase);
             const bool ground = v > 0.55 + 0.08 * std::sin(u * 11.0 + phase) + 0.1 * t;
-            const int grain = int(random.bounded(7)) - 3;
+            const int grain = int(random.bounded(9)) - 4;
             const int r = ground ? int(70 + 80 * u + 120 * t) : int(110 + 110 * sky + 25 * t);
             const int g = ground ? int(110 + 60 * (1 - v) + 110 * t) : int(150 + 70 * sky + 25 * t);
             const int b = ground ? int(40 + 40 * u + 60 * t) : int(210 + 40 * sky + 20 * t);

@@ -3,6 +3,8 @@
 // PDFs with pictures for the compression tests: each picture stored as the
 // test asks (JPEG, Flate, with a soft mask, inside a form, undecodable).
 
+#include "pdf_tool_fixtures.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
@@ -29,6 +31,10 @@ struct Picture {
     {
         return with([&](Picture &p) { p.alpha = mask; });
     }
+    Picture atQuality(int q) const
+    {
+        return with([&](Picture &p) { p.quality = q; });
+    }
     Picture inForm(double scale) const
     {
         return with([&](Picture &p) { p.formScale = scale; });
@@ -40,6 +46,7 @@ struct Picture {
 
     QImage image;           // RGB32 or Grayscale8
     bool jpeg = true;       // DCTDecode, else FlateDecode samples
+    int quality = 92;       // of the JPEG
     bool cmyk = false;      // Flate samples in DeviceCMYK
     QImage alpha;           // a Grayscale8 soft mask, or none
     QRectF shown;           // where on the 612 × 792 pt page
@@ -148,7 +155,7 @@ inline QByteArray picturePdf(const QList<QList<Picture>> &pages)
             if (!p.undecodable.isEmpty())
                 image = add(stream(dict + " /Filter /JPXDecode", p.undecodable));
             else if (p.jpeg)
-                image = add(stream(dict + " /Filter /DCTDecode", jpegBytes(p.image)));
+                image = add(stream(dict + " /Filter /DCTDecode", jpegBytes(p.image, p.quality)));
             else
                 image = add(stream(dict + " /Filter /FlateDecode", flate(samples(p.image, p.cmyk))));
             const QByteArray name = "/Im" + QByteArray::number(i);
@@ -178,19 +185,7 @@ inline QByteArray picturePdf(const QList<QList<Picture>> &pages)
         kids += ref(page) + " ";
     }
     objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages.size()) + " >>";
-    QByteArray pdf = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
-    QList<qsizetype> offsets;
-    for (qsizetype i = 0; i < objects.size(); ++i) {
-        offsets.append(pdf.size());
-        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const qsizetype xref = pdf.size();
-    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (qsizetype offset : offsets)
-        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
-           + QByteArray::number(xref) + "\n%%EOF\n";
-    return pdf;
+    return assemblePdf(objects);
 }
 
 } // namespace fixture

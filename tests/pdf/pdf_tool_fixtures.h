@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
+#include <QMap>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -20,15 +21,34 @@
 
 namespace fixture {
 
+// A PDF of these objects, numbered from 1 in order; object 1 is the catalogue.
+inline QByteArray assemblePdf(const QList<QByteArray> &objects)
+{
+    QByteArray pdf = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
+    QList<qsizetype> offsets;
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        offsets.append(pdf.size());
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (qsizetype offset : offsets)
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
+           + QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
 struct Bookmark {
     QString title;
     int page = 1; // one-based
     QList<Bookmark> kids;
+    bool named = false; // a GoTo action to a named destination held as << /D [...] >>
 };
 
 struct Link {
     int fromPage = 1;
-    int toPage = 1;
+    int toPage = 1;     // 0: a web address instead
     bool named = false; // through the catalogue's named destinations
 };
 
@@ -50,15 +70,21 @@ inline QByteArray textPdf(const QStringList &pageTexts, const QList<Bookmark> &b
     for (qsizetype i = 0; i < pageTexts.size(); ++i) {
         pages.append(reserve());
     }
-    QByteArray names;
+    QMap<QByteArray, QByteArray> names; // a name tree's keys must be sorted
     QList<QByteArray> annots(pageTexts.size());
     for (qsizetype i = 0; i < links.size(); ++i) {
         const Link &link = links[i];
-        const QByteArray dest = "[" + ref(pages[link.toPage - 1]) + " /Fit]";
         const int a = reserve();
+        if (link.toPage == 0) {
+            objects[a - 1] = "<< /Type /Annot /Subtype /Link /Rect [72 400 300 440] /Border [0 0 0] /A << /S /URI /URI "
+                             "(https://example.org/) >> >>";
+            annots[link.fromPage - 1] += ref(a) + " ";
+            continue;
+        }
+        const QByteArray dest = "[" + ref(pages[link.toPage - 1]) + " /Fit]";
         if (link.named) {
             const QByteArray name = "(target" + QByteArray::number(i) + ")";
-            names += name + " " + dest + " ";
+            names.insert(name, dest);
             objects[a - 1] = "<< /Type /Annot /Subtype /Link /Rect [72 500 300 540] /Border [0 0 0] /A << /S /GoTo /D "
                              + name + " >> >>";
         } else {
@@ -90,8 +116,15 @@ inline QByteArray textPdf(const QStringList &pageTexts, const QList<Bookmark> &b
             nums.append(reserve());
         }
         for (qsizetype i = 0; i < items.size(); ++i) {
-            QByteArray item = "<< /Title (" + items[i].title.toLatin1() + ") /Parent " + ref(parent) + " /Dest ["
-                              + ref(pages[items[i].page - 1]) + " /XYZ 0 792 0]";
+            const QByteArray dest = "[" + ref(pages[items[i].page - 1]) + " /XYZ 0 792 0]";
+            QByteArray item = "<< /Title (" + items[i].title.toLatin1() + ") /Parent " + ref(parent);
+            if (items[i].named) {
+                const QByteArray name = "(mark" + QByteArray::number(nums[i]) + ")";
+                names.insert(name, "<< /D " + dest + " >>");
+                item += " /A << /S /GoTo /D " + name + " >>";
+            } else {
+                item += " /Dest " + dest;
+            }
             if (i > 0)
                 item += " /Prev " + ref(nums[i - 1]);
             if (i + 1 < items.size())
@@ -113,24 +146,32 @@ inline QByteArray textPdf(const QStringList &pageTexts, const QList<Bookmark> &b
         catalogExtra += " /Outlines " + ref(root);
     }
     if (!names.isEmpty()) {
-        catalogExtra += " /Names << /Dests << /Names [" + names + "] >> >>";
+        QByteArray pairs;
+        for (auto it = names.cbegin(); it != names.cend(); ++it)
+            pairs += it.key() + " " + it.value() + " ";
+        catalogExtra += " /Names << /Dests << /Names [" + pairs + "] >> >>";
     }
     objects[catalog - 1] = "<< /Type /Catalog /Pages " + ref(pagesObj) + catalogExtra + " >>";
 
-    QByteArray pdf = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
-    QList<qsizetype> offsets;
-    for (qsizetype i = 0; i < objects.size(); ++i) {
-        offsets.append(pdf.size());
-        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const qsizetype xref = pdf.size();
-    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (qsizetype offset : offsets) {
-        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    }
-    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
-           + QByteArray::number(xref) + "\n%%EOF\n";
-    return pdf;
+    return assemblePdf(objects);
+}
+
+// One page with one filled-in text field named `field`.
+inline QByteArray formPdf(const QString &field, const QString &value)
+{
+    const QByteArray appearance = "/Tx BMC BT /Helv 12 Tf 2 6 Td (" + value.toLatin1() + ") Tj ET EMC";
+    const QList<QByteArray> objects{
+        "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R] /DA (/Helv 12 Tf 0 g) /DR << /Font << /Helv 6 0 R "
+        ">> >> >> >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 200] /Annots [4 0 R] /Resources << >> >>",
+        "<< /Type /Annot /Subtype /Widget /FT /Tx /T (" + field.toLatin1() + ") /V (" + value.toLatin1()
+            + ") /Rect [20 100 200 124] /P 3 0 R /AP << /N 5 0 R >> >>",
+        "<< /Type /XObject /Subtype /Form /BBox [0 0 180 24] /Resources << /Font << /Helv 6 0 R >> >> /Length "
+            + QByteArray::number(appearance.size()) + " >>\nstream\n" + appearance + "\nendstream",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+    };
+    return assemblePdf(objects);
 }
 
 // Page texts "<prefix>1" … "<prefix><count>" (pdftotext sees no spaces in a
@@ -239,6 +280,28 @@ inline QString outline(const QByteArray &pdf)
     return flatten(items);
 }
 
+// The form fields as qpdf reads them: "fullname=value@page", in order.
+inline QStringList formFields(const QByteArray &pdf)
+{
+    const Run r = run(QStringLiteral("qpdf"),
+                      {QStringLiteral("--json=2"), QStringLiteral("--json-key=acroform"), QStringLiteral("%in")}, pdf);
+    const QJsonArray fields = QJsonDocument::fromJson(r.out.toUtf8())
+                                  .object()
+                                  .value(QStringLiteral("acroform"))
+                                  .toObject()
+                                  .value(QStringLiteral("fields"))
+                                  .toArray();
+    QStringList out;
+    for (const QJsonValue &value : fields) {
+        const QJsonObject f = value.toObject();
+        out << QStringLiteral("%1=%2@%3")
+                   .arg(f.value(QStringLiteral("fullname")).toString(),
+                        f.value(QStringLiteral("value")).toString().remove(QStringLiteral("u:")))
+                   .arg(f.value(QStringLiteral("pageposfrom1")).toInt());
+    }
+    return out;
+}
+
 // pdfinfo's "Encrypted:" line, opened with `password` (empty: none).
 inline QString encryption(const QByteArray &pdf, const QString &password = {})
 {
@@ -267,14 +330,16 @@ inline QString passwordRole(const QByteArray &pdf, const QString &password)
     return QStringLiteral("neither");
 }
 
-// Encrypts with qpdf's own command line: a locked input not made by the code under test.
-inline QByteArray lockedWithQpdf(const QByteArray &pdf, const QString &password)
+// Encrypts with qpdf's own command line: a locked input not made by the code
+// under test. An empty `password` with an owner's makes a file that opens
+// freely but forbids printing.
+inline QByteArray lockedWithQpdf(const QByteArray &pdf, const QString &password, const QString &owner = {})
 {
-    return run(QStringLiteral("qpdf"),
-               {QStringLiteral("--encrypt"), password, password, QStringLiteral("256"), QStringLiteral("--"),
-                QStringLiteral("%in"), QStringLiteral("%out")},
-               pdf)
-        .outFile;
+    QStringList args{QStringLiteral("--encrypt"), password, owner.isEmpty() ? password : owner, QStringLiteral("256")};
+    if (!owner.isEmpty())
+        args << QStringLiteral("--print=none");
+    args << QStringLiteral("--") << QStringLiteral("%in") << QStringLiteral("%out");
+    return run(QStringLiteral("qpdf"), args, pdf).outFile;
 }
 
 } // namespace check

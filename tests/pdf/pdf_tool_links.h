@@ -11,8 +11,8 @@
 
 #include <map>
 
-// The one-based page each link on `page` (one-based) leads to, in order; 0
-// for a link whose target is not a page of the document.
+// The one-based page each link on `page` (one-based) leads to, in order; -1
+// for a web address, 0 for a link whose target is not a page of the document.
 inline QList<int> linkTargets(const QByteArray &pdf, int page)
 {
     const auto doc = PdfStructureDocument::open(pdf);
@@ -29,6 +29,10 @@ inline QList<int> linkTargets(const QByteArray &pdf, int page)
         QPDFObjectHandle annot = annots.getArrayItem(i);
         if (!annot.getKey("/Subtype").isNameAndEquals("/Link"))
             continue;
+        if (annot.getKey("/A").isDictionary() && annot.getKey("/A").getKey("/S").isNameAndEquals("/URI")) {
+            targets << -1;
+            continue;
+        }
         QPDFObjectHandle dest = annot.getKey("/Dest");
         if (dest.isNull() && annot.getKey("/A").isDictionary())
             dest = annot.getKey("/A").getKey("/D");

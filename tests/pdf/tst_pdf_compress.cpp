@@ -69,16 +69,28 @@ class TestPdfCompress : public QObject
     Q_OBJECT
 
 private slots:
-    void losslessPacksAndKeepsText()
+    void packsAndKeepsText_data()
     {
-        // Uncompressed content and a classic cross-reference table: plenty to gain.
+        QTest::addColumn<int>("level");
+        QTest::newRow("lossless") << int(PdfCompressLevel::lossless);
+        QTest::newRow("balanced") << int(PdfCompressLevel::balanced);
+        QTest::newRow("strong") << int(PdfCompressLevel::strong);
+    }
+
+    void packsAndKeepsText()
+    {
+        QFETCH(int, level);
+        // Uncompressed content and a classic cross-reference table: plenty to
+        // gain without touching a letter.
         const QByteArray source = fixture::textPdf(fixture::numberedPages(QStringLiteral("Text"), 40));
-        const PdfCompressResult result = compressPdf({"t.pdf", source, {}}, PdfCompressLevel::lossless);
+        const PdfCompressResult result = compressPdf({"t.pdf", source, {}}, PdfCompressLevel(level));
         QVERIFY(!result.keptOriginal);
         QCOMPARE(result.originalSize, source.size());
         QCOMPARE(result.resultSize, result.bytes.size());
         QVERIFY2(result.resultSize < source.size() * 3 / 4, qPrintable(QString::number(result.resultSize)));
         QCOMPARE(check::pageTexts(result.bytes), fixture::numberedPages(QStringLiteral("Text"), 40));
+        QCOMPARE(check::run(QStringLiteral("pdffonts"), {QStringLiteral("%in")}, result.bytes).out.count("Helvetica"),
+                 1);
         QString problems;
         QVERIFY2(check::qpdfCheck(result.bytes, {}, &problems), qPrintable(problems));
     }
@@ -130,6 +142,9 @@ private slots:
             << int(PdfCompressLevel::balanced) << "image 600x600 image";
         QTest::newRow("lossless leaves pictures alone")
             << QList<Picture>{Picture(sharp, fiveInches)} << int(PdfCompressLevel::lossless) << "image 1500x1500 jpeg";
+        QTest::newRow("a JPEG that would grow is kept")
+            << QList<Picture>{Picture(sharp, QRectF(6, 96, 600, 600)).atQuality(20)} << int(PdfCompressLevel::balanced)
+            << "image 1500x1500 jpeg";
         QTest::newRow("CMYK left alone") << QList<Picture>{Picture(sharp, fiveInches).inCmyk()}
                                          << int(PdfCompressLevel::strong) << "image 1500x1500 image";
         QTest::newRow("the soft mask follows, losslessly")
@@ -169,6 +184,37 @@ private slots:
         QCOMPARE(listed[1].object, listed[0].object);
         QCOMPARE(listed[2].object, listed[0].object);
         QVERIFY(result.resultSize < fixture::jpegBytes(logo).size() * 2);
+    }
+
+    void picturesNoPageDrawsAreDropped()
+    {
+        // Two pages share one resource list naming a large picture that
+        // neither draws; the small one is drawn on both.
+        const QByteArray noise = fixture::samples(fixture::photo({400, 400}), false);
+        const QByteArray unused = fixture::flate(noise);
+        const QByteArray drawn = fixture::flate(QByteArray(3 * 16 * 16, '\x40'));
+        const QByteArray content = "q 100 0 0 100 50 50 cm /Small Do Q";
+        const auto image = [](int size, const QByteArray &data) {
+            return "<< /Type /XObject /Subtype /Image /Width " + QByteArray::number(size) + " /Height "
+                   + QByteArray::number(size)
+                   + " /BitsPerComponent 8 /ColorSpace /DeviceRGB /Filter /FlateDecode /Length "
+                   + QByteArray::number(data.size()) + " >>\nstream\n" + data + "\nendstream";
+        };
+        const QByteArray source = fixture::assemblePdf({
+            "<< /Type /Catalog /Pages 2 0 R >>",
+            "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>",
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources 5 0 R /Contents 6 0 R >>",
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources 5 0 R /Contents 6 0 R >>",
+            "<< /XObject << /Big 7 0 R /Small 8 0 R >> >>",
+            "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "\nendstream",
+            image(400, unused),
+            image(16, drawn),
+        });
+        const PdfCompressResult result = compressPdf({"p.pdf", source, {}}, PdfCompressLevel::lossless);
+        QVERIFY2(result.resultSize < unused.size() / 4, qPrintable(QString::number(result.resultSize)));
+        QCOMPARE(describe(listImages(result.bytes)), QStringLiteral("image 16x16 image, image 16x16 image"));
+        QString problems;
+        QVERIFY2(check::qpdfCheck(result.bytes, {}, &problems), qPrintable(problems));
     }
 
     void cancelsBetweenPictures()

@@ -70,6 +70,20 @@ private slots:
         QCOMPARE(linkTargets(merged, 3), QList<int>{2});
     }
 
+    void formsKeepTheirFieldsApart()
+    {
+        // Two copies of one form: merged, each keeps its own value.
+        const QByteArray merged = mergePdfs(
+            {{"alice.pdf", fixture::formPdf("name", "Alice"), {}}, {"bob.pdf", fixture::formPdf("name", "Bob"), {}}});
+        const QStringList fields = check::formFields(merged);
+        QCOMPARE(fields.size(), 2);
+        QCOMPARE(fields[0], QStringLiteral("name=Alice@1"));
+        QVERIFY2(fields[1].endsWith(QLatin1String("=Bob@2")) && !fields[1].startsWith(QLatin1String("name=")),
+                 qPrintable(fields[1]));
+        QString problems;
+        QVERIFY2(check::qpdfCheck(merged, {}, &problems), qPrintable(problems));
+    }
+
     void refusesWhatItCannotRead_data()
     {
         QTest::addColumn<QList<PdfToolInput>>("inputs");
@@ -103,9 +117,10 @@ private slots:
         try {
             mergePdfs(inputs);
             QFAIL("merged");
-        } catch (const PdfStructureError &e) {
+        } catch (const PdfToolInputError &e) {
             QCOMPARE(int(e.kind()), kind);
             QCOMPARE(e.message(), message);
+            QCOMPARE(e.inputIndex(), 1); // each row's second file is the bad one
         } catch (const PdfToolError &e) {
             QCOMPARE(kind, -1);
             QCOMPARE(e.message(), message);

@@ -78,6 +78,8 @@ private slots:
 
         QTest::newRow("locked elsewhere")
             << check::lockedWithQpdf(plain(), QStringLiteral("secret")) << QStringLiteral("secret");
+        QTest::newRow("opens freely, limits only")
+            << check::lockedWithQpdf(plain(), QString(), QStringLiteral("owner")) << QString();
         QTest::newRow("locked here, with limits")
             << protectPdf({"p.pdf", plain(), {}}, QStringLiteral("secret"), {false, false, false})
             << QStringLiteral("secret");

@@ -14,13 +14,14 @@ QString rangesText(const QList<PdfPageRange> &ranges)
     return out.join(QLatin1Char(','));
 }
 
-// Five pages "S1"…"S5"; bookmarks Intro@1, Middle@3 with Sub@4, End@5.
+// Five pages "S1"…"S5"; bookmarks Intro@1, Middle@3 with Sub@4, End@5
+// (Middle and End through named destinations).
 QByteArray report()
 {
     return fixture::textPdf(fixture::numberedPages(QStringLiteral("S"), 5),
                             {{QStringLiteral("Intro"), 1, {}},
-                             {QStringLiteral("Middle"), 3, {{QStringLiteral("Sub"), 4, {}}}},
-                             {QStringLiteral("End"), 5, {}}});
+                             {QStringLiteral("Middle"), 3, {{QStringLiteral("Sub"), 4, {}}}, true},
+                             {QStringLiteral("End"), 5, {}, true}});
 }
 
 } // namespace
@@ -132,17 +133,17 @@ private slots:
 
     void linksOutsideAPartAreDropped()
     {
-        // Page 1 links to page 3, page 2 to page 1.
-        const QByteArray source =
-            fixture::textPdf(fixture::numberedPages(QStringLiteral("L"), 3), {}, {{1, 3, false}, {2, 1, true}});
+        // Page 1 links to page 3 and to a web address, page 2 to page 1.
+        const QByteArray source = fixture::textPdf(fixture::numberedPages(QStringLiteral("L"), 3), {},
+                                                   {{1, 3, false}, {2, 1, true}, {1, 0, false}});
         const QList<PdfSplitPart> parts =
             splitPdf({"links.pdf", source, {}}, {PdfSplitMode::ranges, {{1, 2}, {2, 3}}, 1});
-        QCOMPARE(linkTargets(parts[0].bytes, 1), QList<int>{});
+        QCOMPARE(linkTargets(parts[0].bytes, 1), QList<int>{-1});
         QCOMPARE(linkTargets(parts[0].bytes, 2), QList<int>{1});
         QCOMPARE(linkTargets(parts[1].bytes, 1), QList<int>{});
         const QList<PdfSplitPart> whole =
             splitPdf({"links.pdf", source, {}}, {PdfSplitMode::extractPages, {{3, 3}, {1, 2}}, 1});
-        QCOMPARE(linkTargets(whole[0].bytes, 2), QList<int>{1});
+        QCOMPARE(linkTargets(whole[0].bytes, 2), (QList<int>{1, -1}));
         QCOMPARE(linkTargets(whole[0].bytes, 3), QList<int>{2});
     }
 

@@ -31,6 +31,21 @@ public:
     PdfToolCancelled() : std::runtime_error("cancelled") {}
 };
 
+// What the tools throw for an input they cannot open: a PdfStructureError
+// (so callers that only know that type still ask for a password or report a
+// broken file) that also says which input it was, for a page holding several.
+class PdfToolInputError : public PdfStructureError
+{
+public:
+    PdfToolInputError(Kind kind, const QString &message, int inputIndex)
+        : PdfStructureError(kind, message), m_inputIndex(inputIndex)
+    {}
+    int inputIndex() const { return m_inputIndex; } // into mergePdfs' list; 0 for the other tools
+
+private:
+    int m_inputIndex;
+};
+
 // Called as work advances (`done` of `total` units); returning false cancels.
 using PdfToolProgress = std::function<bool(int done, int total)>;
 

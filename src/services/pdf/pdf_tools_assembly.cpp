@@ -13,7 +13,7 @@
 
 namespace pdftools {
 
-PdfStructureDocumentPtr openInput(const PdfToolInput &input)
+PdfStructureDocumentPtr openInput(const PdfToolInput &input, int index)
 {
     try {
         return PdfStructureDocument::open(input.bytes, input.password);
@@ -23,12 +23,12 @@ PdfStructureDocumentPtr openInput(const PdfToolInput &input)
                                  : QStringLiteral("\"%1\"").arg(QFileInfo(input.fileName).fileName());
         switch (e.kind()) {
         case PdfStructureError::Kind::passwordRequired:
-            throw PdfStructureError(e.kind(), QStringLiteral("A password is needed to open %1.").arg(name));
+            throw PdfToolInputError(e.kind(), QStringLiteral("A password is needed to open %1.").arg(name), index);
         case PdfStructureError::Kind::wrongPassword:
-            throw PdfStructureError(e.kind(), QStringLiteral("The password for %1 is not correct.").arg(name));
+            throw PdfToolInputError(e.kind(), QStringLiteral("The password for %1 is not correct.").arg(name), index);
         default:
-            throw PdfStructureError(e.kind(),
-                                    QStringLiteral("Could not read %1: it is damaged or not a PDF.").arg(name));
+            throw PdfToolInputError(e.kind(),
+                                    QStringLiteral("Could not read %1: it is damaged or not a PDF.").arg(name), index);
         }
     }
 }
@@ -37,15 +37,38 @@ void rethrowAsToolError()
 {
     try {
         throw;
-    } catch (const PdfStructureError &) {
+    } catch (const PdfStructureError &e) {
+        if (e.kind() != PdfStructureError::Kind::writeFailed) {
+            throw;
+        }
+        throw PdfStructureError(e.kind(), QStringLiteral("The result could not be written: the PDF is damaged in a way "
+                                                         "that cannot be repaired."));
+    } catch (const PdfToolError &) {
+        throw;
+    } catch (const PdfToolCancelled &) {
+        throw;
+    } catch (const std::exception &) {
+        // qpdf's own words name objects and offsets, which tell a user nothing.
+        throw PdfStructureError(PdfStructureError::Kind::damaged,
+                                QStringLiteral("The PDF is damaged in a way that cannot be repaired."));
+    }
+}
+
+void rethrowForInput(const PdfToolInput &input, int index)
+{
+    try {
+        throw;
+    } catch (const PdfToolInputError &) {
         throw;
     } catch (const PdfToolError &) {
         throw;
     } catch (const PdfToolCancelled &) {
         throw;
-    } catch (const std::exception &e) {
-        throw PdfStructureError(PdfStructureError::Kind::damaged,
-                                QStringLiteral("The PDF is damaged: %1").arg(QString::fromStdString(e.what())));
+    } catch (const std::exception &) {
+        throw PdfToolInputError(PdfStructureError::Kind::damaged,
+                                QStringLiteral("Could not read \"%1\": it is damaged in a way that cannot be repaired.")
+                                    .arg(QFileInfo(input.fileName).fileName()),
+                                index);
     }
 }
 
@@ -105,19 +128,57 @@ QPDFObjectHandle PageAssembly::appendPage(const PdfStructureDocumentPtr &doc, in
     if (source.forms->hasAcroForm()) {
         std::set<QPDFObjGen> newFields;
         m_outForms->fixCopiedAnnotations(copy, page, *source.forms, &newFields);
-        std::vector<QPDFObjectHandle> fields;
-        for (const QPDFObjGen &og : newFields) {
-            fields.push_back(out.getObject(og));
-        }
-        // Two files filled in from the same form must not end up sharing
-        // their values through equal field names.
-        if (!fields.empty()) {
-            m_outForms->addAndRenameFormFields(fields);
-        }
+        addFields(doc, newFields);
     }
     source.copies.try_emplace(page.getObjGen(), copy);
     source.pages.emplace_back(page, copy);
     return copy;
+}
+
+void PageAssembly::addFields(const PdfStructureDocumentPtr &doc, const std::set<QPDFObjGen> &fields)
+{
+    QPDF &out = m_out->qpdf();
+    QPDFObjectHandle form = out.getRoot().getKey("/AcroForm");
+    if (!form.isDictionary()) {
+        form = out.makeIndirectObject(QPDFObjectHandle::parse("<< /Fields [] >>"));
+        out.getRoot().replaceKey("/AcroForm", form);
+        // The first form's defaults serve the fields that rely on them.
+        QPDFObjectHandle from = doc->qpdf().getRoot().getKey("/AcroForm");
+        for (const char *key : {"/DA", "/DR", "/NeedAppearances"}) {
+            QPDFObjectHandle value = from.isDictionary() ? from.getKey(key) : QPDFObjectHandle::newNull();
+            if (value.isNull()) {
+                continue;
+            }
+            if (!value.isIndirect()) {
+                value = doc->qpdf().makeIndirectObject(value);
+            }
+            form.replaceKey(key, out.copyForeignObject(value));
+        }
+    }
+    QPDFObjectHandle list = form.getKey("/Fields");
+    if (!list.isArray()) {
+        list = QPDFObjectHandle::newArray();
+        form.replaceKey("/Fields", list);
+    }
+    for (const QPDFObjGen &og : fields) {
+        QPDFObjectHandle field = out.getObject(og);
+        if (!field.isDictionary() || field.hasKey("/Parent")) {
+            continue; // kids come with their top-level field
+        }
+        // Two files filled in from the same form must not share their
+        // values through equal names: later ones get a suffix (qpdf already
+        // renames most clashes while copying; this catches the rest).
+        const std::string name = field.getKey("/T").isString() ? field.getKey("/T").getUTF8Value() : std::string();
+        std::string unique = name;
+        for (int n = 2; m_fieldNames.count(unique); ++n) {
+            unique = name + "-" + std::to_string(n);
+        }
+        if (unique != name) {
+            field.replaceKey("/T", QPDFObjectHandle::newUnicodeString(unique));
+        }
+        m_fieldNames.insert(unique);
+        list.appendItem(field);
+    }
 }
 
 QPDFObjectHandle PageAssembly::mapDestination(Source &source, QPDFObjectHandle dest) const

@@ -11,6 +11,8 @@
 
 #include <map>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 class QPDFAcroFormDocumentHelper;
@@ -18,14 +20,17 @@ class QPDFOutlineObjectHelper;
 
 namespace pdftools {
 
-// Opens an input; errors name the file, so a page with several files can say
-// which one failed. Keeps the kind, so a locked file still asks for its password.
-PdfStructureDocumentPtr openInput(const PdfToolInput &input);
+// Opens an input; errors (PdfToolInputError) name the file and carry its
+// index, so a page with several files can say which one failed. The kind is
+// kept, so a locked file still asks for its password.
+PdfStructureDocumentPtr openInput(const PdfToolInput &input, int index = 0);
 
 // Runs `work`, turning what qpdf throws on structure it cannot follow into
 // PdfStructureError(damaged); the tools' own errors pass through.
 template <typename Work> auto guarded(Work &&work) -> decltype(work());
 [[noreturn]] void rethrowAsToolError();
+// The same inside work on one input of several: the error names that input.
+[[noreturn]] void rethrowForInput(const PdfToolInput &input, int index);
 
 // Throws PdfToolCancelled when the callback asks to stop.
 void reportProgress(const PdfToolProgress &progress, int done, int total);
@@ -72,6 +77,7 @@ public:
 private:
     struct Source;
     Source &sourceFor(const PdfStructureDocumentPtr &doc);
+    void addFields(const PdfStructureDocumentPtr &doc, const std::set<QPDFObjGen> &fields);
     QPDFObjectHandle mapDestination(Source &source, QPDFObjectHandle dest) const;
     QPDFObjectHandle resolvedDestination(Source &source, QPDFObjectHandle annotationOrItem) const;
     std::vector<OutlineItem> mapItems(Source &source, std::vector<QPDFOutlineObjectHelper> items);
@@ -79,6 +85,7 @@ private:
     PdfStructureDocumentPtr m_out;
     std::unique_ptr<QPDFAcroFormDocumentHelper> m_outForms;
     std::vector<std::unique_ptr<Source>> m_sources;
+    std::set<std::string> m_fieldNames; // top-level form fields in the output
 };
 
 template <typename Work> auto guarded(Work &&work) -> decltype(work())

@@ -10,6 +10,7 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 
 #include <map>
+#include <set>
 
 using namespace pdftools;
 
@@ -60,12 +61,41 @@ void shareDuplicateImages(QPDF &qpdf)
             if (!xobject.isStream() || !xobject.getDict().getKey("/Subtype").isNameAndEquals("/Image")) {
                 continue;
             }
-            const auto [it, added] = first.try_emplace(imageKey(xobject, keys), xobject);
+            QByteArray key;
+            try {
+                key = imageKey(xobject, keys);
+            } catch (const std::exception &) {
+                continue; // unreadable data: not compared
+            }
+            const auto [it, added] = first.try_emplace(key, xobject);
             if (!added && it->second.getObjGen() != xobject.getObjGen()) {
                 xobjects.replaceKey(name, it->second);
             }
         }
     }
+}
+
+// True when pages share resource dictionaries: then a page's list may name
+// what only other pages use, and pruning the lists is worth following every
+// page's drawing (the slow part). Unshared lists normally name only their own.
+bool resourcesShared(QPDF &qpdf)
+{
+    std::set<QPDFObjGen> seen;
+    for (QPDFObjectHandle page : qpdf.getAllPages()) {
+        QPDFObjectHandle resources = page.getKey("/Resources");
+        std::vector<QPDFObjectHandle> lists{resources};
+        if (resources.isDictionary()) {
+            for (const char *key : {"/XObject", "/Font", "/ExtGState", "/Pattern", "/Shading", "/ColorSpace"}) {
+                lists.push_back(resources.getKey(key));
+            }
+        }
+        for (QPDFObjectHandle &list : lists) {
+            if (list.isIndirect() && !seen.insert(list.getObjGen()).second) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -79,11 +109,22 @@ PdfCompressResult compressPdf(const PdfToolInput &input, PdfCompressLevel level,
         QPDF &qpdf = doc->qpdf();
         qpdf.pushInheritedAttributesToPage();
         reportProgress(progress, 0, 100);
-        QPDFPageDocumentHelper(qpdf).removeUnreferencedResources();
+        // Both passes only save space: a drawing or picture they cannot read
+        // leaves the file as it was rather than failing the whole job.
+        try {
+            if (resourcesShared(qpdf)) {
+                QPDFPageDocumentHelper(qpdf).removeUnreferencedResources();
+            }
+        } catch (const std::exception &) {
+        }
         shareDuplicateImages(qpdf);
         if (level != PdfCompressLevel::lossless) {
+            // Balanced matches the size of the e-book settings common PDF
+            // writers offer (their JPEG quality is in the sixties) while its
+            // pages stay closer to the source (bench_pdf_tools_compress):
+            // quality 80 made scans a quarter and photos a third larger.
             const ImageTarget target =
-                level == PdfCompressLevel::balanced ? ImageTarget{150, 80} : ImageTarget{100, 60};
+                level == PdfCompressLevel::balanced ? ImageTarget{150, 68} : ImageTarget{100, 60};
             // Pictures take the bulk of the time: they get 5..95 of the scale.
             recompressImages(qpdf, target, [&](int done, int total) {
                 return !progress || progress(5 + (total ? 90 * done / total : 90), 100);

@@ -18,149 +18,6 @@
 #include <set>
 
 namespace pdftools {
-namespace {
-
-struct Matrix {
-    double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
-
-    // this × other: `this` applied first, as PDF's "cm" concatenates.
-    Matrix then(const Matrix &o) const
-    {
-        return {a * o.a + b * o.c, a * o.b + b * o.d,       c * o.a + d * o.c,
-                c * o.b + d * o.d, e * o.a + f * o.c + o.e, e * o.b + f * o.d + o.f};
-    }
-};
-
-Matrix matrixFrom(QPDFObjectHandle array)
-{
-    Matrix m;
-    if (array.isArray() && array.getArrayNItems() == 6) {
-        double v[6];
-        for (int i = 0; i < 6; ++i) {
-            QPDFObjectHandle item = array.getArrayItem(i);
-            if (!item.isNumber()) {
-                return {};
-            }
-            v[i] = item.getNumericValue();
-        }
-        m = {v[0], v[1], v[2], v[3], v[4], v[5]};
-    }
-    return m;
-}
-
-// Follows q/Q/cm and Do through a content stream and its forms, recording
-// each picture's resolution where it is drawn.
-class PlacementFinder : public QPDFObjectHandle::ParserCallbacks
-{
-public:
-    PlacementFinder(std::map<QPDFObjGen, double> &resolutions, QPDFObjectHandle resources, Matrix ctm, int depth,
-                    int &formBudget)
-        : m_resolutions(resolutions), m_resources(resources), m_ctm(ctm), m_depth(depth), m_formBudget(formBudget)
-    {}
-
-    void handleObject(QPDFObjectHandle object) override
-    {
-        if (!object.isOperator()) {
-            m_operands.push_back(object);
-            return;
-        }
-        const std::string op = object.getOperatorValue();
-        if (op == "q") {
-            m_stack.push_back(m_ctm);
-        } else if (op == "Q") {
-            if (!m_stack.empty()) {
-                m_ctm = m_stack.back();
-                m_stack.pop_back();
-            }
-        } else if (op == "cm" && m_operands.size() == 6) {
-            QPDFObjectHandle array = QPDFObjectHandle::newArray(m_operands);
-            m_ctm = matrixFrom(array).then(m_ctm);
-        } else if (op == "Do" && m_operands.size() == 1 && m_operands[0].isName()) {
-            draw(m_operands[0].getName());
-        }
-        m_operands.clear();
-    }
-
-    void handleEOF() override {}
-
-private:
-    void draw(const std::string &name)
-    {
-        QPDFObjectHandle xobjects =
-            m_resources.isDictionary() ? m_resources.getKey("/XObject") : QPDFObjectHandle::newNull();
-        QPDFObjectHandle xobject = xobjects.isDictionary() ? xobjects.getKey(name) : QPDFObjectHandle::newNull();
-        if (!xobject.isStream()) {
-            return;
-        }
-        QPDFObjectHandle dict = xobject.getDict();
-        QPDFObjectHandle subtype = dict.getKey("/Subtype");
-        if (subtype.isNameAndEquals("/Image")) {
-            const double shownWidth = std::hypot(m_ctm.a, m_ctm.b) / 72.0; // inches
-            const double shownHeight = std::hypot(m_ctm.c, m_ctm.d) / 72.0;
-            QPDFObjectHandle w = dict.getKey("/Width");
-            QPDFObjectHandle h = dict.getKey("/Height");
-            if (!w.isInteger() || !h.isInteger() || shownWidth <= 0 || shownHeight <= 0) {
-                return;
-            }
-            const double ppi = std::min(double(w.getIntValue()) / shownWidth, double(h.getIntValue()) / shownHeight);
-            auto [it, added] = m_resolutions.try_emplace(xobject.getObjGen(), ppi);
-            if (!added) {
-                it->second = std::min(it->second, ppi);
-            }
-        } else if (subtype.isNameAndEquals("/Form") && m_depth < 8 && m_formBudget > 0) {
-            --m_formBudget;
-            QPDFObjectHandle formResources = dict.getKey("/Resources");
-            PlacementFinder inner(m_resolutions, formResources.isDictionary() ? formResources : m_resources,
-                                  matrixFrom(dict.getKey("/Matrix")).then(m_ctm), m_depth + 1, m_formBudget);
-            try {
-                xobject.parseAsContents(&inner);
-            } catch (const std::exception &) {
-                // A form that cannot be followed leaves its pictures to the page-size rule.
-            }
-        }
-    }
-
-    std::map<QPDFObjGen, double> &m_resolutions;
-    QPDFObjectHandle m_resources;
-    Matrix m_ctm;
-    std::vector<Matrix> m_stack;
-    std::vector<QPDFObjectHandle> m_operands;
-    int m_depth;
-    int &m_formBudget;
-};
-
-} // namespace
-
-std::map<QPDFObjGen, double> imageResolutions(QPDF &qpdf)
-{
-    std::map<QPDFObjGen, double> resolutions;
-    qpdf.pushInheritedAttributesToPage();
-    for (QPDFObjectHandle page : qpdf.getAllPages()) {
-        QPDFPageObjectHelper helper(page);
-        // Forms drawn many times are followed a bounded number of times.
-        int formBudget = 200;
-        PlacementFinder finder(resolutions, page.getKey("/Resources"), {}, 0, formBudget);
-        try {
-            helper.parseContents(&finder);
-        } catch (const std::exception &) {
-            // Unreadable drawing: the page-size rule below covers its pictures.
-        }
-        QPDFObjectHandle::Rectangle box = helper.getTrimBox().getArrayAsRectangle();
-        const double pageWidth = std::abs(box.urx - box.llx) / 72.0;
-        const double pageHeight = std::abs(box.ury - box.lly) / 72.0;
-        helper.forEachImage(true, [&](QPDFObjectHandle &image, QPDFObjectHandle &, const std::string &) {
-            QPDFObjectHandle dict = image.getDict();
-            QPDFObjectHandle w = dict.getKey("/Width");
-            QPDFObjectHandle h = dict.getKey("/Height");
-            if (!w.isInteger() || !h.isInteger() || pageWidth <= 0 || pageHeight <= 0) {
-                return;
-            }
-            const double ppi = std::min(double(w.getIntValue()) / pageWidth, double(h.getIntValue()) / pageHeight);
-            resolutions.try_emplace(image.getObjGen(), ppi);
-        });
-    }
-    return resolutions;
-}
 
 namespace {
 
@@ -195,16 +52,20 @@ int components(QPDFObjectHandle dict)
     return 0;
 }
 
-QSize pixelSize(QPDFObjectHandle dict)
+} // namespace
+
+QSize imagePixelSize(QPDFObjectHandle dict)
 {
     QPDFObjectHandle w = dict.getKey("/Width");
     QPDFObjectHandle h = dict.getKey("/Height");
     if (!w.isInteger() || !h.isInteger() || w.getIntValue() <= 0 || h.getIntValue() <= 0
-        || w.getIntValue() * h.getIntValue() > 200'000'000) {
+        || w.getIntValue() * h.getIntValue() > 64'000'000) {
         return {};
     }
     return QSize(int(w.getIntValue()), int(h.getIntValue()));
 }
+
+namespace {
 
 // A stream whose only filter is DCTDecode holds a JPEG file as it is.
 bool isPlainJpeg(QPDFObjectHandle dict)
@@ -357,7 +218,7 @@ bool prepare(QPDF &qpdf, ImageJob &job, const std::set<QPDFObjGen> &masksTaken)
     }
     QPDFObjectHandle dict = image.getDict();
     job.components = components(dict);
-    job.size = pixelSize(dict);
+    job.size = imagePixelSize(dict);
     if (job.components == 0 || job.size.isEmpty()) {
         return false;
     }
@@ -367,7 +228,7 @@ bool prepare(QPDF &qpdf, ImageJob &job, const std::set<QPDFObjGen> &masksTaken)
             return false;
         }
         job.mask = mask.getObjGen();
-        job.maskSize = pixelSize(mask.getDict());
+        job.maskSize = imagePixelSize(mask.getDict());
         job.maskSamples = decodedSamples(mask);
         if (job.maskSize.isEmpty() || job.maskSamples.isEmpty()) {
             return false;
@@ -419,24 +280,34 @@ int recompressImages(QPDF &qpdf, const ImageTarget &target, const PdfToolProgres
         }
     }
     // A few pictures at a time: enough to keep the cores busy, few enough
-    // that their decoded samples stay a small part of memory.
+    // that their decoded samples stay a bounded part of memory.
     const size_t batch = size_t(std::clamp(QThread::idealThreadCount(), 1, 6));
+    constexpr qsizetype memoryBudget = 384 * 1024 * 1024;
     int replaced = 0;
     std::set<QPDFObjGen> masksTaken;
-    for (size_t first = 0; first < work.size(); first += batch) {
-        reportProgress(progress, int(first), int(work.size()));
+    size_t next = 0;
+    while (next < work.size()) {
+        reportProgress(progress, int(next), int(work.size()));
         std::vector<ImageJob> jobs;
-        for (size_t i = first; i < std::min(work.size(), first + batch); ++i) {
+        qsizetype memory = 0;
+        while (next < work.size() && jobs.size() < batch && (jobs.empty() || memory < memoryBudget)) {
             ImageJob job;
-            job.image = work[i].first;
-            job.factor = work[i].second;
+            job.image = work[next].first;
+            job.factor = work[next].second;
             job.quality = target.jpegQuality;
-            if (prepare(qpdf, job, masksTaken)) {
-                if (job.mask.isIndirect()) {
-                    masksTaken.insert(job.mask);
-                }
-                jobs.push_back(std::move(job));
+            ++next;
+            if (!prepare(qpdf, job, masksTaken)) {
+                continue;
             }
+            if (job.mask.isIndirect()) {
+                masksTaken.insert(job.mask);
+            }
+            // Samples held now, and what the worker decodes and scales (4 bytes a pixel).
+            const QSize out = scaledSize(job.size, job.factor);
+            memory += job.samples.size() + 2 * job.maskSamples.size() + job.jpegFile.size()
+                      + 8 * qsizetype(out.width()) * out.height()
+                      + (job.jpegFile.isEmpty() ? 4 * qsizetype(job.size.width()) * job.size.height() : 0);
+            jobs.push_back(std::move(job));
         }
         QtConcurrent::blockingMap(jobs, [](ImageJob &job) { job.run(); });
         for (const ImageJob &job : jobs) {

@@ -7,6 +7,10 @@
 
 #include <qpdf/QPDFObjectHandle.hh>
 
+#include <QSize>
+
+#include <map>
+
 class QPDF;
 
 namespace pdftools {
@@ -22,6 +26,10 @@ struct ImageTarget {
 // drawing cannot be followed (a pattern, a damaged stream) is judged as if it
 // filled the page.
 std::map<QPDFObjGen, double> imageResolutions(QPDF &qpdf);
+
+// A picture's /Width and /Height, or an empty size when they are missing or
+// too large to decode safely.
+QSize imagePixelSize(QPDFObjectHandle dict);
 
 // Downsamples and re-encodes the pictures above the target; returns how many
 // were replaced. Pictures that cannot be decoded, that carry colour-key masks,

@@ -14,8 +14,8 @@ QByteArray mergePdfs(const QList<PdfToolInput> &inputs, const PdfToolProgress &p
     // reported before the user waits for the others.
     std::vector<PdfStructureDocumentPtr> docs;
     int total = 0;
-    for (const PdfToolInput &input : inputs) {
-        docs.push_back(openInput(input));
+    for (qsizetype i = 0; i < inputs.size(); ++i) {
+        docs.push_back(openInput(inputs[i], int(i)));
         total += docs.back()->pageCount();
     }
     return guarded([&] {
@@ -23,23 +23,28 @@ QByteArray mergePdfs(const QList<PdfToolInput> &inputs, const PdfToolProgress &p
         std::vector<OutlineItem> outline;
         int done = 0;
         for (size_t i = 0; i < docs.size(); ++i) {
-            const int pages = docs[i]->pageCount();
-            QPDFObjectHandle first;
-            for (int p = 0; p < pages; ++p) {
-                reportProgress(progress, done++, total + 1);
-                QPDFObjectHandle copy = assembly.appendPage(docs[i], p);
-                if (p == 0) {
-                    first = copy;
+            const PdfToolInput &input = inputs.at(qsizetype(i));
+            try {
+                const int pages = docs[i]->pageCount();
+                QPDFObjectHandle first;
+                for (int p = 0; p < pages; ++p) {
+                    reportProgress(progress, done++, total + 1);
+                    QPDFObjectHandle copy = assembly.appendPage(docs[i], p);
+                    if (p == 0) {
+                        first = copy;
+                    }
                 }
+                if (pages == 0) {
+                    continue;
+                }
+                OutlineItem entry;
+                entry.title = baseName(input.fileName);
+                entry.dest = assembly.fitDestination(first);
+                entry.kids = assembly.mappedOutline(docs[i]);
+                outline.push_back(std::move(entry));
+            } catch (...) {
+                rethrowForInput(input, int(i));
             }
-            if (pages == 0) {
-                continue;
-            }
-            OutlineItem entry;
-            entry.title = baseName(inputs.at(qsizetype(i)).fileName);
-            entry.dest = assembly.fitDestination(first);
-            entry.kids = assembly.mappedOutline(docs[i]);
-            outline.push_back(std::move(entry));
         }
         assembly.finishLinks();
         assembly.setOutline(outline);

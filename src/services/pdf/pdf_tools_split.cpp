@@ -30,7 +30,14 @@ QList<PdfPageRange> bookmarkRanges(QPDF &qpdf, int pageCount)
     QList<int> starts;
     QPDFOutlineDocumentHelper outlines(qpdf);
     for (QPDFOutlineObjectHelper &item : outlines.getTopLevelOutlines()) {
-        QPDFObjectHandle page = item.getDestPage();
+        // A named destination may be held as << /D [...] >>, which qpdf's
+        // own page lookup does not open.
+        QPDFObjectHandle dest = item.getDest();
+        if (dest.isDictionary()) {
+            dest = dest.getKey("/D");
+        }
+        QPDFObjectHandle page =
+            dest.isArray() && dest.getArrayNItems() > 0 ? dest.getArrayItem(0) : QPDFObjectHandle::newNull();
         const auto found = page.isIndirect() ? pageNumbers.find(page.getObjGen()) : pageNumbers.end();
         if (found != pageNumbers.end()) {
             starts.append(found->second);
