@@ -52,6 +52,10 @@ public:
         for (const PdfToolInput &input : inputs)
             names << input.fileName + u':' + input.password;
         merges << names;
+        for (int i = 0; i < inputs.size(); ++i) {
+            if (inputs.at(i).fileName.startsWith(QLatin1String("torn")))
+                throw PdfToolInputError(PdfStructureError::Kind::damaged, QStringLiteral("torn"), i);
+        }
         for (int i = 0; i < slowSteps; ++i) {
             if (!progress(i, slowSteps)) {
                 sawCancel = true;
@@ -180,6 +184,20 @@ private slots:
         session.run();
         QVERIFY(!session.isBusy());
         QVERIFY(m_runner->merges.isEmpty());
+    }
+
+    // Damage the reading did not see, found while merging: the message names
+    // the file and nothing is offered for saving.
+    void damageFoundWhileMergingNamesTheFile()
+    {
+        PdfToolSession session(PdfLocalTool::merge, m_runner);
+        session.addFiles({pdf(QStringLiteral("a.pdf")), pdf(QStringLiteral("torn.pdf"))});
+        QTRY_VERIFY(session.canRun());
+        session.run();
+        QTRY_VERIFY(!session.isBusy());
+        QVERIFY(!session.output());
+        QCOMPARE(session.error(),
+                 QStringLiteral("\u201ctorn.pdf\u201d is damaged or is not a PDF. Nothing was saved."));
     }
 
     void cancelStopsTheRunAndDropsItsResult()

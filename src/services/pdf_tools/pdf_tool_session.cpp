@@ -35,11 +35,25 @@ PdfToolInput inputOf(const PdfToolFile &file)
     return {file.name, file.bytes, file.password};
 }
 
-// The sentence for a failed run; nothing was written in any case.
-QString failureText(const std::exception_ptr &failure)
+// The sentence for a failed run; nothing was written in any case. `names`
+// are the inputs' file names, for a failure that says which input it was.
+QString failureText(const std::exception_ptr &failure, const QStringList &names)
 {
     try {
         std::rethrow_exception(failure);
+    } catch (const PdfToolInputError &e) {
+        const QString name = quoted(names.value(e.inputIndex()));
+        switch (e.kind()) {
+        case PdfStructureError::Kind::wrongPassword:
+            return QStringLiteral("That password does not open %1. Nothing was saved.").arg(name);
+        case PdfStructureError::Kind::passwordRequired:
+            return QStringLiteral("%1 needs its password. Nothing was saved.").arg(name);
+        case PdfStructureError::Kind::damaged:
+            return QStringLiteral("%1 is damaged or is not a PDF. Nothing was saved.").arg(name);
+        case PdfStructureError::Kind::writeFailed:
+            break;
+        }
+        return QStringLiteral("The PDF could not be written. Nothing was saved.");
     } catch (const PdfStructureError &e) {
         switch (e.kind()) {
         case PdfStructureError::Kind::wrongPassword:
@@ -178,7 +192,10 @@ struct PdfToolSessionTasks {
         }
         if (!self || self->m_job != job)
             co_return;
-        self->finishRun(std::move(output), failure ? failureText(failure) : QString());
+        QStringList names;
+        for (const PdfToolInput &input : inputs)
+            names << input.fileName;
+        self->finishRun(std::move(output), failure ? failureText(failure, names) : QString());
     }
 };
 
