@@ -41,40 +41,6 @@ OperationFunction handlerFor(ConversionToolType tool)
     return {};
 }
 
-// What the handlers read: the office takes its own and the open formats of a
-// family (and plain text where the family has a reading of it), the image
-// handlers what sniffContent recognises as a picture.
-QStringList acceptedKinds(ConversionToolType tool)
-{
-    using T = ConversionToolType;
-    const QStringList text{"doc", "docx", "odt", "rtf", "txt"};
-    const QStringList images{"bmp", "gif", "jpeg", "jpg", "png", "tif", "tiff", "webp"};
-    const QStringList pdf{"pdf"};
-    switch (tool) {
-    case T::docxToPdf:
-        return text;
-    case T::excelToPdf:
-        return {"csv", "ods", "xls", "xlsx"};
-    case T::powerpointToPdf:
-        return {"odp", "ppt", "pptx"};
-    case T::imageToPdf:
-    case T::imageToWord:
-    case T::imageToExcel:
-    case T::imageToPowerpoint:
-    case T::imageToText:
-        return images;
-    case T::pdfToWord:
-    case T::pdfToExcel:
-    case T::pdfToPowerpoint:
-    case T::pdfToText:
-        return pdf;
-    case T::documentToPng:
-    case T::documentToJpg:
-        return pdf + text;
-    }
-    return {};
-}
-
 } // namespace
 
 const std::vector<Operation> &operations()
@@ -84,7 +50,7 @@ const std::vector<Operation> &operations()
         for (const ConversionOperation &row : conversionOperations) {
             const auto samePath = [&row](const Operation &operation) { return operation.path == row.path; };
             if (std::none_of(list.begin(), list.end(), samePath))
-                list.push_back({row.path, row.input, row.reply, handlerFor(row.tool), acceptedKinds(row.tool)});
+                list.push_back({row.path, row.input, row.reply, handlerFor(row.tool), acceptedKinds(row)});
         }
         return list;
     }();

@@ -1,37 +1,60 @@
-"""The twenty conversion tools as the artwork needs them."""
+"""The tools as the artwork needs them, read from the app's tool table
+(src/data/tool_catalogue.cpp), so that the pictures follow its rows."""
 
+import os
+import re
 from collections import namedtuple
 
-Tool = namedtuple("Tool", "stem src dst label banner")
+TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "data", "tool_catalogue.cpp")
 
-# stem: file stem of the icon ("<stem>_icon") and card picture ("<stem>")
-TOOLS = [
-    Tool("imgtopdf", "img", "pdf", ("IMG", "PDF"), "img_to_pdf_banner"),
-    Tool("wordtopdf", "word", "pdf", ("Word", "PDF"), "doc_to_pdf_banner"),
-    Tool("exceltopdf", "excel", "pdf", ("Excel", "PDF"), "excel_to_pdf_banner"),
-    Tool("jpgtopdf", "jpg", "pdf", ("JPG", "PDF"), "jpg_to_pdf_banner"),
-    Tool("pngtopdf", "png", "pdf", ("PNG", "PDF"), "png_to_pdf_banner"),
-    Tool("txttopdf", "txt", "pdf", ("Text", "PDF"), "text_to_pdf_banner"),
-    Tool("ppttopdf", "ppt", "pdf", ("PPT", "PDF"), "ppt_to_pdf_banner"),
-    Tool("pdftoimg", "pdf", "img", ("PDF", "IMG"), "pdf_to_img_banner"),
-    Tool("pdftoword", "pdf", "word", ("PDF", "Word"), "pdf_to_doc"),
-    Tool("pdftoexcel", "pdf", "excel", ("PDF", "Excel"), "pdf_to_excel"),
-    Tool("pdftojpg", "pdf", "jpg", ("PDF", "JPG"), "pdf_to_jpg"),
-    Tool("pdftopng", "pdf", "png", ("PDF", "PNG"), "pdf_to_png"),
-    Tool("pdftotxt", "pdf", "txt", ("PDF", "Text"), "pdf_to_text"),
-    Tool("pdftoppt", "pdf", "ppt", ("PDF", "PPT"), "pdf_to_ppt"),
-    Tool("wordtojpg", "word", "jpg", ("Word", "JPG"), "doc_to_jpg_banner"),
-    Tool("wordtopng", "word", "png", ("Word", "PNG"), "doc_to_png_banner"),
-    Tool("imgtoword", "img", "word", ("IMG", "WORD"), "img_to_doc_banner"),
-    Tool("imgtoppt", "img", "ppt", ("IMG", "PPT"), "img_to_ppt_banner"),
-    Tool("imgtoexcel", "img", "excel", ("IMG", "Excel"), "img_to_excel_banner"),
-    Tool("imgtotxt", "img", "txt", ("IMG", "Text"), "img_to_text_banner"),
-]
+# stem: file stem of the icon ("<stem>_icon"), the card picture ("<stem>") and,
+# for the tools that are not conversions, the landing-page icon ("pdf_<stem>_icon");
+# art: the how-it-works picture; src/dst: a conversion's formats ("img", "pdf").
+Tool = namedtuple("Tool", "id page stem art label src dst")
 
-# The four PDF tools: (icon stem, hero icon stem, banner, label)
-EDIT_TOOLS = [
-    ("edit", "pdf_editor", "pdf_editor_banner", "Edit PDF"),
-    ("sign", "pdf_sign", "pdf_sign_banner", "Sign PDF"),
-    ("crop", "pdf_crop", "pdf_crop_banner", "Crop PDF"),
-    ("rotate", "pdf_rotate", "pdf_rotate_banner", "Rotate PDF"),
-]
+_FIELD = r'\.{0}\s*=\s*"([^"]*)"'
+
+
+def _rows(text):
+    body = text[text.index("constexpr ToolRow tools[] = {"):]
+    body = body[:body.index("\n};")]
+    return re.split(r"\{\s*(?=\.id\s*=)", body)[1:]
+
+
+def _read(path=TABLE):
+    with open(path, encoding="utf-8") as fh:
+        text = fh.read()
+    tools = []
+    for row in _rows(text):
+        def field(name):
+            m = re.search(_FIELD.format(name), row)
+            if not m:
+                raise SystemExit(f"tool_catalogue.cpp: a row has no .{name}: {row[:60]!r}")
+            return m.group(1)
+        page = re.search(r"\.page\s*=\s*ToolPageKind::(\w+)", row).group(1)
+        stem = field("stem")
+        src = dst = None
+        if page == "conversion":
+            src, dst = stem.split("to", 1)
+            label = tuple(field("cardLabel").split(" To ", 1))
+        else:
+            label = field("cardLabel")
+        tools.append(Tool(field("id"), page, stem, field("art"), label, src, dst))
+    if not tools:
+        raise SystemExit("tool_catalogue.cpp: no tool rows found")
+    return tools
+
+
+ALL = _read()
+# The conversions, and the tools whose page is a landing page of their own.
+TOOLS = [t for t in ALL if t.page == "conversion"]
+PDF_TOOLS = [t for t in ALL if t.page != "conversion"]
+
+# How each tool that is not a conversion is pictured: its line symbol.
+SYMBOLS = {
+    "edit": "pencil", "sign": "sign", "crop": "crop", "rotate": "rotate_page",
+    "merge": "merge", "split": "split", "compress": "compress", "protect": "lock_outline", "unlock": "unlock",
+}
+for _t in PDF_TOOLS:
+    if _t.stem not in SYMBOLS:
+        raise SystemExit(f"artwork: no symbol for the tool stem {_t.stem!r} (add it to SYMBOLS)")

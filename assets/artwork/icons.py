@@ -1,6 +1,6 @@
 """Everything under assets/icons/."""
 
-from catalog import EDIT_TOOLS, TOOLS
+from catalog import PDF_TOOLS, SYMBOLS, TOOLS
 from pieces import check_mark, conversion_pair, pencil, plane, solid_page, source_page
 from svg import BRAND, DARK, PINK, ROSE, WHITE, circle, document, ellipse, f, linear, path, radial, rect, shadow, text
 from symbols import symbol
@@ -97,10 +97,10 @@ def build():
     out = {}
     for t in TOOLS:
         out[f"assets/icons/{t.stem}_icon"] = tool_icon(t)
-    for stem, hero, _banner, _label in EDIT_TOOLS:
-        kind = {"edit": "pencil", "sign": "sign", "crop": "crop", "rotate": "rotate_page"}[stem]
-        out[f"assets/icons/{stem}_icon"] = edit_tool_icon(kind)
-        out[f"assets/icons/{hero}_icon"] = hero_tool_icon(kind)
+    for t in PDF_TOOLS:
+        kind = SYMBOLS[t.stem]
+        out[f"assets/icons/{t.stem}_icon"] = edit_tool_icon(kind)
+        out[f"assets/icons/pdf_{t.stem}_icon"] = hero_tool_icon(kind)
     out["assets/icons/rotate_icon_black"] = glyph_icon("rotate")
     out["assets/icons/duplication_icon"] = glyph_icon("duplicate")
     out["assets/icons/trash_icon"] = glyph_icon("trash")

@@ -3,7 +3,7 @@
 import math
 import random
 
-from catalog import EDIT_TOOLS, TOOLS
+from catalog import PDF_TOOLS, SYMBOLS, TOOLS
 from icons import RED_TILE, red_tile
 from pieces import arrow_badge, check_mark, conversion_pair, dots_grid, file_page, pencil, plane, solid_page, sparkle
 from svg import (BRAND, DARK, GREY, LINE, PINK, PINK2, ROSE, WHITE, FORMATS, circle, document, ellipse, f,
@@ -191,7 +191,17 @@ def edit_banner(stem):
         for (x, y, dx, dy) in ((cx0, cy0, 1, 1), (cx1, cy0, -1, 1), (cx0, cy1, 1, -1), (cx1, cy1, -1, -1)):
             body += stroke_path(f"M{x},{y + 26 * dy} V{y} H{x + 26 * dx}", BRAND, 7)
         body += circle(470, 330, 42, BRAND) + symbol("crop", 470, 330, 46, WHITE, 2.4)
-    caption = {"edit": "Changes saved", "sign": "Signature added", "crop": "Margins trimmed", "rotate": "Pages rotated"}
+    elif stem == "merge":
+        body += group(_big_pdf_page(px, py, pw, ph), transform=f"translate(-70 24) rotate(-8 {px + pw / 2} {py + ph / 2})")
+        body += circle(470, 330, 42, BRAND) + symbol("merge", 470, 330, 46, WHITE, 2.4)
+    elif stem == "split":
+        body += group(_big_pdf_page(px, py, pw, ph), transform=f"translate(80 30) rotate(8 {px + pw / 2} {py + ph / 2})")
+        body += circle(470, 330, 42, BRAND) + symbol("split", 470, 330, 46, WHITE, 2.4)
+    elif stem in ("compress", "protect", "unlock"):
+        body += circle(470, 318, 42, BRAND) + symbol(SYMBOLS[stem], 470, 318, 46, WHITE, 2.4)
+    caption = {"edit": "Changes saved", "sign": "Signature added", "crop": "Margins trimmed", "rotate": "Pages rotated",
+               "merge": "Files merged", "split": "Pages split", "compress": "Size reduced",
+               "protect": "Password set", "unlock": "Password removed"}
     body += _progress_pill(w / 2, 388, 260, caption[stem], 1.0)
     return document(w, h, body, defs)
 
@@ -236,7 +246,7 @@ def convert_from_banner():
 def smart_banner():
     w, h = 6000, 277
     items = [(t.stem, t.src, t.dst, f"{t.label[0]} To {t.label[1]}") for t in TOOLS]
-    items += [(stem, None, None, label) for stem, _hero, _banner, label in EDIT_TOOLS]
+    items += [(t.stem, None, None, t.label) for t in PDF_TOOLS]
     body = ""
     defs = RED_TILE
     slot = w / len(items)
@@ -247,7 +257,7 @@ def smart_banner():
         if src:
             body += conversion_pair(src, dst, x + cw / 2 - 60, y + 22, 120)
         else:
-            kind = {"edit": "pencil", "sign": "sign", "crop": "crop", "rotate": "rotate_page"}[stem]
+            kind = SYMBOLS[stem]
             body += red_tile(x + cw / 2 - 46, y + 30, 92, 24) + symbol(kind, x + cw / 2, y + 76, 54, WHITE, 2.3,
                                                                       accent="#FFD0D2")
         body += text(x + cw / 2, y + 182, label, 23, WHITE)
@@ -354,9 +364,9 @@ def build():
     out = {}
     for t in TOOLS:
         out[f"assets/images/{t.stem}"] = tool_card(t)
-        out[f"assets/images/{t.banner}"] = conversion_banner(t)
-    for stem, _hero, banner, _label in EDIT_TOOLS:
-        out[f"assets/images/{banner}"] = edit_banner(stem)
+        out[f"assets/images/{t.art}"] = conversion_banner(t)
+    for t in PDF_TOOLS:
+        out[f"assets/images/{t.art}"] = edit_banner(t.stem)
     out["assets/images/pdf_doc_excel"] = pdf_doc_excel()
     out["assets/images/hero_section_bg"] = hero_bg()
     out["assets/images/convert_hero_section_bg"] = convert_hero_bg()

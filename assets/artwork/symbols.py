@@ -89,6 +89,23 @@ def symbol(kind, cx, cy, s, color, w=2.0, accent=None):
         out += path(palm, color)
         out += S("M 6.9,15.8 L 4.6,12.6 Q 3.6,11.2 4.8,10.6 Q 5.8,10.2 6.8,11.4 L 7.2,12", color, 2.4)
         return out
+    if kind == "merge":
+        return (S("M 3,4 H 9 V 10 H 3 Z") + S("M 15,4 H 21 V 10 H 15 Z") + S("M 6,10 V 13 Q 6,15 8,15 H 16 Q 18,15 18,13 V 10") +
+                S("M 12,15 V 21") + S("M 9,18.5 L 12,21.5 L 15,18.5", accent))
+    if kind == "split":
+        return (S("M 9,3 H 15 V 9 H 9 Z") + S("M 12,9 V 12") + S("M 6,17 V 14 Q 6,12 8,12 H 16 Q 18,12 18,14 V 17") +
+                S("M 3.5,15 L 6,17.8 L 8.5,15", accent) + S("M 15.5,15 L 18,17.8 L 20.5,15", accent) + S("M 4,21 H 20"))
+    if kind == "compress":
+        return (S("M 12,2.5 V 9") + S("M 8.5,5.5 L 12,9 L 15.5,5.5", accent) + S("M 4,12 H 20") +
+                S("M 12,21.5 V 15") + S("M 8.5,18.5 L 12,15 L 15.5,18.5", accent))
+    if kind == "lock_outline":
+        return (S("M 8,10 V 7.5 Q 8,3.5 12,3.5 Q 16,3.5 16,7.5 V 10") +
+                S("M 6.5,10 H 17.5 Q 19,10 19,11.5 V 19.5 Q 19,21 17.5,21 H 6.5 Q 5,21 5,19.5 V 11.5 Q 5,10 6.5,10 Z") +
+                S("M 12,14 V 17.5", accent))
+    if kind == "unlock":
+        return (S("M 8,10 V 7.5 Q 8,3.5 12,3.5 Q 15.2,3.5 15.9,6.2") +
+                S("M 6.5,10 H 17.5 Q 19,10 19,11.5 V 19.5 Q 19,21 17.5,21 H 6.5 Q 5,21 5,19.5 V 11.5 Q 5,10 6.5,10 Z") +
+                S("M 12,14 V 17.5", accent))
     if kind == "check":
         return S("M 5,12.5 L 10,17.5 L 19.5,7")
     if kind == "bolt":

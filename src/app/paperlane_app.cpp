@@ -8,6 +8,7 @@
 #include "pages/convertion_pages/conversion_pages.h"
 #include "pages/edit_page/edit_page.h"
 #include "pages/interim/interim_page.h"
+#include "pages/pdf_local_tools/pdf_local_tool_pages.h"
 #include "pages/pdf_tools/pdf_tool_pages.h"
 #include "pages/site_pages.h"
 #include "router/app_router.h"
@@ -48,6 +49,7 @@ void PaperlaneApp::registerPages(AppRouter &router)
     }
     registerConversionPages(router);
     registerPdfToolPages(router);
+    registerPdfLocalToolPages(router);
     registerContentPages(router);
     router.setPageBuilder(QStringLiteral("contact-us"), [](const NavigationState &) { return makeContactUsPage(); });
     router.setPageBuilder(QStringLiteral("edit"), [](const NavigationState &state) {

@@ -8,7 +8,8 @@ namespace AssetCatalog {
 
 const QStringList &imagePaths()
 {
-    // The tools' icons and card pictures are named by the tool table.
+    // The tools' icons, card pictures, landing-page icons and how-it-works
+    // pictures are named by the tool table.
     static const QStringList others{
         u"assets/icons/app_icon.png"_s,
         u"assets/icons/benefits_convert_icon_1.png"_s,
@@ -31,11 +32,7 @@ const QStringList &imagePaths()
         u"assets/icons/hand_icon.png"_s,
         u"assets/icons/lenikedin_icon.png"_s,
         u"assets/icons/paperlane_icon.png"_s,
-        u"assets/icons/pdf_crop_icon.png"_s,
-        u"assets/icons/pdf_editor_icon.png"_s,
         u"assets/icons/pdf_icon.png"_s,
-        u"assets/icons/pdf_rotate_icon.png"_s,
-        u"assets/icons/pdf_sign_icon.png"_s,
         u"assets/icons/rotate_icon_black.png"_s,
         u"assets/icons/trash_icon.png"_s,
         u"assets/icons/twitter_icon.png"_s,
@@ -46,46 +43,25 @@ const QStringList &imagePaths()
         u"assets/images/choose_our_pdf_bg.png"_s,
         u"assets/images/convert_from_banner.png"_s,
         u"assets/images/convert_hero_section_bg.png"_s,
-        u"assets/images/doc_to_jpg_banner.png"_s,
-        u"assets/images/doc_to_pdf_banner.png"_s,
-        u"assets/images/doc_to_png_banner.png"_s,
-        u"assets/images/excel_to_pdf_banner.png"_s,
         u"assets/images/faq.png"_s,
         u"assets/images/faq_banner.png"_s,
         u"assets/images/googleplay.png"_s,
         u"assets/images/hero_section_bg.png"_s,
         u"assets/images/hm_bg_6.png"_s,
-        u"assets/images/img_to_doc_banner.png"_s,
-        u"assets/images/img_to_excel_banner.png"_s,
-        u"assets/images/img_to_pdf_banner.png"_s,
-        u"assets/images/img_to_ppt_banner.png"_s,
-        u"assets/images/img_to_text_banner.png"_s,
-        u"assets/images/jpg_to_pdf_banner.png"_s,
         u"assets/images/macos.png"_s,
         u"assets/images/mail.png"_s,
-        u"assets/images/pdf_crop_banner.png"_s,
         u"assets/images/pdf_doc_excel.png"_s,
-        u"assets/images/pdf_editor_banner.png"_s,
-        u"assets/images/pdf_rotate_banner.png"_s,
-        u"assets/images/pdf_sign_banner.png"_s,
-        u"assets/images/pdf_to_doc.png"_s,
-        u"assets/images/pdf_to_excel.png"_s,
-        u"assets/images/pdf_to_img_banner.png"_s,
-        u"assets/images/pdf_to_jpg.png"_s,
-        u"assets/images/pdf_to_png.png"_s,
-        u"assets/images/pdf_to_ppt.png"_s,
-        u"assets/images/pdf_to_text.png"_s,
         u"assets/images/phone.png"_s,
-        u"assets/images/png_to_pdf_banner.png"_s,
-        u"assets/images/ppt_to_pdf_banner.png"_s,
         u"assets/images/smart_pdf_banner.png"_s,
-        u"assets/images/text_to_pdf_banner.png"_s,
         u"assets/images/windows.png"_s,
     };
     static const QStringList paths = [] {
         QStringList list = others;
-        for (const ToolRow &tool : ToolCatalogue::tools())
-            list << tool.iconAsset() << tool.pictureAsset();
+        for (const ToolRow &tool : ToolCatalogue::tools()) {
+            list << tool.iconAsset() << tool.pictureAsset() << tool.howItWorksAsset();
+            if (tool.page != ToolPageKind::conversion)
+                list << tool.heroIconAsset();
+        }
         list.removeDuplicates();
         list.sort();
         return list;

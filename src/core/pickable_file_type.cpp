@@ -4,22 +4,10 @@ namespace PickableFileTypeX {
 
 QStringList extensions(PickableFileType type)
 {
-    switch (type) {
-    case PickableFileType::word:
-        return {QStringLiteral("doc"), QStringLiteral("docx")};
-    case PickableFileType::pdf:
-        return {QStringLiteral("pdf")};
-    case PickableFileType::excel:
-        return {QStringLiteral("xls"), QStringLiteral("xlsx"), QStringLiteral("csv")};
-    case PickableFileType::pptx:
-        return {QStringLiteral("ppt"), QStringLiteral("pptx")};
-    case PickableFileType::image:
-        return {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
-                QStringLiteral("gif"), QStringLiteral("webp"), QStringLiteral("bmp")};
-    case PickableFileType::text:
-        return {QStringLiteral("txt"), QStringLiteral("rtf"), QStringLiteral("md")};
-    }
-    return {};
+    QStringList list;
+    for (const std::string_view kind : pickable_file_kinds::of(type))
+        list.append(QString::fromLatin1(kind.data(), qsizetype(kind.size())));
+    return list;
 }
 
 QString typeWord(PickableFileType type)

@@ -32,14 +32,14 @@ public:
     // "Convert To PDF", "Convert From PDF", "Others Convert", in that order;
     // entries carry the small icon and the menu label.
     static const QList<ToolCategory> &converterCategories();
-    // Icon and label: edit, sign, crop, rotate.
+    // Icon and label: edit, sign, crop, rotate, then the local tools (merge … unlock).
     static const QList<ToolEntry> &editSignTools();
 
     // The same three groups as the categories, carrying card picture and card label.
     static const QList<ToolEntry> &convertToPdfCards() { return cards(ToolGroup::ConvertToPdf); }
     static const QList<ToolEntry> &convertFromPdfCards() { return cards(ToolGroup::ConvertFromPdf); }
     static const QList<ToolEntry> &otherConvertCards() { return cards(ToolGroup::OthersConvert); }
-    // Icon and label: edit, crop, sign, rotate (crop comes before sign here).
+    // Icon and label: edit, crop, sign, rotate (crop comes before sign here), then the local tools.
     static const QList<ToolEntry> &editSignCards() { return cards(ToolGroup::EditSign); }
 
     // The twenty conversions in category order, each with its small icon and

@@ -59,7 +59,9 @@ int SearchRegistry::score(const SearchItem &item, const QString &query)
         if (c.contains(token))
             total += 10;
         for (const QString &keyword : item.keywords) {
-            if (keyword.contains(token) || token.contains(keyword))
+            // A longer token matches a keyword it starts with ("images", "image"),
+            // not one inside it: "password" is no query for the Word tools.
+            if (keyword.contains(token) || token.startsWith(keyword))
                 total += 20;
         }
     }

@@ -21,7 +21,7 @@ struct SearchItem {
 // The fixed list of searchable entries, read from the page routes and the tool
 // catalogue, and its ranked search.
 struct SearchRegistry {
-    // The 29 entries in their fixed order; created on first use, never changed.
+    // The entries in their fixed order (the page routes, then the tools); created on first use, never changed.
     static const QVector<SearchItem> &items();
 
     // Best first; entries with equal scores keep their list order. Pure.

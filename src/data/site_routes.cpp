@@ -66,7 +66,7 @@ NavSection sectionForRoute(const QString &name)
     }
     for (const ToolRow &tool : ToolCatalogue::tools()) {
         if (name == QLatin1String(tool.route))
-            return tool.group == ToolGroup::EditSign ? NavSection::EditSign : NavSection::Converter;
+            return tool.page == ToolPageKind::conversion ? NavSection::Converter : NavSection::EditSign;
     }
     return NavSection::None;
 }

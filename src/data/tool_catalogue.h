@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/conversion/conversion_tool_type.h"
+
 #include <QList>
 #include <QString>
 
@@ -16,13 +18,23 @@ struct ToolBannerRow {
     const char *benefitsSubtitle = nullptr;    // UTF-8
 };
 
+// What kind of page a tool has.
+enum class ToolPageKind {
+    conversion, // a conversion page running the row's operation on the service
+    editorMode, // a landing page that opens the editor in the tool's mode
+    localPdf,   // a landing page whose tool works on this computer
+};
+
 // One tool, as every view of the catalogue needs it. See the table in
 // tool_catalogue.cpp for what each field carries.
 struct ToolRow {
     const char *id;
     ToolGroup group;
+    ToolPageKind page;
+    ConversionToolType operation = ConversionToolType::docxToPdf; // conversion pages only
     int cardRank;
     const char *stem;
+    const char *art;
     const char *route;
     const char *menuLabel;
     const char *cardLabel;
@@ -34,11 +46,15 @@ struct ToolRow {
     QString routeName() const { return QLatin1String(route); }
     // "assets/icons/<stem>_icon.png": menus, sidebar and search.
     QString iconAsset() const;
-    // "assets/images/<stem>.png" for a conversion; the editing tools show their icon on cards.
+    // "assets/images/<stem>.png" for a conversion; the other tools show their icon on cards.
     QString pictureAsset() const;
+    // "assets/icons/pdf_<stem>_icon.png": the title icon of an editor or local tool's landing page.
+    QString heroIconAsset() const;
+    // "assets/images/<art>.png": beside the page's how-it-works steps.
+    QString howItWorksAsset() const;
 };
 
-// The one table of the twenty-four tools and the lists read from it. The
+// The one table of the tools and the lists read from it. The
 // named lists of `Content`, the search entries, the route list and the tap
 // actions are all views of this table.
 namespace ToolCatalogue {

@@ -6,7 +6,7 @@
 
 // One tool as a catalogue list shows it. Which picture and which label it
 // carries depends on the list (small icon and menu label, or card picture and
-// card label); the id is always one of the twenty-four tool ids.
+// card label); the id is always one of the tool table's ids.
 class ToolEntry
 {
 public:

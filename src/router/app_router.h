@@ -38,7 +38,7 @@ public:
     explicit AppRouter(QObject *parent = nullptr);
     ~AppRouter() override;
 
-    // The thirty routes, in table order: the site's route list (data/site_routes).
+    // Every route, in table order: the site's route list (data/site_routes).
     static const QVector<RouteRecord> &routeTable();
     static const RouteRecord *routeForPath(const QString &path);
     static const RouteRecord *routeForName(const QString &name);

@@ -79,9 +79,14 @@ private slots:
 
     void editToolListsDifferInOrder()
     {
-        QCOMPARE(ids(Content::editSignTools()), QStringList({"edit_pdf", "sign_pdf", "crop_pdf", "rotate_pdf"}));
-        QCOMPARE(ids(Content::editSignCards()), QStringList({"edit_pdf", "crop_pdf", "sign_pdf", "rotate_pdf"}));
-        QCOMPARE(labels(Content::editSignCards()), QStringList({"Edit PDF", "Crop PDF", "Sign PDF", "Rotate PDF"}));
+        const QStringList local{"merge_pdf", "split_pdf", "compress_pdf", "protect_pdf", "unlock_pdf"};
+        QCOMPARE(ids(Content::editSignTools()),
+                 QStringList({"edit_pdf", "sign_pdf", "crop_pdf", "rotate_pdf"}) + local);
+        QCOMPARE(ids(Content::editSignCards()),
+                 QStringList({"edit_pdf", "crop_pdf", "sign_pdf", "rotate_pdf"}) + local);
+        QCOMPARE(labels(Content::editSignCards()),
+                 QStringList({"Edit PDF", "Crop PDF", "Sign PDF", "Rotate PDF", "Merge PDF", "Split PDF",
+                              "Compress PDF", "Protect PDF", "Unlock PDF"}));
         // The editing tools have no separate card picture: cards show the icon.
         QCOMPARE(Content::editSignCards().at(1), ToolEntry("assets/icons/crop_icon.png", "crop_pdf", "Crop PDF"));
         QCOMPARE(Content::editSignTools().at(1), ToolEntry("assets/icons/sign_icon.png", "sign_pdf", "Sign PDF"));
@@ -121,7 +126,9 @@ private slots:
                                     << "";
         QTest::newRow("empty") << ""
                                << "";
-        QTest::newRow("unknown") << "merge_pdf"
+        QTest::newRow("merge_pdf") << "merge_pdf"
+                                   << "merge-pdf";
+        QTest::newRow("unknown") << "ocr_pdf"
                                  << "";
     }
     void routeNames()
@@ -222,13 +229,15 @@ private slots:
         QSet<QString> toolIds, paths, names;
         for (const ToolRow &tool : ToolCatalogue::tools())
             toolIds << tool.toolId();
-        QCOMPARE(toolIds.size(), 24);
+        QCOMPARE(toolIds.size(), qsizetype(ToolCatalogue::tools().size()));
         for (const RouteRecord &route : SiteRoutes::all()) {
             paths << route.path;
             names << route.name;
         }
-        QCOMPARE(paths.size(), 32);
-        QCOMPARE(names.size(), 32);
+        const qsizetype routes = qsizetype(ToolCatalogue::tools().size() + SiteRoutes::pages().size());
+        QCOMPARE(SiteRoutes::all().size(), routes);
+        QCOMPARE(paths.size(), routes);
+        QCOMPARE(names.size(), routes);
     }
 
     void sectionsOfRoutes_data()
@@ -241,6 +250,7 @@ private slots:
         QTest::newRow("first conversion") << "image-to-pdf" << NavSection::Converter;
         QTest::newRow("last conversion") << "img-to-text" << NavSection::Converter;
         QTest::newRow("editing tool") << "pdf-sign" << NavSection::EditSign;
+        QTest::newRow("local tool") << "merge-pdf" << NavSection::EditSign;
         QTest::newRow("all tools") << "explore-all-tools" << NavSection::AllPdfTools;
         QTest::newRow("pricing") << "pricing" << NavSection::None;
         QTest::newRow("editor") << "edit" << NavSection::None;

@@ -25,17 +25,17 @@ private slots:
         QTest::addColumn<PickableFileType>("type");
         QTest::addColumn<QString>("description");
         QTest::addColumn<QString>("word");
-        QTest::newRow("word") << PickableFileType::word << ".doc, .docx"
+        QTest::newRow("word") << PickableFileType::word << ".doc, .docx, .odt"
                               << "Word document";
         QTest::newRow("pdf") << PickableFileType::pdf << ".pdf"
                              << "PDF";
-        QTest::newRow("excel") << PickableFileType::excel << ".xls, .xlsx, .csv"
+        QTest::newRow("excel") << PickableFileType::excel << ".xls, .xlsx, .csv, .ods"
                                << "Excel spreadsheet";
-        QTest::newRow("pptx") << PickableFileType::pptx << ".ppt, .pptx"
+        QTest::newRow("pptx") << PickableFileType::pptx << ".ppt, .pptx, .odp"
                               << "PowerPoint presentation";
-        QTest::newRow("image") << PickableFileType::image << ".jpg, .jpeg, .png, .gif, .webp, .bmp"
+        QTest::newRow("image") << PickableFileType::image << ".jpg, .jpeg, .png, .gif, .webp, .bmp, .tif, .tiff"
                                << "image";
-        QTest::newRow("text") << PickableFileType::text << ".txt, .rtf, .md"
+        QTest::newRow("text") << PickableFileType::text << ".txt, .rtf"
                               << "text";
     }
     void familyTable()
@@ -117,16 +117,16 @@ private slots:
             << PickableFileType::pdf << OptList(QStringList{"zip"}) << "a.zip" << true << "";
         QTest::newRow("trailing dot matches nothing")
             << PickableFileType::text << OptList() << "notes." << false
-            << "Invalid file type (this file). Please select a text file (.txt, .rtf, .md).";
+            << "Invalid file type (this file). Please select a text file (.txt, .rtf).";
         QTest::newRow("empty list accepts nothing")
             << PickableFileType::word << OptList(QStringList{}) << "a.doc" << false
             << "Invalid file type (.doc). Please select a Word document file ().";
         QTest::newRow("no extension at all")
             << PickableFileType::excel << OptList() << "" << false
-            << "Invalid file type (this file). Please select a Excel spreadsheet file (.xls, .xlsx, .csv).";
+            << "Invalid file type (this file). Please select a Excel spreadsheet file (.xls, .xlsx, .csv, .ods).";
         QTest::newRow("last piece decides")
             << PickableFileType::pptx << OptList() << "deck.pptx.bak" << false
-            << "Invalid file type (.bak). Please select a PowerPoint presentation file (.ppt, .pptx).";
+            << "Invalid file type (.bak). Please select a PowerPoint presentation file (.ppt, .pptx, .odp).";
     }
     void matchesAndMessage()
     {

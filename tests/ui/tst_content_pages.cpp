@@ -191,7 +191,7 @@ private slots:
         QCOMPARE(tools->blockWidgets().size(), 1);
         auto *edit = qobject_cast<EditSignSection *>(tools->blockWidgets().first());
         QVERIFY(edit);
-        QCOMPARE(edit->cards().size(), 4);
+        QCOMPARE(edit->cards().size(), 9);
     }
 
     void editCardsScrollSidewaysOnNarrowWindows()

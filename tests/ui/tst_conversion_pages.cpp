@@ -596,8 +596,7 @@ private slots:
 
         // A PDF is a wrong type there: only the type warning, under the button.
         drop(hero, QStringLiteral("report.pdf"));
-        const QString warning =
-            QStringLiteral("Invalid file type (.pdf). Please select a text file (.txt, .rtf, .md).");
+        const QString warning = QStringLiteral("Invalid file type (.pdf). Please select a text file (.txt, .rtf).");
         QTRY_COMPARE(hero->button()->shownWarning(), std::optional<QString>(warning));
         QCOMPARE(*hero->errorMessage(), unavailable);
 

@@ -57,7 +57,7 @@ private slots:
                                 << "Files (*.doc *.DOC *.docx *.DOCX)";
         QTest::newRow("images ignore list") << FilePickKind::image << QStringList{"pdf"}
                                             << "Images (*.jpg *.JPG *.jpeg *.JPEG *.png *.PNG *.gif *.GIF *.webp "
-                                               "*.WEBP *.bmp *.BMP)";
+                                               "*.WEBP *.bmp *.BMP *.tif *.TIF *.tiff *.TIFF)";
         QTest::newRow("nothing listed") << FilePickKind::custom << QStringList{} << "All files (*)";
     }
     void nameFilter()

@@ -103,6 +103,28 @@ private slots:
         save(w.window.get(), QStringLiteral("topbar_converter_%1").arg(width));
     }
 
+    // Every tool of the group is in its menus, and the panels still fit the window.
+    void toolMenus_data()
+    {
+        QTest::addColumn<int>("menu");
+        QTest::addColumn<int>("width");
+        QTest::newRow("edit 1280") << int(NavMenu::editSign) << 1280;
+        QTest::newRow("all 1280") << int(NavMenu::allPdfTools) << 1280;
+    }
+    void toolMenus()
+    {
+        QFETCH(int, menu);
+        QFETCH(int, width);
+        Window w = open(width);
+        Topbar *bar = w.page->topbar();
+        QTest::mouseClick(bar->menuButton(NavMenu(menu)), Qt::LeftButton);
+        QTRY_VERIFY(bar->isPanelShown(NavMenu(menu)));
+        QWidget *panel = bar->menuPanel(NavMenu(menu));
+        const QRect cardInWindow = static_cast<CardFrame *>(panel)->cardRect().translated(panel->pos());
+        QVERIFY(QRect(QPoint(0, 0), w.window->size()).contains(cardInWindow));
+        save(w.window.get(), QStringLiteral("topbar_menu%1_%2").arg(menu).arg(width));
+    }
+
     void searchResults_data()
     {
         QTest::addColumn<int>("width");

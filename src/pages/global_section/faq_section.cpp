@@ -137,7 +137,11 @@ void FaqItem::paintEvent(QPaintEvent *)
 
 // ---------------------------------------------------------------------------
 
-FaqSection::FaqSection(QWidget *parent) : MarketingSection(parent)
+FaqSection::FaqSection(QWidget *parent) : FaqSection(MarketingContent::faqEntries(), parent)
+{}
+
+FaqSection::FaqSection(QList<FaqEntry> entries, QWidget *parent)
+    : MarketingSection(parent), m_entries(std::move(entries))
 {
     setObjectName(QStringLiteral("faqSection"));
     setBackgroundColor(Qt::white);
@@ -193,7 +197,7 @@ QWidget *FaqSection::buildFaqList()
     auto *column = new QVBoxLayout(list);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    const QList<FaqEntry> &entries = MarketingContent::faqEntries();
+    const QList<FaqEntry> &entries = m_entries;
     for (int i = 0; i < entries.size(); ++i) {
         if (i > 0)
             column->addWidget(new Separator(list));

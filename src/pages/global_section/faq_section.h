@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/section_rules.h"
+#include "data/marketing_content.h"
 #include "pages/global_section/marketing_section.h"
 #include "pages/global_section/tappable.h"
 
@@ -59,6 +60,8 @@ class FaqSection : public MarketingSection
     Q_OBJECT
 public:
     explicit FaqSection(QWidget *parent = nullptr);
+    // A page's own questions instead of the site's.
+    explicit FaqSection(QList<FaqEntry> entries, QWidget *parent = nullptr);
 
     std::optional<int> openIndex() const { return m_open; }
     QList<FaqItem *> items() const { return m_items; }
@@ -73,6 +76,7 @@ private:
     QWidget *buildLeftColumn();
     QWidget *buildFaqList();
 
+    QList<FaqEntry> m_entries;
     std::optional<int> m_open = 0;
     QList<FaqItem *> m_items;
     QBoxLayout *m_main;

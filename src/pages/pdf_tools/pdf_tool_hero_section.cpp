@@ -1,5 +1,6 @@
 #include "pages/pdf_tools/pdf_tool_hero_section.h"
 
+#include "components/custom_button.h"
 #include "components/dotted_border_container.h"
 #include "components/hero_background.h"
 #include "components/hero_section_header.h"
@@ -10,6 +11,12 @@
 #include "util/ui_style.h"
 #include "util/window_resize_follower.h"
 
+#include "services/conversion/file_picking.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -19,18 +26,58 @@
 
 namespace {
 
-// The card's column fills the face's width so that the button is offered all of it.
+QStringList localPdfPaths(const QList<QUrl> &urls);
+
+// The card's column fills the face's width so that the button is offered all of
+// it. On a hero with a files handler it takes drops of several PDFs at once
+// (the card itself takes one file).
 class CardColumn : public QWidget
 {
 public:
-    using QWidget::QWidget;
+    using DropHandler = std::function<void(QList<QUrl>)>;
+    explicit CardColumn(DropHandler onDrop = {}) : m_onDrop(std::move(onDrop)) { setAcceptDrops(bool(m_onDrop)); }
     QSize sizeHint() const override { return QSize(QWIDGETSIZE_MAX, QWidget::sizeHint().height()); }
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override
+    {
+        if (!localPdfPaths(event->mimeData()->urls()).isEmpty())
+            event->acceptProposedAction();
+    }
+    void dropEvent(QDropEvent *event) override
+    {
+        if (localPdfPaths(event->mimeData()->urls()).isEmpty())
+            return;
+        event->acceptProposedAction();
+        m_onDrop(event->mimeData()->urls());
+    }
+
+private:
+    DropHandler m_onDrop;
 };
 
 // The hand-over is synchronous; the button only needs a finished task.
 QCoro::Task<> handOver(QPointer<PdfToolHeroSection> hero, PickedFile file, PdfEditorToolMode mode)
 {
     openPdfEditor(hero, file, mode);
+    co_return;
+}
+
+QStringList localPdfPaths(const QList<QUrl> &urls)
+{
+    QStringList paths;
+    for (const QUrl &url : urls) {
+        const QFileInfo info(url.toLocalFile());
+        if (url.isLocalFile() && info.isFile() && info.suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0)
+            paths.append(info.filePath());
+    }
+    return paths;
+}
+
+QCoro::Task<> handOverFile(QPointer<PdfToolHeroSection> hero, PickedFile file)
+{
+    if (hero)
+        hero->takeFile(file);
     co_return;
 }
 
@@ -52,6 +99,20 @@ PdfToolHeroSection::PdfToolHeroSection(QString title, QString subtitle, QString 
     : QWidget(parent), m_title(std::move(title)), m_subtitle(std::move(subtitle)), m_iconAsset(std::move(iconAsset)),
       m_toolMode(toolMode)
 {
+    build(QStringLiteral("Select PDF File"), {}, {});
+}
+
+PdfToolHeroSection::PdfToolHeroSection(QString title, QString subtitle, QString iconAsset, PdfToolHeroFiles files,
+                                       QWidget *parent)
+    : QWidget(parent), m_title(std::move(title)), m_subtitle(std::move(subtitle)), m_iconAsset(std::move(iconAsset)),
+      m_onFiles(std::move(files.onFiles))
+{
+    build(files.buttonLabel, files.note, files.pickSeveral);
+}
+
+void PdfToolHeroSection::build(const QString &buttonLabel, const QString &note,
+                               const std::function<void()> &pickSeveral)
+{
     setObjectName(QStringLiteral("pdfToolHeroSection"));
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
@@ -59,7 +120,15 @@ PdfToolHeroSection::PdfToolHeroSection(QString title, QString subtitle, QString 
 
     const PdfToolHeroGeometry g = geometryNow();
     m_narrowFace = g.narrow;
-    m_column = new CardColumn;
+    CardColumn::DropHandler onDrop;
+    if (m_onFiles) {
+        QPointer<PdfToolHeroSection> hero(this);
+        onDrop = [hero](QList<QUrl> urls) {
+            if (hero)
+                hero->takeDroppedUrls(urls);
+        };
+    }
+    m_column = new CardColumn(onDrop);
     m_column->setObjectName(QStringLiteral("pdfToolCardColumn"));
     auto *column = new QVBoxLayout(m_column);
     column->setContentsMargins(12, 16, 12, 16);
@@ -70,18 +139,41 @@ PdfToolHeroSection::PdfToolHeroSection(QString title, QString subtitle, QString 
     column->addSpacing(g.narrow ? 24 : 32);
 
     SelectFileButtonConfig button;
-    button.label = QStringLiteral("Select PDF File");
+    button.label = buttonLabel;
     button.fileType = PickableFileType::pdf;
     QPointer<PdfToolHeroSection> self(this);
-    button.onFileSelected = [self, toolMode](PickedFile file) { return handOver(self, std::move(file), toolMode); };
-    m_button = new SelectFileButton(button, m_column);
-    column->addWidget(m_button);
+    const PdfEditorToolMode toolMode = m_toolMode;
+    if (m_onFiles) {
+        button.onFileSelected = [self](PickedFile file) { return handOverFile(self, std::move(file)); };
+    } else {
+        button.onFileSelected = [self, toolMode](PickedFile file) { return handOver(self, std::move(file), toolMode); };
+    }
+    if (pickSeveral) {
+        CustomButton::Config face;
+        face.label = buttonLabel;
+        face.fontSize = 17;
+        face.verticalPadding = 16;
+        face.horizontalPadding = 48;
+        face.borderRadius = 10;
+        m_severalButton = new CustomButton(face, pickSeveral, m_column);
+        m_severalButton->setObjectName(QStringLiteral("pdfToolPickSeveral"));
+        column->addWidget(m_severalButton, 0, Qt::AlignHCenter);
+    } else {
+        m_button = new SelectFileButton(button, m_column);
+        column->addWidget(m_button);
+    }
+    if (!note.isEmpty()) {
+        column->addSpacing(14);
+        auto *noteLabel = new HeroSectionSubtitle(note, m_column);
+        noteLabel->setObjectName(QStringLiteral("pdfToolHeroNote"));
+        column->addWidget(noteLabel);
+    }
 
     DottedBorderContainerConfig card;
     card.width = g.card.width();
     card.height = g.card.height();
     card.fileType = PickableFileType::pdf;
-    card.onFileSelected = [this](PickedFile file) { openEditor(file); };
+    card.onFileSelected = [this](PickedFile file) { takeFile(file); };
     m_card = new DottedBorderContainer(card, m_column, this);
     m_card->setObjectName(QStringLiteral("pdfToolCard"));
 
@@ -92,6 +184,35 @@ PdfToolHeroSection::PdfToolHeroSection(QString title, QString subtitle, QString 
 void PdfToolHeroSection::openEditor(const PickedFile &file)
 {
     openPdfEditor(this, file, m_toolMode);
+}
+
+QCoro::Task<> PdfToolHeroSection::takeDroppedUrls(QList<QUrl> urls)
+{
+    QPointer<PdfToolHeroSection> self(this);
+    QList<PickedFile> files;
+    for (const QString &path : localPdfPaths(urls)) {
+        const QFileInfo info(path);
+        // Named, not built inside the co_await: GCC 12 destroys such temporaries twice.
+        PickedFile chosen{info.fileName(), info.size(), path, std::nullopt};
+        try {
+            QCoro::Task<PickedFile> loading = loadChosenFile(chosen);
+            files.append(co_await loading);
+        } catch (const std::exception &) {
+            // An unreadable file is left out; the others still arrive.
+        }
+        if (!self)
+            co_return;
+    }
+    if (!files.isEmpty() && m_onFiles)
+        m_onFiles(files);
+}
+
+void PdfToolHeroSection::takeFile(const PickedFile &file)
+{
+    if (m_onFiles)
+        m_onFiles({file});
+    else
+        openEditor(file);
 }
 
 double PdfToolHeroSection::windowWidth() const

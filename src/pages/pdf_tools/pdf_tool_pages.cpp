@@ -1,6 +1,7 @@
 #include "pages/pdf_tools/pdf_tool_pages.h"
 
 #include "components/sticky_topbar_scroll_view.h"
+#include "data/tool_catalogue.h"
 #include "pages/global_section/app_promo_section.h"
 #include "pages/global_section/expert_advice_section.h"
 #include "pages/global_section/faq_section.h"
@@ -28,28 +29,44 @@ QList<HowItWorksStep> PdfToolPageRow::steps() const
 
 const QList<PdfToolPageRow> &pdfToolPageRows()
 {
-    static const QList<PdfToolPageRow> rows{
-        {QStringLiteral("pdf-edit"), QStringLiteral("pdfEdit"), QStringLiteral("PDF Editor"),
-         QStringLiteral("With our PDF editor on your computer, the only limit is your imagination!"),
-         QStringLiteral("assets/icons/pdf_editor_icon.png"), PdfEditorToolMode::edit,
-         QStringLiteral("How to Edit a PDF?"), QStringLiteral("Upload your PDF file to Edit"),
-         QStringLiteral("assets/images/pdf_editor_banner.png")},
-        {QStringLiteral("pdf-sign"), QStringLiteral("pdfSign"), QStringLiteral("Sign PDF"),
-         QStringLiteral("Add your signature to any PDF document quickly and securely on your computer."),
-         QStringLiteral("assets/icons/pdf_sign_icon.png"), PdfEditorToolMode::sign,
-         QStringLiteral("How to Sign a PDF?"), QStringLiteral("Upload your PDF file to Sign"),
-         QStringLiteral("assets/images/pdf_sign_banner.png")},
-        {QStringLiteral("pdf-crop"), QStringLiteral("pdfCrop"), QStringLiteral("Crop PDF"),
-         QStringLiteral("Trim PDF margins in seconds. Easily resize PDF pages with the PDF cropper."),
-         QStringLiteral("assets/icons/pdf_crop_icon.png"), PdfEditorToolMode::crop,
-         QStringLiteral("How to Crop a PDF?"), QStringLiteral("Upload your PDF file to Crop"),
-         QStringLiteral("assets/images/pdf_crop_banner.png")},
-        {QStringLiteral("pdf-rotate"), QStringLiteral("pdfRotate"), QStringLiteral("Rotate PDF"),
-         QStringLiteral("Rotate PDF pages in seconds on your computer. Fix orientation in a few clicks."),
-         QStringLiteral("assets/icons/pdf_rotate_icon.png"), PdfEditorToolMode::rotate,
-         QStringLiteral("How to Rotate a PDF?"), QStringLiteral("Upload your PDF file to Rotate"),
-         QStringLiteral("assets/images/pdf_rotate_banner.png")},
+    // What each page says and which editor mode it opens; its route and
+    // pictures come from the tool's row.
+    struct Words {
+        const char *toolId;
+        const char *pageName;
+        QString title;
+        QString subtitle;
+        PdfEditorToolMode toolMode;
+        QString howItWorksTitle;
+        QString firstStepTitle;
     };
+    static const QList<PdfToolPageRow> rows = [] {
+        const Words words[] = {
+            {"edit_pdf", "pdfEdit", QStringLiteral("PDF Editor"),
+             QStringLiteral("With our PDF editor on your computer, the only limit is your imagination!"), PdfEditorToolMode::edit,
+             QStringLiteral("How to Edit a PDF?"), QStringLiteral("Upload your PDF file to Edit")},
+            {"sign_pdf", "pdfSign", QStringLiteral("Sign PDF"),
+             QStringLiteral("Add your signature to any PDF document quickly and securely on your computer."),
+             PdfEditorToolMode::sign, QStringLiteral("How to Sign a PDF?"),
+             QStringLiteral("Upload your PDF file to Sign")},
+            {"crop_pdf", "pdfCrop", QStringLiteral("Crop PDF"),
+             QStringLiteral("Trim PDF margins in seconds. Easily resize PDF pages with the PDF cropper."),
+             PdfEditorToolMode::crop, QStringLiteral("How to Crop a PDF?"),
+             QStringLiteral("Upload your PDF file to Crop")},
+            {"rotate_pdf", "pdfRotate", QStringLiteral("Rotate PDF"),
+             QStringLiteral("Rotate PDF pages in seconds on your computer. Fix orientation in a few clicks."),
+             PdfEditorToolMode::rotate, QStringLiteral("How to Rotate a PDF?"),
+             QStringLiteral("Upload your PDF file to Rotate")},
+        };
+        QList<PdfToolPageRow> list;
+        for (const Words &w : words) {
+            const ToolRow *tool = ToolCatalogue::find(QLatin1String(w.toolId));
+            Q_ASSERT(tool && tool->page == ToolPageKind::editorMode);
+            list.append({tool->routeName(), QLatin1String(w.pageName), w.title, w.subtitle, tool->heroIconAsset(),
+                         w.toolMode, w.howItWorksTitle, w.firstStepTitle, tool->howItWorksAsset(), tool->toolId()});
+        }
+        return list;
+    }();
     return rows;
 }
 

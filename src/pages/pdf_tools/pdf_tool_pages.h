@@ -11,7 +11,7 @@ class AppRouter;
 class PdfToolHeroSection;
 class StickyTopbarScrollView;
 
-// What sets one PDF tool page apart from the other three.
+// What sets one editor tool's landing page apart from the others.
 struct PdfToolPageRow {
     QString routeName; // "pdf-edit", ...
     QString pageName;  // object names: <pageName>Page, <pageName>HeroSection
@@ -22,12 +22,13 @@ struct PdfToolPageRow {
     QString howItWorksTitle;
     QString firstStepTitle;
     QString bannerAsset;
+    QString toolId;
 
     // The three how-it-works steps (only the first title differs by page).
     QList<HowItWorksStep> steps() const;
 };
 
-// Edit, Sign, Crop and Rotate, in the menu's order.
+// The tool table's editor tools (edit, sign, crop, rotate), in the menu's order.
 const QList<PdfToolPageRow> &pdfToolPageRows();
 
 // One landing page of an editor tool: the site frame with "Edit & Sign"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/pickable_file_type.h"
 #include "services/conversion/conversion_tool_type.h"
 
 #include <QString>
@@ -36,7 +37,11 @@ struct ConversionOperation {
     // The suggested name of the result when the reply names none. Image
     // replies name each part; this is the name of a part whose name is unusable.
     std::string_view defaultFileName;
+    // The families of upload it takes, one bit per PickableFileType; their
+    // kinds are the page's upload filter and the service's accepted kinds.
+    unsigned acceptedFamilies = 0;
 
+    constexpr bool accepts(PickableFileType family) const { return acceptedFamilies & (1u << unsigned(family)); }
     QString endpoint() const { return QString::fromLatin1(path.data(), qsizetype(path.size())); }
 };
 
@@ -48,29 +53,52 @@ using enum ConversionToolType;
 using enum ConversionInput;
 using enum ConversionReplyKind;
 
+constexpr unsigned family(PickableFileType type)
+{
+    return 1u << unsigned(type);
+}
+inline constexpr unsigned documents = family(PickableFileType::word) | family(PickableFileType::text);
+inline constexpr unsigned sheets = family(PickableFileType::excel);
+inline constexpr unsigned slides = family(PickableFileType::pptx);
+inline constexpr unsigned pictures = family(PickableFileType::image);
+inline constexpr unsigned pdfs = family(PickableFileType::pdf);
+
 inline constexpr auto rows = std::to_array<ConversionOperation>({
     // clang-format off
-    // tool             path                            input      reply   query                    result name
-    {docxToPdf,         "/convert/docx-to-pdf",         firstFile, file,   {},              {},     "converted.pdf"},
-    {excelToPdf,        "/convert/excel-to-pdf",        firstFile, file,   {},              {},     "converted.pdf"},
-    {powerpointToPdf,   "/convert/powerpoint-to-pdf",   firstFile, file,   {},              {},     "converted.pdf"},
-    {imageToPdf,        "/convert/image-to-pdf",        allFiles,  file,   {},              {},     "converted.pdf"},
-    {pdfToWord,         "/convert/pdf-to-word",         firstFile, file,   {},              {},     "converted.docx"},
-    {pdfToExcel,        "/convert/pdf-to-excel",        firstFile, file,   {},              {},     "converted.xlsx"},
-    {pdfToPowerpoint,   "/convert/pdf-to-powerpoint",   firstFile, file,   {},              {},     "converted.pptx"},
-    {pdfToText,         "/convert/pdf-to-text",         firstFile, text,   "lang",          "auto", "converted.txt"},
-    {imageToWord,       "/convert/image-to-word",       allFiles,  file,   {},              {},     "converted.docx"},
-    {imageToExcel,      "/convert/image-to-excel",      allFiles,  file,   {},              {},     "converted.xlsx"},
-    {imageToPowerpoint, "/convert/image-to-powerpoint", allFiles,  file,   {},              {},     "converted.pptx"},
-    {imageToText,       "/convert/image-to-text",       firstFile, text,   "lang",          "auto", "converted.txt"},
-    {documentToPng,     "/convert/document-to-images",  firstFile, images, "output_format", "png",  "page.png"},
-    {documentToJpg,     "/convert/document-to-images",  firstFile, images, "output_format", "jpg",  "page.png"},
+    // tool             path                            input      reply   query                    result name      accepts
+    {docxToPdf,         "/convert/docx-to-pdf",         firstFile, file,   {},              {},     "converted.pdf", documents},
+    {excelToPdf,        "/convert/excel-to-pdf",        firstFile, file,   {},              {},     "converted.pdf", sheets},
+    {powerpointToPdf,   "/convert/powerpoint-to-pdf",   firstFile, file,   {},              {},     "converted.pdf", slides},
+    {imageToPdf,        "/convert/image-to-pdf",        allFiles,  file,   {},              {},     "converted.pdf", pictures},
+    {pdfToWord,         "/convert/pdf-to-word",         firstFile, file,   {},              {},     "converted.docx", pdfs},
+    {pdfToExcel,        "/convert/pdf-to-excel",        firstFile, file,   {},              {},     "converted.xlsx", pdfs},
+    {pdfToPowerpoint,   "/convert/pdf-to-powerpoint",   firstFile, file,   {},              {},     "converted.pptx", pdfs},
+    {pdfToText,         "/convert/pdf-to-text",         firstFile, text,   "lang",          "auto", "converted.txt", pdfs},
+    {imageToWord,       "/convert/image-to-word",       allFiles,  file,   {},              {},     "converted.docx", pictures},
+    {imageToExcel,      "/convert/image-to-excel",      allFiles,  file,   {},              {},     "converted.xlsx", pictures},
+    {imageToPowerpoint, "/convert/image-to-powerpoint", allFiles,  file,   {},              {},     "converted.pptx", pictures},
+    {imageToText,       "/convert/image-to-text",       firstFile, text,   "lang",          "auto", "converted.txt", pictures},
+    {documentToPng,     "/convert/document-to-images",  firstFile, images, "output_format", "png",  "page.png", pdfs | documents},
+    {documentToJpg,     "/convert/document-to-images",  firstFile, images, "output_format", "jpg",  "page.png", pdfs | documents},
     // clang-format on
 });
 
 } // namespace conversion_table
 
 inline constexpr const auto &conversionOperations = conversion_table::rows;
+
+// The kinds of the operation's accepted families, lower case, sorted.
+inline QStringList acceptedKinds(const ConversionOperation &operation)
+{
+    QStringList kinds;
+    for (const PickableFileType type : {PickableFileType::word, PickableFileType::pdf, PickableFileType::excel,
+                                        PickableFileType::pptx, PickableFileType::image, PickableFileType::text}) {
+        if (operation.accepts(type))
+            kinds += PickableFileTypeX::extensions(type);
+    }
+    kinds.sort();
+    return kinds;
+}
 
 // Throws std::invalid_argument for a value outside the enumeration.
 constexpr const ConversionOperation &conversionOperation(ConversionToolType tool)
@@ -98,7 +126,8 @@ constexpr bool sharedPathsAgree()
 {
     for (const ConversionOperation &a : conversionOperations) {
         for (const ConversionOperation &b : conversionOperations) {
-            if (a.path == b.path && (a.input != b.input || a.reply != b.reply))
+            if (a.path == b.path
+                && (a.input != b.input || a.reply != b.reply || a.acceptedFamilies != b.acceptedFamilies))
                 return false;
         }
     }
@@ -118,5 +147,6 @@ constexpr bool onlyFileRepliesTakeAllFiles()
 } // namespace conversion_operations_detail
 
 static_assert(conversion_operations_detail::rowsFollowTheEnum(), "one row per ConversionToolType, in its order");
-static_assert(conversion_operations_detail::sharedPathsAgree(), "rows sharing a path differ in input or reply");
+static_assert(conversion_operations_detail::sharedPathsAgree(),
+              "rows sharing a path differ in input, reply or accepted kinds");
 static_assert(conversion_operations_detail::onlyFileRepliesTakeAllFiles(), "text and image replies take one file");
