@@ -50,6 +50,8 @@ QString failureText(const std::exception_ptr &failure, const QStringList &names)
             return QStringLiteral("%1 needs its password. Nothing was saved.").arg(name);
         case PdfStructureError::Kind::damaged:
             return QStringLiteral("%1 is damaged or is not a PDF. Nothing was saved.").arg(name);
+        case PdfStructureError::Kind::pageTree:
+            return QStringLiteral("The pages of %1 cannot be read. Nothing was saved.").arg(name);
         case PdfStructureError::Kind::writeFailed:
             break;
         }
@@ -62,6 +64,8 @@ QString failureText(const std::exception_ptr &failure, const QStringList &names)
             return QStringLiteral("This PDF needs its password. Nothing was saved.");
         case PdfStructureError::Kind::damaged:
             return QStringLiteral("The file is damaged or is not a PDF. Nothing was saved.");
+        case PdfStructureError::Kind::pageTree:
+            return QStringLiteral("The pages of this PDF cannot be read. Nothing was saved.");
         case PdfStructureError::Kind::writeFailed:
             break;
         }
