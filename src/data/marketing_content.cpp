@@ -135,14 +135,13 @@ const QList<ArticleCardInfo> &blogPosts()
         {u"Paperlane Now Edits\nPDFs On Your Computer"_s,
          u"Edit, crop, and rotate PDFs on your computer: your files never leave this computer."_s, u"News"_s, u"news"_s,
          u"computer"_s, 0xFF1F7AE0, 0xFFE0F0FF, u"pdf-edit"_s},
-        // The carousel's own how-to articles, which the blog finds too. Their
-        // tools may not exist yet: a route the app lacks opens all the tools.
+        // The carousel's own how-to articles, which the blog finds too.
         {u"How To Compress Large\nPDFs Without Quality Loss"_s,
          u"Reduce file size in seconds while keeping text crisp and images sharp for fast sharing and archiving."_s,
-         u"How To"_s, u"howTo"_s, u"compress"_s, 0xFFE08400, 0xFFFFF1D6, u"pdf-compress"_s},
+         u"How To"_s, u"howTo"_s, u"compress"_s, 0xFFE08400, 0xFFFFF1D6, u"compress-pdf"_s},
         {u"How To Merge Multiple\nPDFs Into One"_s,
          u"Combine reports, contracts, or chapters into a single, organized document in just a few clicks."_s,
-         u"How To"_s, u"howTo"_s, u"merge"_s, 0xFF1F7AE0, 0xFFE0F0FF, u"pdf-merge"_s},
+         u"How To"_s, u"howTo"_s, u"merge"_s, 0xFF1F7AE0, 0xFFE0F0FF, u"merge-pdf"_s},
         {u"How To Edit PDF Text\nLike A Pro"_s,
          u"Update headings, paragraphs, and tables directly in your PDF without converting back and forth."_s,
          u"How To"_s, u"howTo"_s, u"edit_note"_s, 0xFF7E42D6, 0xFFF0E2FF, u"pdf-edit"_s},

@@ -229,11 +229,8 @@ private slots:
         blog->setQuery(QStringLiteral("merge"));
         QCOMPARE(blog->grid()->cards().size(), 1);
         card = blog->grid()->cards().first();
-        const QString expected = AppRouter::routeForName(QStringLiteral("pdf-merge"))
-                                     ? QStringLiteral("/pdf-merge")
-                                     : QStringLiteral("/explore-all-tools");
         QTest::keyClick(card, Qt::Key_Return);
-        QCOMPARE(router().currentLocation(), expected);
+        QCOMPARE(router().currentLocation(), QStringLiteral("/merge-pdf"));
     }
 
     void blogFiltersAndLaysOut()
