@@ -24,6 +24,21 @@ QRectF boxOf(const QXmlStreamAttributes &a)
                   a.value(QLatin1String("yMax")).toDouble() - top);
 }
 
+// The tools' markup as text a reader accepts. They copy a font's codes
+// for control characters (a symbol font's bullets, a box-drawing face)
+// into the markup unescaped; XML forbids them, and a strict reader would
+// stop at the first and lose every word after it, on that page and all
+// later ones. Such characters show nothing, so they are dropped.
+QString readableMarkup(const QByteArray &bytes)
+{
+    QString text = QString::fromUtf8(bytes);
+    text.removeIf([](QChar c) {
+        const char16_t u = c.unicode();
+        return (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0xFFFE || u == 0xFFFF;
+    });
+    return text;
+}
+
 QByteArray pngOf(const QImage &image)
 {
     QByteArray bytes;
@@ -59,7 +74,7 @@ QList<QList<StyledFragment>> styledFragments(const QString &path, ConversionJob 
         bool italic;
     };
     QMap<QString, Font> fonts;
-    QXmlStreamReader reader(xml);
+    QXmlStreamReader reader(readableMarkup(xml));
     while (!reader.atEnd()) {
         if (reader.readNext() != QXmlStreamReader::StartElement)
             continue;
@@ -178,7 +193,7 @@ std::vector<LayoutPage> readPdfTextLayer(const QByteArray &pdf, ConversionJob &j
     QFile::remove(path);
 
     std::vector<LayoutPage> pages;
-    QXmlStreamReader xml(xhtml);
+    QXmlStreamReader xml(readableMarkup(xhtml));
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
@@ -200,6 +215,10 @@ std::vector<LayoutPage> readPdfTextLayer(const QByteArray &pdf, ConversionJob &j
                 pages.back().blocks.last().lines.last().words.append({text, box});
         }
     }
+    // Pages the reader did not reach would otherwise look blank and be
+    // recognised from their pictures.
+    if (xml.hasError())
+        throw HttpError(422, QStringLiteral("The text of the PDF could not be read."));
     for (size_t i = 0; i < pages.size() && qsizetype(i) < styles.size(); ++i)
         applyStyles(pages[i], styles[qsizetype(i)]);
     return pages;
