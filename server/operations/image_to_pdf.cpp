@@ -2,47 +2,35 @@
 
 #include "server/content_sniffer.h"
 #include "server/image_input.h"
-#include "services/pdf_editor/pdf_writer.h"
+#include "server/image_pdf_writer.h"
 
 namespace {
 
 // Pages take the picture's size at 96 pixels per inch, as a screen shows it.
 constexpr double pointsPerPixel = 72.0 / 96.0;
 
-PdfImage pdfImageFor(const UploadedFile &file, const ImageInput &input, ConversionJob &job)
-{
-    // A JPEG goes into the PDF byte for byte, unless it is stored rotated:
-    // the writer cannot turn it, so it is decoded upright and kept lossless.
-    if (sniffContent(file.bytes) == ContentKind::jpeg && !input.needsTransform) {
-        PdfImage image = PdfImage::fromEncoded(file.bytes);
-        if (!image.isNull() && image.isPassThroughJpeg())
-            return image;
-    }
-    PdfImage image = PdfImage::fromImage(decodeImage(file, job.maxPixels()));
-    if (image.isNull())
-        throw HttpError(422, QStringLiteral("%1 could not be decoded.").arg(describeUpload(file)));
-    return image;
-}
-
 } // namespace
 
 ConversionReply imageToPdf(const ConversionRequest &request, ConversionJob &job)
 {
     // Every header is checked before anything is decoded, so a bad picture
-    // late in the list costs no work; then the pictures are decoded one page
-    // at a time, so only one is ever held in memory.
+    // late in the list costs no work. JPEG and PNG data go in as they are
+    // stored; a picture stored rotated (the PDF cannot turn it), or one in
+    // another format, is decoded upright, one page at a time, so that only
+    // one is ever held in memory.
     std::vector<ImageInput> inputs;
     inputs.reserve(request.files.size());
     for (const UploadedFile &file : request.files)
         inputs.push_back(inspectImage(file, job.maxPixels()));
 
-    PdfWriter writer;
+    ImagePdfWriter writer;
     for (size_t i = 0; i < request.files.size(); ++i) {
         job.checkCancelled();
-        const PdfImage image = pdfImageFor(request.files[i], inputs[i], job);
-        const QSizeF page = QSizeF(image.pixelSize()) * pointsPerPixel;
-        writer.addPage(page);
-        writer.drawImage(image, QRectF(QPointF(0, 0), page));
+        const UploadedFile &file = request.files[i];
+        if (!inputs[i].needsTransform && writer.addEncodedPage(file.bytes, QSizeF(inputs[i].size) * pointsPerPixel))
+            continue;
+        const QImage image = decodeImage(file, job.maxPixels());
+        writer.addImagePage(image, QSizeF(image.size()) * pointsPerPixel);
     }
     return ConversionReply::file(writer.finish(), "application/pdf", request.files.front(), QStringLiteral("pdf"));
 }
