@@ -88,12 +88,13 @@ bool refuseEarly(const httplib::Request &request, httplib::Response &response, c
         sendDefaultError(response, 405, options);
         return true;
     }
-    if (request.path == "/health" && !get) {
+    const bool getPath = request.path == "/health" || request.path == "/metrics";
+    if (getPath && !get) {
         response.set_header("Allow", "GET");
         sendDefaultError(response, 405, options);
         return true;
     }
-    if (!isPostPath(request.path) && request.path != "/health") {
+    if (!isPostPath(request.path) && !getPath) {
         sendDefaultError(response, 404, options);
         return true;
     }
@@ -270,7 +271,10 @@ void ConversionServer::registerRoutes()
         m_http->Post(std::string(operation.path),
                      ReadingHandler([this, op](const httplib::Request &request, httplib::Response &response,
                                                const httplib::ContentReader &reader) {
+                         const auto started = Clock::now();
                          handleOperation(*op, request, response, reader);
+                         m_metrics.recordRequest(operationName(*op), response.status,
+                                                 std::chrono::duration<double>(Clock::now() - started).count());
                      }));
     }
     m_http->Post("/api/contact", ReadingHandler([this](const httplib::Request &request, httplib::Response &response,
@@ -279,6 +283,17 @@ void ConversionServer::registerRoutes()
                  }));
     m_http->Get("/health", [](const httplib::Request &, httplib::Response &response) {
         response.set_content(healthReply(), "application/json");
+    });
+    // For the operators' monitoring on the inside; the proxy keeps it off
+    // the public side.
+    m_http->Get("/metrics", [this](const httplib::Request &, httplib::Response &response) {
+        ServiceMetrics::Gauges gauges;
+        gauges.queued = m_pool->queued();
+        gauges.running = m_pool->running();
+        gauges.officeRestarts = m_office->restarts();
+        gauges.residentBytes = processResidentBytes();
+        const QByteArray text = m_metrics.render(gauges);
+        response.set_content(text.constData(), size_t(text.size()), "text/plain; version=0.0.4; charset=utf-8");
     });
 
     m_http->set_pre_routing_handler([this](const httplib::Request &request, httplib::Response &response) {

@@ -237,6 +237,12 @@ int JobPool::queued() const
     return int(m_queue.size());
 }
 
+int JobPool::running() const
+{
+    std::lock_guard lock(m_mutex);
+    return int(m_running.size());
+}
+
 qint64 JobPool::pixelsInUse() const
 {
     std::lock_guard lock(m_mutex);

@@ -143,7 +143,8 @@ void OfficeInstance::ensureStarted(const std::atomic<bool> *cancelled)
     registry.close();
     script.close();
 
-    ++m_starts;
+    if (++m_starts > 1)
+        ++m_restarts;
     m_conversions = 0;
     QString error;
     if (!m_process.start(command(script.fileName()), dir.path(), dir.filePath(QStringLiteral("office.log")),
