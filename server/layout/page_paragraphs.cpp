@@ -77,6 +77,31 @@ QList<Line> linesOf(const LayoutPage &page)
             lines.append(line);
         }
     }
+    // A list marker the text layer put on a line of its own (a symbol
+    // font's bullet, set apart by a tab) belongs to the text beside it.
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const Line &marker = lines[i];
+        const QString &word = marker.words.front().text;
+        if (marker.words.size() != 1 || (!isBullet(word) && listNumber(word) == 0))
+            continue;
+        qsizetype best = -1;
+        for (qsizetype j = 0; j < lines.size(); ++j) {
+            const Line &text = lines[j];
+            const double gap = text.box.left() - marker.box.right();
+            const double centre = marker.box.center().y();
+            if (j == i || gap < -0.5 || gap > std::max(marker.size, text.size) * 4 || centre < text.box.top()
+                || centre > text.box.bottom())
+                continue;
+            if (best < 0 || text.box.left() < lines[best].box.left())
+                best = j;
+        }
+        if (best < 0)
+            continue;
+        lines[best].words.prepend(marker.words.front());
+        lines[best].box = lines[best].box.united(marker.box);
+        lines.removeAt(i);
+        i = -1; // indexes moved; markers are few
+    }
     return lines;
 }
 
@@ -369,7 +394,12 @@ PageParagraph finished(const Draft &draft, double bodySize, bool recognised)
     for (const Line &line : draft.lines)
         paragraph.box = paragraph.box.united(line.box);
     paragraph.lineSize = first.size;
-    if (draft.listItem) {
+    // "1. Introduction": a numbered line set larger than the body, or
+    // wholly in bold, is a section heading, its number part of its text.
+    const bool headingLike = draft.lines.size() <= 2 && bodySize > 0
+                             && (first.size / bodySize >= 1.15 || (first.bold && first.size / bodySize > 0.9));
+    const bool numberedHeading = draft.listItem && listNumber(first.words.front().text) > 0 && headingLike;
+    if (draft.listItem && !numberedHeading) {
         paragraph.kind = PageParagraph::Kind::listItem;
         paragraph.number = listNumber(first.words.front().text);
         paragraph.numbered = paragraph.number > 0;
@@ -485,6 +515,27 @@ QList<PageParagraph> pageParagraphs(const LayoutPage &page, double bodySize)
         draft = Draft{{line}, startsWithMarker(line)};
     }
     flush();
+
+    // Nested lists: each indent further in is one level deeper.
+    QList<double> indents;
+    for (const PageParagraph &paragraph : out) {
+        if (paragraph.kind == PageParagraph::Kind::listItem)
+            indents.append(paragraph.box.left());
+    }
+    std::sort(indents.begin(), indents.end());
+    const double slack = std::max(3.0, bodySize * 0.6);
+    QList<double> levels;
+    for (double left : indents) {
+        if (levels.isEmpty() || left - levels.last() > slack)
+            levels.append(left);
+    }
+    for (PageParagraph &paragraph : out) {
+        if (paragraph.kind != PageParagraph::Kind::listItem)
+            continue;
+        while (paragraph.listLevel + 1 < levels.size()
+               && paragraph.box.left() >= levels[paragraph.listLevel + 1] - slack / 2)
+            ++paragraph.listLevel;
+    }
     return out;
 }
 
@@ -506,6 +557,59 @@ bool runsOn(const PageParagraph &last, const PageParagraph &next)
     if (tail.isEmpty() || head.isEmpty())
         return false;
     return !QStringLiteral(".!?:").contains(tail.back()) || head.front().isLower();
+}
+
+// The size a heading is set in, to the half point; headings in bold at the
+// body's size come last.
+double headingSize(const PageParagraph &paragraph)
+{
+    return std::round(std::max(paragraph.lineSize, paragraph.fontSize()) * 2) / 2;
+}
+
+void rankHeadings(QList<QList<PageParagraph>> &pages, double bodySize)
+{
+    QList<double> sizes;
+    PageParagraph *largest = nullptr;
+    int largestCount = 0;
+    qsizetype largestPosition = -1;
+    qsizetype position = 0;
+    for (QList<PageParagraph> &page : pages) {
+        for (PageParagraph &paragraph : page) {
+            ++position;
+            if (paragraph.kind != PageParagraph::Kind::heading)
+                continue;
+            const double size = std::max(headingSize(paragraph), bodySize);
+            if (!sizes.contains(size))
+                sizes.append(size);
+            if (!largest || size > headingSize(*largest)) {
+                largest = &paragraph;
+                largestCount = 1;
+                largestPosition = position;
+            } else if (size == headingSize(*largest)) {
+                ++largestCount;
+            }
+        }
+    }
+    if (sizes.isEmpty())
+        return;
+    std::sort(sizes.begin(), sizes.end(), std::greater<>());
+    // A document that opens with the one heading in the largest size opens
+    // with its title; the headings' own levels start below it.
+    const bool title = largestCount == 1 && largestPosition == 1;
+    if (title)
+        sizes.removeFirst();
+    for (QList<PageParagraph> &page : pages) {
+        for (PageParagraph &paragraph : page) {
+            if (paragraph.kind != PageParagraph::Kind::heading)
+                continue;
+            if (title && &paragraph == largest) {
+                paragraph.headingLevel = 0;
+                continue;
+            }
+            const qsizetype rank = sizes.indexOf(std::max(headingSize(paragraph), bodySize));
+            paragraph.headingLevel = int(std::clamp<qsizetype>(rank + 1, 1, 6));
+        }
+    }
 }
 
 } // namespace
@@ -535,5 +639,6 @@ QList<QList<PageParagraph>> documentParagraphs(const std::vector<LayoutPage> &pa
         }
         out.append(paragraphs);
     }
+    rankHeadings(out, bodySize);
     return out;
 }

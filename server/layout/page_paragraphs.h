@@ -19,7 +19,8 @@ struct TextRun {
 struct PageParagraph {
     enum class Kind { body, heading, listItem, table };
     Kind kind = Kind::body;
-    int headingLevel = 0;  // 1 to 3 for headings
+    int headingLevel = 0;  // headings: 0 for the document's title, 1 for the largest headings, and so on
+    int listLevel = 0;     // list items: 0 for the outermost, more for each indent further in
     bool numbered = false; // list items: a number rather than a bullet...
     int number = 0;        // ...and which (the marker itself is not in the runs)
     QList<TextRun> runs;
@@ -43,5 +44,8 @@ double bodyFontSize(const std::vector<LayoutPage> &pages);
 QList<PageParagraph> pageParagraphs(const LayoutPage &page, double bodySize);
 
 // Every page's paragraphs, a paragraph that runs on from one page to the
-// next joined into one (it stays with the page it starts on).
+// next joined into one (it stays with the page it starts on). Heading
+// levels follow the sizes the document's headings are set in: the largest
+// size, when a single heading near the start has it, is the title; the
+// largest other size is level 1, the next level 2, and so on.
 QList<QList<PageParagraph>> documentParagraphs(const std::vector<LayoutPage> &pages);

@@ -50,7 +50,11 @@ QByteArray styles()
              "</w:rPrDefault><w:pPrDefault><w:pPr><w:spacing w:after=\"120\"/></w:pPr></w:pPrDefault>"
              "</w:docDefaults><w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\">"
              "<w:name w:val=\"Normal\"/><w:qFormat/></w:style>"
-           + headingStyle(1, 32) + headingStyle(2, 28) + headingStyle(3, 24)
+           + "<w:style w:type=\"paragraph\" w:styleId=\"Title\"><w:name w:val=\"Title\"/><w:basedOn "
+             "w:val=\"Normal\"/><w:next w:val=\"Normal\"/><w:qFormat/><w:pPr><w:spacing w:after=\"240\"/>"
+             "</w:pPr><w:rPr><w:sz w:val=\"48\"/></w:rPr></w:style>"
+           + headingStyle(1, 32) + headingStyle(2, 28) + headingStyle(3, 24) + headingStyle(4, 22) + headingStyle(5, 22)
+           + headingStyle(6, 22)
            + "<w:style w:type=\"paragraph\" w:styleId=\"ListParagraph\"><w:name w:val=\"List Paragraph\"/>"
              "<w:basedOn w:val=\"Normal\"/><w:qFormat/><w:pPr><w:spacing w:after=\"0\"/>"
              "<w:ind w:left=\"720\"/></w:pPr></w:style>"
@@ -62,22 +66,31 @@ QByteArray styles()
              "<w:right w:w=\"108\" w:type=\"dxa\"/></w:tblCellMar></w:tblPr></w:style></w:styles>";
 }
 
-QByteArray listLevel(const char *format, const char *text)
+// The nine levels of a list, each indented a little further.
+QByteArray listLevels(bool bullets)
 {
-    return QByteArray("<w:lvl w:ilvl=\"0\"><w:start w:val=\"1\"/><w:numFmt w:val=\"") + format
-           + "\"/><w:lvlText w:val=\"" + text
-           + "\"/><w:lvlJc w:val=\"left\"/><w:pPr><w:ind w:left=\"720\" w:hanging=\"360\"/></w:pPr></w:lvl>";
+    static const char *const bulletTexts[] = {"\u2022", "\u25E6", "\u25AA"};
+    QByteArray out;
+    for (int level = 0; level < 9; ++level) {
+        const QByteArray text =
+            bullets ? QByteArray(bulletTexts[level % 3]) : "%" + QByteArray::number(level + 1) + '.';
+        out += "<w:lvl w:ilvl=\"" + QByteArray::number(level) + "\"><w:start w:val=\"1\"/><w:numFmt w:val=\""
+               + (bullets ? "bullet" : "decimal") + "\"/><w:lvlText w:val=\"" + text
+               + "\"/><w:lvlJc w:val=\"left\"/><w:pPr><w:ind w:left=\"" + QByteArray::number(720 * (level + 1))
+               + "\" w:hanging=\"360\"/></w:pPr></w:lvl>";
+    }
+    return out;
 }
 
 QByteArray numbering(const QList<int> &listStarts)
 {
     QByteArray xml = QByteArray(xmlHeader)
                      + "<w:numbering xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
-                       "<w:abstractNum w:abstractNumId=\"0\"><w:multiLevelType w:val=\"singleLevel\"/>"
-                     + listLevel("bullet", "\u2022")
+                       "<w:abstractNum w:abstractNumId=\"0\"><w:multiLevelType w:val=\"hybridMultilevel\"/>"
+                     + listLevels(true)
                      + "</w:abstractNum><w:abstractNum w:abstractNumId=\"1\"><w:multiLevelType "
-                       "w:val=\"singleLevel\"/>"
-                     + listLevel("decimal", "%1.")
+                       "w:val=\"hybridMultilevel\"/>"
+                     + listLevels(false)
                      + "</w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>";
     for (qsizetype i = 0; i < listStarts.size(); ++i) {
         xml += "<w:num w:numId=\"" + QByteArray::number(bulletList + 1 + i)
@@ -111,7 +124,9 @@ void DocxWriter::addParagraph(const PageParagraph &paragraph)
     QByteArray properties;
     if (paragraph.kind == Kind::heading)
         properties +=
-            "<w:pStyle w:val=\"Heading" + QByteArray::number(std::clamp(paragraph.headingLevel, 1, 3)) + "\"/>";
+            paragraph.headingLevel == 0
+                ? QByteArray("<w:pStyle w:val=\"Title\"/>")
+                : "<w:pStyle w:val=\"Heading" + QByteArray::number(std::clamp(paragraph.headingLevel, 1, 6)) + "\"/>";
     if (paragraph.kind == Kind::listItem) {
         if (!paragraph.numbered) {
             m_currentList = bulletList;
@@ -119,7 +134,8 @@ void DocxWriter::addParagraph(const PageParagraph &paragraph)
             m_listStarts.append(std::max(paragraph.number, 1));
             m_currentList = bulletList + int(m_listStarts.size());
         }
-        properties += "<w:pStyle w:val=\"ListParagraph\"/><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\""
+        properties += "<w:pStyle w:val=\"ListParagraph\"/><w:numPr><w:ilvl w:val=\""
+                      + QByteArray::number(std::clamp(paragraph.listLevel, 0, 8)) + "\"/><w:numId w:val=\""
                       + QByteArray::number(m_currentList) + "\"/></w:numPr>";
     } else {
         m_currentList = 0;

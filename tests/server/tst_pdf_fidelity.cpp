@@ -338,16 +338,16 @@ void TstPdfFidelity::wordKeepsParagraphsListsAndTable()
             QCOMPARE(body.tables.front(), block.rows);
     }
 
-    // Headings carry heading styles, the title the higher level; list items
+    // The title is Title, the headings the first level below it; list items
     // are list paragraphs.
     for (const SourceBlock &block : m_source) {
         const qsizetype at = body.paragraphs.indexOf(block.text);
         switch (block.kind) {
         case SourceBlock::title:
-            QCOMPARE(body.styles.value(at), QStringLiteral("Heading1"));
+            QCOMPARE(body.styles.value(at), QStringLiteral("Title"));
             break;
         case SourceBlock::heading:
-            QCOMPARE(body.styles.value(at), QStringLiteral("Heading2"));
+            QCOMPARE(body.styles.value(at), QStringLiteral("Heading1"));
             break;
         case SourceBlock::bullet:
         case SourceBlock::numbered:
