@@ -30,16 +30,13 @@ struct Line {
     QRectF box;
     double size = 0;   // the median of its words' sizes
     bool bold = false; // every word bold
+    bool mono = false; // every word in a monospaced face: code
     qsizetype table = -1;
 };
 
 bool isBullet(const QString &word)
 {
-    static const QString bullets = QStringLiteral(
-        "\u2022\u25E6\u25AA\u25AB\u2023\u2043\u25CF\u25CB\u25A0\u25A1\u2013\u2014-*\u00B7\u2219\u27A2\u2713"
-        "\uF0B7\uF0A7\uF076\uF0D8\uF0FC\uF0A8");
-    // Symbol fonts often map their bullets into the private use area.
-    return word.size() == 1 && (bullets.contains(word.at(0)) || word.at(0).category() == QChar::Other_PrivateUse);
+    return isBulletGlyph(word);
 }
 
 // The number of a list marker ("3." "3)" "(3)"); 0 when `word` is none.
@@ -69,9 +66,11 @@ QList<Line> linesOf(const LayoutPage &page)
             line.box = layoutLine.box();
             QList<double> sizes;
             line.bold = true;
+            line.mono = true;
             for (const LayoutWord &word : line.words) {
                 sizes.append(sizeOf(word, page.recognised));
                 line.bold = line.bold && word.bold;
+                line.mono = line.mono && isMonospaceFamily(word.fontFamily);
             }
             line.size = median(sizes);
             lines.append(line);
@@ -119,6 +118,7 @@ struct RowWord {
 };
 
 struct VisualRow {
+    bool code = false; // every line in a monospaced face: lined-up code, not a table
     QList<qsizetype> lines;
     double top;
     double bottom;
@@ -161,9 +161,10 @@ QList<VisualRow> visualRows(const QList<Line> &lines)
             rows.last().lines.append(index);
             continue;
         }
-        rows.append({{index}, box.top(), box.bottom(), {}, {}});
+        rows.append({false, {index}, box.top(), box.bottom(), {}, {}});
     }
     for (VisualRow &row : rows) {
+        row.code = std::all_of(row.lines.begin(), row.lines.end(), [&lines](qsizetype i) { return lines[i].mono; });
         QList<double> heights;
         for (qsizetype index : row.lines) {
             for (const LayoutWord &word : lines[index].words)
@@ -181,7 +182,7 @@ QList<VisualRow> visualRows(const QList<Line> &lines)
 // cells of text set in two columns.
 bool tableLike(const VisualRow &row, double pageWidth)
 {
-    if (row.cells.size() < 2)
+    if (row.cells.size() < 2 || row.code)
         return false;
     if (row.cells.size() == 2) {
         for (const Span &cell : row.cells) {
@@ -209,6 +210,8 @@ qsizetype columnOf(const QRectF &box, const QList<Span> &header)
 // gaps, overlap two of the header's.
 bool continuesTable(const VisualRow &row, const QList<Span> &header)
 {
+    if (row.code)
+        return false;
     int shared = 0;
     for (const Span &cell : row.cells)
         shared += std::any_of(header.begin(), header.end(), [&cell](const Span &h) { return cell.overlaps(h); });
@@ -306,8 +309,8 @@ bool endsSentence(const Line &line)
 bool continues(const Draft &draft, const Line &cur, double pitchPerPoint)
 {
     const Line &prev = draft.lines.last();
-    if (startsWithMarker(cur))
-        return false;
+    if (startsWithMarker(cur) || prev.mono || cur.mono)
+        return false; // a line of code is a paragraph of its own
     if (cur.box.top() < prev.box.top() + 0.5 || cur.box.left() > prev.box.right() || cur.box.right() < prev.box.left())
         return false;
     const double size = std::max(prev.size, cur.size);
@@ -375,13 +378,13 @@ QList<TextRun> runsOf(const QList<Line> &lines, qsizetype skipFirstWords, bool r
             const double size = std::round(sizeOf(word, recognised) * 2) / 2;
             const double known = word.fontSize > 0 ? size : 0;
             if (!runs.isEmpty() && runs.last().fontSize == known && runs.last().bold == word.bold
-                && runs.last().italic == word.italic) {
+                && runs.last().italic == word.italic && runs.last().fontFamily == word.fontFamily) {
                 runs.last().text += separator + word.text;
                 continue;
             }
             if (!runs.isEmpty())
                 runs.last().text += separator;
-            runs.append({word.text, known, word.bold, word.italic});
+            runs.append({word.text, known, word.bold, word.italic, word.fontFamily});
         }
     }
     return runs;
@@ -515,6 +518,35 @@ QList<PageParagraph> pageParagraphs(const LayoutPage &page, double bodySize)
         draft = Draft{{line}, startsWithMarker(line)};
     }
     flush();
+
+    // Alignment and indents against the page's text column: where most lines
+    // start, and the furthest any line reaches.
+    QMap<int, int> starts;
+    double columnRight = 0;
+    for (const Line &line : lines) {
+        ++starts[qRound(line.box.left())];
+        columnRight = std::max(columnRight, line.box.right());
+    }
+    int columnLeft = 0;
+    for (auto it = starts.cbegin(), most = starts.cbegin(); it != starts.cend(); ++it) {
+        if (it.value() > most.value())
+            most = it;
+        columnLeft = most.key();
+    }
+    for (PageParagraph &paragraph : out) {
+        if (paragraph.kind == PageParagraph::Kind::table || paragraph.kind == PageParagraph::Kind::listItem)
+            continue;
+        const double em = std::max(paragraph.lineSize, 6.0);
+        const QRectF &box = paragraph.box;
+        if (box.left() < columnLeft + 2 * em || box.width() > (columnRight - columnLeft) * 0.9)
+            continue;
+        if (std::abs(box.center().x() - (columnLeft + columnRight) / 2) < em)
+            paragraph.align = PageParagraph::Align::centre;
+        else if (std::abs(box.right() - columnRight) < em)
+            paragraph.align = PageParagraph::Align::right;
+        else if (paragraph.firstLineIndent <= 0)
+            paragraph.leftIndent = box.left() - columnLeft;
+    }
 
     // Nested lists: each indent further in is one level deeper.
     QList<double> indents;

@@ -14,6 +14,7 @@ struct TextRun {
     double fontSize = 0; // points; 0 when unknown
     bool bold = false;
     bool italic = false;
+    QString fontFamily = {}; // as the PDF names it; empty when unknown
 };
 
 struct PageParagraph {
@@ -28,7 +29,10 @@ struct PageParagraph {
     QList<double> columnLefts; // ...and where each column starts (page units)
     QRectF box;                // page units
     double firstLineIndent = 0;
-    double lineSize = 0; // the size its lines are set in, known or judged from their height
+    enum class Align { left, centre, right };
+    Align align = Align::left;
+    double leftIndent = 0; // points in from the page's text column; left-aligned text only
+    double lineSize = 0;   // the size its lines are set in, known or judged from their height
 
     QString text() const;
     // The size most of the text is set in; 0 when unknown.

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 namespace {
@@ -53,7 +54,21 @@ struct StyledFragment {
     double size;
     bool bold;
     bool italic;
+    QString family;
 };
+
+// "ABCDEF+DejaVuSans-BoldOblique" -> "DejaVuSans": the subset tag and the
+// style are not part of the family.
+QString familyOf(const QString &fontName)
+{
+    QString name = fontName.section(QLatin1Char('+'), -1);
+    static const QRegularExpression style(
+        QStringLiteral("[-,](Bold|Italic|Oblique|Regular|Roman|Book|Medium|Light|Semibold|Black|BoldItalic|"
+                       "BoldOblique|It|MT)+.*$|(PS)?MT$"),
+        QRegularExpression::CaseInsensitiveOption);
+    name.remove(style);
+    return name.trimmed();
+}
 
 // Runs of text in one font per page, with the font's size and weight, as
 // the system's PDF-to-markup tool reports them (at zoom 1, in points). An
@@ -72,6 +87,7 @@ QList<QList<StyledFragment>> styledFragments(const QString &path, ConversionJob 
         double size;
         bool bold;
         bool italic;
+        QString family;
     };
     QMap<QString, Font> fonts;
     QXmlStreamReader reader(readableMarkup(xml));
@@ -88,9 +104,10 @@ QList<QList<StyledFragment>> styledFragments(const QString &path, ConversionJob 
                          {a.value(QLatin1String("size")).toDouble(),
                           family.contains(QLatin1String("Bold"), Qt::CaseInsensitive),
                           family.contains(QLatin1String("Italic"), Qt::CaseInsensitive)
-                              || family.contains(QLatin1String("Oblique"), Qt::CaseInsensitive)});
+                              || family.contains(QLatin1String("Oblique"), Qt::CaseInsensitive),
+                          familyOf(family)});
         } else if (name == QLatin1String("text") && !pages.isEmpty()) {
-            const Font font = fonts.value(a.value(QLatin1String("font")).toString(), Font{0, false, false});
+            const Font font = fonts.value(a.value(QLatin1String("font")).toString(), Font{0, false, false, {}});
             const QRectF box(a.value(QLatin1String("left")).toDouble(), a.value(QLatin1String("top")).toDouble(),
                              a.value(QLatin1String("width")).toDouble(), a.value(QLatin1String("height")).toDouble());
             bool bold = font.bold;
@@ -106,7 +123,7 @@ QList<QList<StyledFragment>> styledFragments(const QString &path, ConversionJob 
                 }
             }
             if (font.size > 0)
-                pages.last().append({box, font.size, bold, italic});
+                pages.last().append({box, font.size, bold, italic, font.family});
         }
     }
     return pages;
@@ -130,6 +147,7 @@ void applyStyles(LayoutPage &page, const QList<StyledFragment> &fragments)
                         word.fontSize = fragment.size;
                         word.bold = fragment.bold;
                         word.italic = fragment.italic;
+                        word.fontFamily = fragment.family;
                     }
                 }
             }

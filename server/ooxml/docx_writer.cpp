@@ -1,5 +1,7 @@
 #include "server/ooxml/docx_writer.h"
 
+#include "server/ooxml/font_families.h"
+
 #include <algorithm>
 
 namespace {
@@ -17,6 +19,11 @@ QByteArray twips(double points)
 QByteArray runXml(const TextRun &run, bool inHeading)
 {
     QByteArray properties;
+    const QString family = documentFontFamily(run.fontFamily);
+    if (!family.isEmpty()) {
+        const QByteArray name = xmlText(family);
+        properties += "<w:rFonts w:ascii=\"" + name + "\" w:hAnsi=\"" + name + "\" w:cs=\"" + name + "\"/>";
+    }
     if (run.bold)
         properties += "<w:b/>";
     else if (inHeading)
@@ -100,6 +107,25 @@ QByteArray numbering(const QList<int> &listStarts)
     return xml + "</w:numbering>";
 }
 
+// A header or footer part holding `line`.
+QByteArray runningPart(const char *element, const RunningLine &line)
+{
+    const auto text = [](const QString &part) {
+        return part.isEmpty() ? QByteArray() : "<w:r><w:t xml:space=\"preserve\">" + xmlText(part) + "</w:t></w:r>";
+    };
+    const char *align = line.align == RunningLine::Align::centre  ? "center"
+                        : line.align == RunningLine::Align::right ? "right"
+                                                                  : "left";
+    QByteArray content = line.pageNumberAt < 0 ? text(line.text)
+                                               : text(line.text.left(line.pageNumberAt))
+                                                     + "<w:fldSimple w:instr=\" PAGE \"><w:r><w:t>1</w:t></w:r>"
+                                                       "</w:fldSimple>"
+                                                     + text(line.text.mid(line.pageNumberAt));
+    return QByteArray(xmlHeader) + "<w:" + element
+           + " xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:p><w:pPr><w:jc w:val=\""
+           + align + "\"/></w:pPr>" + content + "</w:p></w:" + element + ">";
+}
+
 } // namespace
 
 DocxWriter::DocxWriter(QSizeF pagePoints)
@@ -140,11 +166,16 @@ void DocxWriter::addParagraph(const PageParagraph &paragraph)
     } else {
         m_currentList = 0;
     }
-    if (paragraph.firstLineIndent > 0)
+    if (paragraph.leftIndent > 0)
+        properties += "<w:ind w:left=\"" + twips(paragraph.leftIndent) + "\"/>";
+    else if (paragraph.firstLineIndent > 0)
         properties += "<w:ind w:firstLine=\"" + twips(paragraph.firstLineIndent) + "\"/>";
     else if (paragraph.firstLineIndent < 0)
         properties += "<w:ind w:left=\"" + twips(-paragraph.firstLineIndent) + "\" w:hanging=\""
                       + twips(-paragraph.firstLineIndent) + "\"/>";
+    if (paragraph.align != PageParagraph::Align::left)
+        properties +=
+            paragraph.align == PageParagraph::Align::centre ? "<w:jc w:val=\"center\"/>" : "<w:jc w:val=\"right\"/>";
     QByteArray runs;
     for (const TextRun &run : paragraph.runs)
         runs += runXml(run, paragraph.kind == Kind::heading);
@@ -243,7 +274,15 @@ QByteArray DocxWriter::finish() const
               "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml\"/>"
               "<Override PartName=\"/word/numbering.xml\" "
               "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml\"/>"
-              "</Types>");
+            + (m_running.header.isEmpty()
+                   ? QByteArray()
+                   : "<Override PartName=\"/word/header1.xml\" "
+                     "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.header+xml\"/>")
+            + (m_running.footer.isEmpty()
+                   ? QByteArray()
+                   : "<Override PartName=\"/word/footer1.xml\" "
+                     "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.footer+xml\"/>")
+            + "</Types>");
     package.add(QStringLiteral("_rels/.rels"),
                 QByteArray(xmlHeader)
                     + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
@@ -267,6 +306,21 @@ QByteArray DocxWriter::finish() const
             + name + "\"/>";
         package.add(QStringLiteral("word/media/") + QString::fromLatin1(name), m_images[i].bytes);
     }
+    QByteArray references;
+    if (!m_running.header.isEmpty()) {
+        rels += "<Relationship Id=\"rIdHeader\" "
+                "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/header\" "
+                "Target=\"header1.xml\"/>";
+        package.add(QStringLiteral("word/header1.xml"), runningPart("hdr", m_running.header));
+        references += "<w:headerReference w:type=\"default\" r:id=\"rIdHeader\"/>";
+    }
+    if (!m_running.footer.isEmpty()) {
+        rels += "<Relationship Id=\"rIdFooter\" "
+                "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/footer\" "
+                "Target=\"footer1.xml\"/>";
+        package.add(QStringLiteral("word/footer1.xml"), runningPart("ftr", m_running.footer));
+        references += "<w:footerReference w:type=\"default\" r:id=\"rIdFooter\"/>";
+    }
     rels += "</Relationships>";
     package.add(QStringLiteral("word/_rels/document.xml.rels"), rels);
     package.add(QStringLiteral("word/styles.xml"), styles());
@@ -280,8 +334,8 @@ QByteArray DocxWriter::finish() const
                             " xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\""
                             " xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\""
                             " xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><w:body>"
-                          + m_body + (m_endsWithTable ? "<w:p/>" : "") + "<w:sectPr><w:pgSz w:w=\"" + width
-                          + "\" w:h=\"" + height + "\""
+                          + m_body + (m_endsWithTable ? "<w:p/>" : "") + "<w:sectPr>" + references + "<w:pgSz w:w=\""
+                          + width + "\" w:h=\"" + height + "\""
                           + (m_page.width() > m_page.height() ? " w:orient=\"landscape\"" : "")
                           + "/><w:pgMar w:top=\"1440\" w:right=\"1440\" w:bottom=\"1440\" w:left=\"1440\" "
                             "w:header=\"720\" w:footer=\"720\" w:gutter=\"0\"/>"

@@ -1,5 +1,7 @@
 #include "server/ooxml/pptx_writer.h"
 
+#include "server/ooxml/font_families.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -81,8 +83,11 @@ QByteArray fontSize(double points)
 
 QByteArray runXml(const TextRun &run, double fallbackPoints)
 {
+    const QString family = documentFontFamily(run.fontFamily);
+    const QByteArray typeface = family.isEmpty() ? QByteArray() : "<a:latin typeface=\"" + xmlText(family) + "\"/>";
     return "<a:r><a:rPr lang=\"en-US\" sz=\"" + fontSize(run.fontSize > 0 ? run.fontSize : fallbackPoints) + "\""
-           + (run.bold ? " b=\"1\"" : "") + (run.italic ? " i=\"1\"" : "") + " dirty=\"0\"/><a:t>" + xmlText(run.text)
+           + (run.bold ? " b=\"1\"" : "") + (run.italic ? " i=\"1\"" : "") + " dirty=\"0\""
+           + (typeface.isEmpty() ? QByteArray("/>") : ">" + typeface + "</a:rPr>") + "<a:t>" + xmlText(run.text)
            + "</a:t></a:r>";
 }
 

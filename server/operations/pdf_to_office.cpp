@@ -1,6 +1,7 @@
 #include "server/operations/operations.h"
 
 #include "server/layout/pdf_text_layout.h"
+#include "server/layout/running_text.h"
 #include "server/ocr/ocr_engine.h"
 #include "server/ooxml/docx_writer.h"
 #include "server/ooxml/pptx_writer.h"
@@ -26,8 +27,10 @@ ConversionReply reply(QByteArray body, const char *contentType, const Conversion
 
 ConversionReply pdfToWord(const ConversionRequest &request, ConversionJob &job)
 {
-    const std::vector<LayoutPage> pages = layoutOf(request, job, PageArtwork::pictures);
+    std::vector<LayoutPage> pages = layoutOf(request, job, PageArtwork::pictures);
     DocxWriter writer(pages.empty() ? QSizeF() : pages.front().size);
+    // Running titles and page numbers go to the header and footer, not into the body.
+    writer.setRunningText(takeRunningText(pages));
     const QList<QList<PageParagraph>> paragraphs = documentParagraphs(pages);
     for (qsizetype i = 0; i < paragraphs.size(); ++i) {
         if (i > 0)

@@ -15,16 +15,19 @@ namespace fixture {
 
 // One page's drawing, in PDF units (points, y upwards) on a 612 × 792 page.
 struct HandmadePage {
+    enum Font { regular = 1, bold = 2, mono = 3 }; // Helvetica, Helvetica-Bold, Courier
     QByteArray content;
 
-    // `text` at (x, y) in Helvetica of `size`; byte 0x01 in it is the
-    // symbol glyph whose Unicode value the font gives as U+0001.
-    HandmadePage &text(double x, double y, double size, const QByteArray &text)
+    // `text` at (x, y) in `font` of `size`, in the standard Latin encoding
+    // (0x95 is "•", 0x96 "–"), except for two codes a symbol face would
+    // give: 0x01 is the glyph whose Unicode value the font gives as U+0001,
+    // 0x02 a bullet given as U+F0B7 (in the private use area).
+    HandmadePage &text(double x, double y, double size, const QByteArray &text, Font font = regular)
     {
         QByteArray escaped = text;
         escaped.replace('\\', "\\\\").replace('(', "\\(").replace(')', "\\)");
-        content += "BT /F1 " + QByteArray::number(size) + " Tf " + QByteArray::number(x) + ' ' + QByteArray::number(y)
-                   + " Td (" + escaped + ") Tj ET\n";
+        content += "BT /F" + QByteArray::number(int(font)) + ' ' + QByteArray::number(size) + " Tf "
+                   + QByteArray::number(x) + ' ' + QByteArray::number(y) + " Td (" + escaped + ") Tj ET\n";
         return *this;
     }
     // Text in the text layer that draws nothing (as under a scan made
@@ -52,23 +55,28 @@ struct HandmadePage {
 
 inline QByteArray handmadePdf(const QList<HandmadePage> &pages)
 {
-    const QByteArray cmap = "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CIDSystemInfo << "
-                            "/Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def /CMapName /Fixture-UCS def "
-                            "/CMapType 2 def 1 begincodespacerange <00> <FF> endcodespacerange 1 beginbfchar "
-                            "<01> <0001> endbfchar endcmap CMapName currentdict /CMap defineresource pop end end";
+    const QByteArray cmap =
+        "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CIDSystemInfo << "
+        "/Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def /CMapName /Fixture-UCS def "
+        "/CMapType 2 def 1 begincodespacerange <00> <FF> endcodespacerange 2 beginbfchar "
+        "<01> <0001> <02> <F0B7> endbfchar endcmap CMapName currentdict /CMap defineresource pop end end";
     QList<QByteArray> objects;
     QByteArray kids;
+    // Objects: catalogue, page tree, the three fonts, the character map,
+    // then each page and its contents.
+    constexpr int firstPage = 7;
     for (qsizetype i = 0; i < pages.size(); ++i)
-        kids += QByteArray::number(5 + 2 * i) + " 0 R ";
+        kids += QByteArray::number(firstPage + 2 * i) + " 0 R ";
     objects.append("<< /Type /Catalog /Pages 2 0 R >>");
     objects.append("<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages.size()) + " >>");
-    objects.append("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding "
-                   "/ToUnicode 4 0 R >>");
+    for (const char *face : {"Helvetica", "Helvetica-Bold", "Courier"})
+        objects.append(QByteArray("<< /Type /Font /Subtype /Type1 /BaseFont /") + face
+                       + " /Encoding /WinAnsiEncoding /ToUnicode 6 0 R >>");
     objects.append("<< /Length " + QByteArray::number(cmap.size()) + " >>\nstream\n" + cmap + "\nendstream");
     for (qsizetype i = 0; i < pages.size(); ++i) {
-        objects.append("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> "
-                       ">> /Contents "
-                       + QByteArray::number(6 + 2 * i) + " 0 R >>");
+        objects.append("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R "
+                       "/F2 4 0 R /F3 5 0 R >> >> /Contents "
+                       + QByteArray::number(firstPage + 1 + 2 * i) + " 0 R >>");
         objects.append("<< /Length " + QByteArray::number(pages[i].content.size()) + " >>\nstream\n" + pages[i].content
                        + "\nendstream");
     }

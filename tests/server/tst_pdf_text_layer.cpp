@@ -62,13 +62,13 @@ HandmadePage boxedTablePage(int seed)
 HandmadePage reportPage(int n)
 {
     if (n == 2)
-        return boxedTablePage(n).hiddenText(72, 60, 11, "layermark" + QByteArray::number(n));
+        return boxedTablePage(n).hiddenText(72, 120, 11, "layermark" + QByteArray::number(n));
     HandmadePage page;
     page.text(72, 740, 16, "Section " + QByteArray::number(n + 1));
     double y = 712;
     for (int p = 0; p < 4; ++p)
         y = addProse(page, y, n + p, 4) - 10;
-    page.hiddenText(72, 60, 11, "layermark" + QByteArray::number(n));
+    page.hiddenText(72, 120, 11, "layermark" + QByteArray::number(n));
     return page;
 }
 

@@ -95,6 +95,7 @@ private slots:
     void paragraphs();
     void paragraphRunsOnToNextPage();
     void levelsFollowTheDocument();
+    void alignmentAndIndentsAgainstTheColumn();
 };
 
 void TstTextLayout::tableRows_data()
@@ -116,6 +117,14 @@ void TstTextLayout::tableRows_data()
     QTest::newRow("cells never share a column")
         << pageOf({{word("x", 50, 100), word("y", 67, 100)}, {word("p", 50, 130), word("q", 200, 130)}})
         << QList<QStringList>{{"x", "y"}, {"p", "q"}};
+    QTest::newRow("bullets are no cells")
+        << pageOf({{word("\u2022", 50, 100), word("Valves", 62, 100), word("12", 200, 100)},
+                   {word("\uF0B7", 50, 130), word("Pumps", 62, 130), word("4", 200, 130)}})
+        << QList<QStringList>{{"Valves", "12"}, {"Pumps", "4"}};
+    QTest::newRow("a table's left rule is no column")
+        << pageOf({{word("|", 20, 100), word("Tank", 50, 100), word("900", 200, 100)},
+                   {word("|", 20, 130), word("Pond", 50, 130), word("40", 200, 130)}})
+        << QList<QStringList>{{"Tank", "900"}, {"Pond", "40"}};
     QTest::newRow("empty page") << pageOf({}) << QList<QStringList>{};
 }
 
@@ -263,6 +272,32 @@ void TstTextLayout::levelsFollowTheDocument()
     }
     QCOMPARE(headings, (QList<int>{0, 2, 1}));
     QCOMPARE(items, (QList<int>{0, 1, 0}));
+}
+
+void TstTextLayout::alignmentAndIndentsAgainstTheColumn()
+{
+    // The width typeset() gives a line, so that lines can be placed on the column.
+    const auto width = [](const QString &text, double size = 11) {
+        const QStringList words = text.split(QLatin1Char(' '));
+        return double(text.size() - words.size() + 1) * size * 0.5 + double(words.size() - 1) * size * 0.3;
+    };
+    const double right = 72 + width(full);
+    const QString centred = QStringLiteral("A centred line");
+    const QString flush = QStringLiteral("Signed at the works");
+    const QString quoted = QStringLiteral("An indented note");
+    const LayoutPage page = typeset({{full, 72, 100},
+                                     {full, 72, 114.3},
+                                     {centred, (72 + right - width(centred)) / 2, 140},
+                                     {flush, right - width(flush), 166},
+                                     {quoted, 72 + 40, 192},
+                                     {quoted, 72 + 40, 206.3},
+                                     {full, 72, 232}});
+    QList<std::pair<PageParagraph::Align, int>> found;
+    for (const PageParagraph &paragraph : pageParagraphs(page, 11))
+        found.append({paragraph.align, qRound(paragraph.leftIndent)});
+    using A = PageParagraph::Align;
+    QCOMPARE(found,
+             (QList<std::pair<A, int>>{{A::left, 0}, {A::centre, 0}, {A::right, 0}, {A::left, 40}, {A::left, 0}}));
 }
 
 QTEST_GUILESS_MAIN(TstTextLayout)
