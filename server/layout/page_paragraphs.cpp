@@ -397,6 +397,7 @@ PageParagraph finished(const Draft &draft, double bodySize, bool recognised)
     for (const Line &line : draft.lines)
         paragraph.box = paragraph.box.united(line.box);
     paragraph.lineSize = first.size;
+    paragraph.lineCount = int(draft.lines.size());
     // "1. Introduction": a numbered line set larger than the body, or
     // wholly in bold, is a section heading, its number part of its text.
     const bool headingLike = draft.lines.size() <= 2 && bodySize > 0

@@ -33,6 +33,7 @@ struct PageParagraph {
     Align align = Align::left;
     double leftIndent = 0; // points in from the page's text column; left-aligned text only
     double lineSize = 0;   // the size its lines are set in, known or judged from their height
+    int lineCount = 1;     // lines it had on the page
 
     QString text() const;
     // The size most of the text is set in; 0 when unknown.

@@ -194,9 +194,11 @@ QByteArray PptxWriter::finish() const
                                 "<p:sp><p:nvSpPr><p:cNvPr id=\"" + id + "\" name=\"Text " + id
                                     + "\"/><p:cNvSpPr txBox=\"1\"/><p:nvPr/></p:nvSpPr><p:spPr>" + frame(box.rect)
                                     + "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom><a:noFill/></p:spPr><p:txBody>"
-                                      "<a:bodyPr wrap=\"square\" lIns=\"0\" tIns=\"0\" rIns=\"0\" "
-                                      "bIns=\"0\"><a:spAutoFit/></a:bodyPr><a:lstStyle/><a:p>"
-                                    + paragraph + "</a:p></p:txBody></p:sp>");
+                                    + (box.oneLine ? "<a:bodyPr wrap=\"square\" lIns=\"0\" tIns=\"0\" rIns=\"0\" "
+                                                     "bIns=\"0\"><a:spAutoFit/></a:bodyPr>"
+                                                   : "<a:bodyPr wrap=\"square\" lIns=\"0\" tIns=\"0\" rIns=\"0\" "
+                                                     "bIns=\"0\"><a:normAutofit/></a:bodyPr>")
+                                    + "<a:lstStyle/><a:p>" + paragraph + "</a:p></p:txBody></p:sp>");
         }
         for (const Table &table : slide.tables) {
             const QByteArray id = QByteArray::number(++shapeId);

@@ -125,8 +125,14 @@ ConversionReply pdfToPowerpoint(const ConversionRequest &request, ConversionJob 
             const int listNumber = paragraph.kind != PageParagraph::Kind::listItem ? -1
                                    : paragraph.numbered                            ? paragraph.number
                                                                                    : 0;
-            slide.texts.append({QRectF(box.topLeft(), QSizeF(box.width() * 1.05 + 4, box.height())), paragraph.runs,
-                                fallback, listNumber, std::max(0.0, paragraph.firstLineIndent) * scale});
+            // A line alone gets room to the right so that a wider font keeps it on one line.
+            const double width =
+                paragraph.lineCount == 1
+                    ? std::max(box.width() * 1.05 + 4, std::min(box.width() * 1.4 + 12, slideRect.right() - box.left()))
+                    : box.width() * 1.05 + 4;
+            slide.texts.append({QRectF(box.topLeft(), QSizeF(width, box.height())), paragraph.runs, fallback,
+                                listNumber, std::max(0.0, paragraph.firstLineIndent) * scale,
+                                paragraph.lineCount == 1});
         }
         writer.addSlide(slide);
     }
