@@ -101,6 +101,20 @@ QList<Line> linesOf(const LayoutPage &page)
         lines.removeAt(i);
         i = -1; // indexes moved; markers are few
     }
+    // A line of code the text layer broke at a wide gap is still one line.
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        for (qsizetype j = i + 1; j < lines.size(); ++j) {
+            Line &a = lines[i];
+            const Line &b = lines[j];
+            if (!a.mono || !b.mono || b.box.center().y() < a.box.top() || b.box.center().y() > a.box.bottom())
+                continue;
+            a.words += b.words;
+            std::stable_sort(a.words.begin(), a.words.end(),
+                             [](const LayoutWord &x, const LayoutWord &y) { return x.box.left() < y.box.left(); });
+            a.box = a.box.united(b.box);
+            lines.removeAt(j--);
+        }
+    }
     return lines;
 }
 
@@ -367,6 +381,14 @@ QList<TextRun> runsOf(const QList<Line> &lines, qsizetype skipFirstWords, bool r
         for (qsizetype w = (l == 0 ? skipFirstWords : 0); w < words.size(); ++w) {
             const LayoutWord &word = words[w];
             QString separator = runs.isEmpty() ? QString() : wordSeparator(runs.last().text, word.text);
+            if (lines[l].mono && w > 0) {
+                // Code keeps its spacing: as many spaces as the gap holds
+                // characters (a monospaced glyph is about 0.6 em wide), so
+                // that its columns stay lined up and apart.
+                const double advance = std::max(sizeOf(word, recognised) * 0.6, 1.0);
+                const double gap = word.box.left() - words[w - 1].box.right();
+                separator = QString(std::clamp(qRound(gap / advance), 1, 80), QLatin1Char(' '));
+            }
             if (w == 0 && !runs.isEmpty()) {
                 QString &last = runs.last().text;
                 if (last.size() > 1 && last.endsWith(QLatin1Char('-')) && last.at(last.size() - 2).isLetter()

@@ -26,8 +26,8 @@ constexpr double left = 72;
 
 struct Manual {
     QList<HandmadePage> pages;
-    int bullets = 0;   // list items set with a bullet or dash
-    int codeLines = 0; // lines of the code block
+    int bullets = 0;  // list items set with a bullet or dash
+    QStringList code; // the code block's lines
 };
 
 double paragraph(HandmadePage &page, double y, int seed, int lines = 3)
@@ -73,7 +73,7 @@ Manual manual()
             for (const char *line : {"valve open   --line 3", "pump  start  --rate 40", "log   write  --all"}) {
                 page.text(left + 10, y, 9, line, HandmadePage::mono);
                 y -= 12;
-                ++out.codeLines;
+                out.code.append(QString::fromLatin1(line));
             }
             y -= 14;
         }
@@ -199,16 +199,19 @@ void TstManualFidelity::wordKeepsListsHeadingsAndRunningText()
     QStringList expected = QStringList{QStringLiteral("Water"), QStringLiteral("Works"), QStringLiteral("Operating"),
                                        QStringLiteral("Manual")}
                            + wordsOf(layer);
-    expected.removeIf([](const QString &word) {
+    // Numbers aside (page numbers), and the code's words: the text layer
+    // reads its lined-up columns one after the other, the code is checked
+    // line by line below.
+    QStringList codeWords;
+    for (const QString &line : m_manual.code)
+        codeWords += wordsOf(line);
+    const auto skipped = [&codeWords](const QString &word) {
         bool number = false;
         word.toInt(&number);
-        return number;
-    });
-    found.removeIf([](const QString &word) {
-        bool number = false;
-        word.toInt(&number);
-        return number;
-    });
+        return number || codeWords.contains(word);
+    };
+    expected.removeIf(skipped);
+    found.removeIf(skipped);
     const qsizetype inOrder = wordsInOrder(expected, found);
 
     int lists = 0, glyphs = 0, nested = 0;
@@ -250,16 +253,17 @@ void TstManualFidelity::wordKeepsListsHeadingsAndRunningText()
     // The boxed table is the only table: the code block stays text, a line
     // to a paragraph in a monospaced family; the prose keeps a sans-serif.
     QCOMPARE(tables, 1);
-    int code = 0;
+    QStringList code;
     for (const WordParagraph &paragraph : paragraphs) {
         if (paragraph.text.contains(QStringLiteral("--"))) {
-            ++code;
+            // A line to a paragraph, its columns spaced as they were.
+            code.append(paragraph.text);
             QVERIFY2(paragraph.font.contains(QStringLiteral("Mono")), qPrintable(paragraph.font));
         } else if (paragraph.style.isEmpty() && !paragraph.list) {
             QVERIFY2(paragraph.font.contains(QStringLiteral("Sans")), qPrintable(paragraph.text + paragraph.font));
         }
     }
-    QCOMPARE(code, m_manual.codeLines);
+    QCOMPARE(code, m_manual.code);
 }
 
 void TstManualFidelity::slidesAndSheetsHoldNoBareBullets()
