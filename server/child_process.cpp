@@ -4,13 +4,16 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <poll.h>
 #include <set>
 #include <spawn.h>
+#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -94,11 +97,21 @@ bool ChildProcess::start(const QStringList &arguments, const QString &workingDir
 
     std::vector<std::string> args = toStrings(arguments);
     std::vector<char *> argv = pointers(args);
+    // The first of two entries with one name wins in the child: an entry
+    // given here replaces the inherited one.
+    const std::vector<std::string> extras = toStrings(environment);
+    const auto overridden = [&extras](const char *entry) {
+        const std::string_view name(entry, std::strcspn(entry, "="));
+        return std::any_of(extras.begin(), extras.end(), [name](const std::string &extra) {
+            return extra.size() > name.size() && extra.compare(0, name.size(), name) == 0 && extra[name.size()] == '=';
+        });
+    };
     std::vector<std::string> env;
-    for (char **e = environ; *e; ++e)
-        env.emplace_back(*e);
-    for (const std::string &extra : toStrings(environment))
-        env.push_back(extra);
+    for (char **e = environ; *e; ++e) {
+        if (!overridden(*e))
+            env.emplace_back(*e);
+    }
+    env.insert(env.end(), extras.begin(), extras.end());
     std::vector<char *> envp = pointers(env);
     const std::string errPath =
         stderrPath.isEmpty() ? std::string("/dev/null") : QFile::encodeName(stderrPath).toStdString();

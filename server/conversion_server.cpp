@@ -20,6 +20,10 @@
 #include <csignal>
 #include <cstdio>
 
+#include <netdb.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -84,12 +88,13 @@ bool refuseEarly(const httplib::Request &request, httplib::Response &response, c
         sendDefaultError(response, 405, options);
         return true;
     }
-    if (request.path == "/health" && !get) {
+    const bool getPath = request.path == "/health" || request.path == "/metrics";
+    if (getPath && !get) {
         response.set_header("Allow", "GET");
         sendDefaultError(response, 405, options);
         return true;
     }
-    if (!isPostPath(request.path) && request.path != "/health") {
+    if (!isPostPath(request.path) && !getPath) {
         sendDefaultError(response, 404, options);
         return true;
     }
@@ -113,6 +118,29 @@ std::string healthReply()
         accepts[operationName(operation).toStdString()] = std::move(kinds);
     }
     return nlohmann::json{{"status", "ok"}, {"accepts", std::move(accepts)}}.dump();
+}
+
+// Whether binding `host`:`port` fails because something listens there.
+bool portInUse(const std::string &host, int port)
+{
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo *found = nullptr;
+    if (port <= 0 || getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0)
+        return false;
+    bool inUse = false;
+    for (addrinfo *at = found; at && !inUse; at = at->ai_next) {
+        const int sock = ::socket(at->ai_family, at->ai_socktype | SOCK_CLOEXEC, at->ai_protocol);
+        if (sock < 0)
+            continue;
+        const int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+        inUse = ::bind(sock, at->ai_addr, at->ai_addrlen) != 0 && errno == EADDRINUSE;
+        ::close(sock);
+    }
+    freeaddrinfo(found);
+    return inUse;
 }
 
 } // namespace
@@ -162,6 +190,13 @@ bool ConversionServer::start(QString *error)
     m_http->set_keep_alive_timeout(1);
     m_http->set_write_timeout(30, 0);
     registerRoutes();
+    // Port sharing would let a second service bind beside this one and the
+    // kernel split connections between the two; only a restart over
+    // connections still closing may take the address.
+    m_http->set_socket_options([](socket_t sock) {
+        const int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
 
     const std::string host = m_options.host.toStdString();
     if (m_options.port == 0) {
@@ -172,9 +207,14 @@ bool ConversionServer::start(QString *error)
     if (m_port <= 0) {
         m_port = -1;
         if (error)
-            *error = QStringLiteral("Cannot listen on %1:%2 (address in use or not available).")
-                         .arg(m_options.host)
-                         .arg(m_options.port);
+            *error = portInUse(host, m_options.port)
+                         ? QStringLiteral("Cannot listen on %1:%2: the port is in use by another program (another "
+                                          "paperlane-server?).")
+                               .arg(m_options.host)
+                               .arg(m_options.port)
+                         : QStringLiteral("Cannot listen on %1:%2 (the address is not available).")
+                               .arg(m_options.host)
+                               .arg(m_options.port);
         m_pool->shutdown();
         return false;
     }
@@ -231,7 +271,10 @@ void ConversionServer::registerRoutes()
         m_http->Post(std::string(operation.path),
                      ReadingHandler([this, op](const httplib::Request &request, httplib::Response &response,
                                                const httplib::ContentReader &reader) {
+                         const auto started = Clock::now();
                          handleOperation(*op, request, response, reader);
+                         m_metrics.recordRequest(operationName(*op), response.status,
+                                                 std::chrono::duration<double>(Clock::now() - started).count());
                      }));
     }
     m_http->Post("/api/contact", ReadingHandler([this](const httplib::Request &request, httplib::Response &response,
@@ -240,6 +283,17 @@ void ConversionServer::registerRoutes()
                  }));
     m_http->Get("/health", [](const httplib::Request &, httplib::Response &response) {
         response.set_content(healthReply(), "application/json");
+    });
+    // For the operators' monitoring on the inside; the proxy keeps it off
+    // the public side.
+    m_http->Get("/metrics", [this](const httplib::Request &, httplib::Response &response) {
+        ServiceMetrics::Gauges gauges;
+        gauges.queued = m_pool->queued();
+        gauges.running = m_pool->running();
+        gauges.officeRestarts = m_office->restarts();
+        gauges.residentBytes = processResidentBytes();
+        const QByteArray text = m_metrics.render(gauges);
+        response.set_content(text.constData(), size_t(text.size()), "text/plain; version=0.0.4; charset=utf-8");
     });
 
     m_http->set_pre_routing_handler([this](const httplib::Request &request, httplib::Response &response) {
@@ -319,6 +373,11 @@ void ConversionServer::handleOperation(const Operation &operation, const httplib
     state->request.files = std::move(upload.files);
     if (state->request.files.empty()) {
         sendError(response, 400, QStringLiteral("The request has no \"file\" part."));
+        return;
+    }
+    if (upload.fileParts > 1 && operation.input == ConversionInput::firstFile) {
+        sendError(response, 400,
+                  QStringLiteral("This conversion takes one file; the request has %1.").arg(upload.fileParts));
         return;
     }
     for (const UploadedFile &file : state->request.files) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server/service_metrics.h"
+
 #include "server/contact_outbox.h"
 #include "server/server_options.h"
 
@@ -63,4 +65,5 @@ private:
     std::thread m_listener;
     int m_port = -1;
     std::atomic<bool> m_stopping{false};
+    ServiceMetrics m_metrics;
 };

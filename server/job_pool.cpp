@@ -1,5 +1,7 @@
 #include "server/job_pool.h"
 
+#include <malloc.h>
+
 #include "server/http_error.h"
 
 #include <QThread>
@@ -142,6 +144,12 @@ void JobPool::workerLoop()
                 m_pixelsFreed.notify_all();
             }
         }
+        // A conversion's pages, pictures and packages are freed by now, but
+        // the allocator keeps the pages it got for them; handed back, the
+        // service's memory returns to where it was after every job instead
+        // of ratcheting up to each worker's largest so far.
+        task.reset();
+        malloc_trim(0);
     }
 }
 
@@ -227,6 +235,12 @@ int JobPool::queued() const
 {
     std::lock_guard lock(m_mutex);
     return int(m_queue.size());
+}
+
+int JobPool::running() const
+{
+    std::lock_guard lock(m_mutex);
+    return int(m_running.size());
 }
 
 qint64 JobPool::pixelsInUse() const

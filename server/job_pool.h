@@ -62,6 +62,7 @@ public:
     bool shutdown(std::chrono::steady_clock::time_point deadline);
 
     int queued() const;
+    int running() const;
     qint64 pixelsInUse() const;
 
 private:

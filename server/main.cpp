@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 #include <pthread.h>
 
 namespace {
@@ -25,6 +26,12 @@ int main(int argc, char *argv[])
     // Rendering and image codecs need a GUI application object, never a screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    // Every connection thread that reads an upload would otherwise get a heap
+    // arena of its own and keep its largest upload's worth of pages: memory
+    // that grows with each thread the pool first uses. A few shared arenas
+    // are enough for a handful of workers.
+    mallopt(M_ARENA_MAX, 4);
 
     // Block the shutdown signals before any thread starts, so every thread
     // inherits the mask and only sigwait() below ever sees them.

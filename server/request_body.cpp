@@ -32,6 +32,8 @@ RequestBody readUpload(const httplib::ContentReader &reader, bool firstOnly, qin
     bool keeping = false;
     const bool read = reader(
         [&](const httplib::MultipartFormData &part) {
+            if (part.name == "file")
+                ++body.fileParts;
             keeping = part.name == "file" && !(firstOnly && !body.files.empty());
             if (keeping)
                 body.files.push_back({QString::fromStdString(part.filename), {}});

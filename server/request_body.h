@@ -15,6 +15,8 @@ struct RequestBody {
     Status status = Status::ok;
     // The "file" parts of an upload, in order.
     std::vector<UploadedFile> files;
+    // How many "file" parts the upload held, kept or not.
+    int fileParts = 0;
     // A body read whole.
     QByteArray bytes;
 };
@@ -24,7 +26,7 @@ struct RequestBody {
 bool announcesMoreThan(const httplib::Request &request, qint64 maxBytes);
 
 // Reads a multipart/form-data body and keeps its "file" parts (only the first
-// with `firstOnly`); other parts are skipped, never kept. Reading stops the
+// with `firstOnly`, counting the others); other parts are skipped, never kept. Reading stops the
 // moment the kept bytes pass `maxBytes`, or the connection's own limit on raw
 // bytes is reached: `tooLarge` then, whatever the framing.
 RequestBody readUpload(const httplib::ContentReader &reader, bool firstOnly, qint64 maxBytes);

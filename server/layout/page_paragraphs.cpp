@@ -30,16 +30,13 @@ struct Line {
     QRectF box;
     double size = 0;   // the median of its words' sizes
     bool bold = false; // every word bold
+    bool mono = false; // every word in a monospaced face: code
     qsizetype table = -1;
 };
 
 bool isBullet(const QString &word)
 {
-    static const QString bullets = QStringLiteral(
-        "\u2022\u25E6\u25AA\u25AB\u2023\u2043\u25CF\u25CB\u25A0\u25A1\u2013\u2014-*\u00B7\u2219\u27A2\u2713"
-        "\uF0B7\uF0A7\uF076\uF0D8\uF0FC\uF0A8");
-    // Symbol fonts often map their bullets into the private use area.
-    return word.size() == 1 && (bullets.contains(word.at(0)) || word.at(0).category() == QChar::Other_PrivateUse);
+    return isBulletGlyph(word);
 }
 
 // The number of a list marker ("3." "3)" "(3)"); 0 when `word` is none.
@@ -69,12 +66,53 @@ QList<Line> linesOf(const LayoutPage &page)
             line.box = layoutLine.box();
             QList<double> sizes;
             line.bold = true;
+            line.mono = true;
             for (const LayoutWord &word : line.words) {
                 sizes.append(sizeOf(word, page.recognised));
                 line.bold = line.bold && word.bold;
+                line.mono = line.mono && isMonospaceFamily(word.fontFamily);
             }
             line.size = median(sizes);
             lines.append(line);
+        }
+    }
+    // A list marker the text layer put on a line of its own (a symbol
+    // font's bullet, set apart by a tab) belongs to the text beside it.
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const Line &marker = lines[i];
+        const QString &word = marker.words.front().text;
+        if (marker.words.size() != 1 || (!isBullet(word) && listNumber(word) == 0))
+            continue;
+        qsizetype best = -1;
+        for (qsizetype j = 0; j < lines.size(); ++j) {
+            const Line &text = lines[j];
+            const double gap = text.box.left() - marker.box.right();
+            const double centre = marker.box.center().y();
+            if (j == i || gap < -0.5 || gap > std::max(marker.size, text.size) * 4 || centre < text.box.top()
+                || centre > text.box.bottom())
+                continue;
+            if (best < 0 || text.box.left() < lines[best].box.left())
+                best = j;
+        }
+        if (best < 0)
+            continue;
+        lines[best].words.prepend(marker.words.front());
+        lines[best].box = lines[best].box.united(marker.box);
+        lines.removeAt(i);
+        i = -1; // indexes moved; markers are few
+    }
+    // A line of code the text layer broke at a wide gap is still one line.
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        for (qsizetype j = i + 1; j < lines.size(); ++j) {
+            Line &a = lines[i];
+            const Line &b = lines[j];
+            if (!a.mono || !b.mono || b.box.center().y() < a.box.top() || b.box.center().y() > a.box.bottom())
+                continue;
+            a.words += b.words;
+            std::stable_sort(a.words.begin(), a.words.end(),
+                             [](const LayoutWord &x, const LayoutWord &y) { return x.box.left() < y.box.left(); });
+            a.box = a.box.united(b.box);
+            lines.removeAt(j--);
         }
     }
     return lines;
@@ -94,6 +132,7 @@ struct RowWord {
 };
 
 struct VisualRow {
+    bool code = false; // every line in a monospaced face: lined-up code, not a table
     QList<qsizetype> lines;
     double top;
     double bottom;
@@ -136,9 +175,10 @@ QList<VisualRow> visualRows(const QList<Line> &lines)
             rows.last().lines.append(index);
             continue;
         }
-        rows.append({{index}, box.top(), box.bottom(), {}, {}});
+        rows.append({false, {index}, box.top(), box.bottom(), {}, {}});
     }
     for (VisualRow &row : rows) {
+        row.code = std::all_of(row.lines.begin(), row.lines.end(), [&lines](qsizetype i) { return lines[i].mono; });
         QList<double> heights;
         for (qsizetype index : row.lines) {
             for (const LayoutWord &word : lines[index].words)
@@ -156,7 +196,7 @@ QList<VisualRow> visualRows(const QList<Line> &lines)
 // cells of text set in two columns.
 bool tableLike(const VisualRow &row, double pageWidth)
 {
-    if (row.cells.size() < 2)
+    if (row.cells.size() < 2 || row.code)
         return false;
     if (row.cells.size() == 2) {
         for (const Span &cell : row.cells) {
@@ -184,6 +224,8 @@ qsizetype columnOf(const QRectF &box, const QList<Span> &header)
 // gaps, overlap two of the header's.
 bool continuesTable(const VisualRow &row, const QList<Span> &header)
 {
+    if (row.code)
+        return false;
     int shared = 0;
     for (const Span &cell : row.cells)
         shared += std::any_of(header.begin(), header.end(), [&cell](const Span &h) { return cell.overlaps(h); });
@@ -281,8 +323,8 @@ bool endsSentence(const Line &line)
 bool continues(const Draft &draft, const Line &cur, double pitchPerPoint)
 {
     const Line &prev = draft.lines.last();
-    if (startsWithMarker(cur))
-        return false;
+    if (startsWithMarker(cur) || prev.mono || cur.mono)
+        return false; // a line of code is a paragraph of its own
     if (cur.box.top() < prev.box.top() + 0.5 || cur.box.left() > prev.box.right() || cur.box.right() < prev.box.left())
         return false;
     const double size = std::max(prev.size, cur.size);
@@ -339,6 +381,14 @@ QList<TextRun> runsOf(const QList<Line> &lines, qsizetype skipFirstWords, bool r
         for (qsizetype w = (l == 0 ? skipFirstWords : 0); w < words.size(); ++w) {
             const LayoutWord &word = words[w];
             QString separator = runs.isEmpty() ? QString() : wordSeparator(runs.last().text, word.text);
+            if (lines[l].mono && w > 0) {
+                // Code keeps its spacing: as many spaces as the gap holds
+                // characters (a monospaced glyph is about 0.6 em wide), so
+                // that its columns stay lined up and apart.
+                const double advance = std::max(sizeOf(word, recognised) * 0.6, 1.0);
+                const double gap = word.box.left() - words[w - 1].box.right();
+                separator = QString(std::clamp(qRound(gap / advance), 1, 80), QLatin1Char(' '));
+            }
             if (w == 0 && !runs.isEmpty()) {
                 QString &last = runs.last().text;
                 if (last.size() > 1 && last.endsWith(QLatin1Char('-')) && last.at(last.size() - 2).isLetter()
@@ -350,13 +400,13 @@ QList<TextRun> runsOf(const QList<Line> &lines, qsizetype skipFirstWords, bool r
             const double size = std::round(sizeOf(word, recognised) * 2) / 2;
             const double known = word.fontSize > 0 ? size : 0;
             if (!runs.isEmpty() && runs.last().fontSize == known && runs.last().bold == word.bold
-                && runs.last().italic == word.italic) {
+                && runs.last().italic == word.italic && runs.last().fontFamily == word.fontFamily) {
                 runs.last().text += separator + word.text;
                 continue;
             }
             if (!runs.isEmpty())
                 runs.last().text += separator;
-            runs.append({word.text, known, word.bold, word.italic});
+            runs.append({word.text, known, word.bold, word.italic, word.fontFamily});
         }
     }
     return runs;
@@ -369,7 +419,13 @@ PageParagraph finished(const Draft &draft, double bodySize, bool recognised)
     for (const Line &line : draft.lines)
         paragraph.box = paragraph.box.united(line.box);
     paragraph.lineSize = first.size;
-    if (draft.listItem) {
+    paragraph.lineCount = int(draft.lines.size());
+    // "1. Introduction": a numbered line set larger than the body, or
+    // wholly in bold, is a section heading, its number part of its text.
+    const bool headingLike = draft.lines.size() <= 2 && bodySize > 0
+                             && (first.size / bodySize >= 1.15 || (first.bold && first.size / bodySize > 0.9));
+    const bool numberedHeading = draft.listItem && listNumber(first.words.front().text) > 0 && headingLike;
+    if (draft.listItem && !numberedHeading) {
         paragraph.kind = PageParagraph::Kind::listItem;
         paragraph.number = listNumber(first.words.front().text);
         paragraph.numbered = paragraph.number > 0;
@@ -485,6 +541,56 @@ QList<PageParagraph> pageParagraphs(const LayoutPage &page, double bodySize)
         draft = Draft{{line}, startsWithMarker(line)};
     }
     flush();
+
+    // Alignment and indents against the page's text column: where most lines
+    // start, and the furthest any line reaches.
+    QMap<int, int> starts;
+    double columnRight = 0;
+    for (const Line &line : lines) {
+        ++starts[qRound(line.box.left())];
+        columnRight = std::max(columnRight, line.box.right());
+    }
+    int columnLeft = 0;
+    for (auto it = starts.cbegin(), most = starts.cbegin(); it != starts.cend(); ++it) {
+        if (it.value() > most.value())
+            most = it;
+        columnLeft = most.key();
+    }
+    for (PageParagraph &paragraph : out) {
+        if (paragraph.kind == PageParagraph::Kind::table || paragraph.kind == PageParagraph::Kind::listItem)
+            continue;
+        const double em = std::max(paragraph.lineSize, 6.0);
+        const QRectF &box = paragraph.box;
+        if (box.left() < columnLeft + 2 * em || box.width() > (columnRight - columnLeft) * 0.9)
+            continue;
+        if (std::abs(box.center().x() - (columnLeft + columnRight) / 2) < em)
+            paragraph.align = PageParagraph::Align::centre;
+        else if (std::abs(box.right() - columnRight) < em)
+            paragraph.align = PageParagraph::Align::right;
+        else if (paragraph.firstLineIndent <= 0)
+            paragraph.leftIndent = box.left() - columnLeft;
+    }
+
+    // Nested lists: each indent further in is one level deeper.
+    QList<double> indents;
+    for (const PageParagraph &paragraph : out) {
+        if (paragraph.kind == PageParagraph::Kind::listItem)
+            indents.append(paragraph.box.left());
+    }
+    std::sort(indents.begin(), indents.end());
+    const double slack = std::max(3.0, bodySize * 0.6);
+    QList<double> levels;
+    for (double left : indents) {
+        if (levels.isEmpty() || left - levels.last() > slack)
+            levels.append(left);
+    }
+    for (PageParagraph &paragraph : out) {
+        if (paragraph.kind != PageParagraph::Kind::listItem)
+            continue;
+        while (paragraph.listLevel + 1 < levels.size()
+               && paragraph.box.left() >= levels[paragraph.listLevel + 1] - slack / 2)
+            ++paragraph.listLevel;
+    }
     return out;
 }
 
@@ -506,6 +612,59 @@ bool runsOn(const PageParagraph &last, const PageParagraph &next)
     if (tail.isEmpty() || head.isEmpty())
         return false;
     return !QStringLiteral(".!?:").contains(tail.back()) || head.front().isLower();
+}
+
+// The size a heading is set in, to the half point; headings in bold at the
+// body's size come last.
+double headingSize(const PageParagraph &paragraph)
+{
+    return std::round(std::max(paragraph.lineSize, paragraph.fontSize()) * 2) / 2;
+}
+
+void rankHeadings(QList<QList<PageParagraph>> &pages, double bodySize)
+{
+    QList<double> sizes;
+    PageParagraph *largest = nullptr;
+    int largestCount = 0;
+    qsizetype largestPosition = -1;
+    qsizetype position = 0;
+    for (QList<PageParagraph> &page : pages) {
+        for (PageParagraph &paragraph : page) {
+            ++position;
+            if (paragraph.kind != PageParagraph::Kind::heading)
+                continue;
+            const double size = std::max(headingSize(paragraph), bodySize);
+            if (!sizes.contains(size))
+                sizes.append(size);
+            if (!largest || size > headingSize(*largest)) {
+                largest = &paragraph;
+                largestCount = 1;
+                largestPosition = position;
+            } else if (size == headingSize(*largest)) {
+                ++largestCount;
+            }
+        }
+    }
+    if (sizes.isEmpty())
+        return;
+    std::sort(sizes.begin(), sizes.end(), std::greater<>());
+    // A document that opens with the one heading in the largest size opens
+    // with its title; the headings' own levels start below it.
+    const bool title = largestCount == 1 && largestPosition == 1;
+    if (title)
+        sizes.removeFirst();
+    for (QList<PageParagraph> &page : pages) {
+        for (PageParagraph &paragraph : page) {
+            if (paragraph.kind != PageParagraph::Kind::heading)
+                continue;
+            if (title && &paragraph == largest) {
+                paragraph.headingLevel = 0;
+                continue;
+            }
+            const qsizetype rank = sizes.indexOf(std::max(headingSize(paragraph), bodySize));
+            paragraph.headingLevel = int(std::clamp<qsizetype>(rank + 1, 1, 6));
+        }
+    }
 }
 
 } // namespace
@@ -535,5 +694,6 @@ QList<QList<PageParagraph>> documentParagraphs(const std::vector<LayoutPage> &pa
         }
         out.append(paragraphs);
     }
+    rankHeadings(out, bodySize);
     return out;
 }

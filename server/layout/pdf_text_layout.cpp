@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 namespace {
@@ -22,6 +23,21 @@ QRectF boxOf(const QXmlStreamAttributes &a)
     const double top = a.value(QLatin1String("yMin")).toDouble();
     return QRectF(left, top, a.value(QLatin1String("xMax")).toDouble() - left,
                   a.value(QLatin1String("yMax")).toDouble() - top);
+}
+
+// The tools' markup as text a reader accepts. They copy a font's codes
+// for control characters (a symbol font's bullets, a box-drawing face)
+// into the markup unescaped; XML forbids them, and a strict reader would
+// stop at the first and lose every word after it, on that page and all
+// later ones. Such characters show nothing, so they are dropped.
+QString readableMarkup(const QByteArray &bytes)
+{
+    QString text = QString::fromUtf8(bytes);
+    text.removeIf([](QChar c) {
+        const char16_t u = c.unicode();
+        return (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0xFFFE || u == 0xFFFF;
+    });
+    return text;
 }
 
 QByteArray pngOf(const QImage &image)
@@ -38,7 +54,21 @@ struct StyledFragment {
     double size;
     bool bold;
     bool italic;
+    QString family;
 };
+
+// "ABCDEF+DejaVuSans-BoldOblique" -> "DejaVuSans": the subset tag and the
+// style are not part of the family.
+QString familyOf(const QString &fontName)
+{
+    QString name = fontName.section(QLatin1Char('+'), -1);
+    static const QRegularExpression style(
+        QStringLiteral("[-,](Bold|Italic|Oblique|Regular|Roman|Book|Medium|Light|Semibold|Black|BoldItalic|"
+                       "BoldOblique|It|MT)+.*$|(PS)?MT$"),
+        QRegularExpression::CaseInsensitiveOption);
+    name.remove(style);
+    return name.trimmed();
+}
 
 // Runs of text in one font per page, with the font's size and weight, as
 // the system's PDF-to-markup tool reports them (at zoom 1, in points). An
@@ -57,9 +87,10 @@ QList<QList<StyledFragment>> styledFragments(const QString &path, ConversionJob 
         double size;
         bool bold;
         bool italic;
+        QString family;
     };
     QMap<QString, Font> fonts;
-    QXmlStreamReader reader(xml);
+    QXmlStreamReader reader(readableMarkup(xml));
     while (!reader.atEnd()) {
         if (reader.readNext() != QXmlStreamReader::StartElement)
             continue;
@@ -73,9 +104,10 @@ QList<QList<StyledFragment>> styledFragments(const QString &path, ConversionJob 
                          {a.value(QLatin1String("size")).toDouble(),
                           family.contains(QLatin1String("Bold"), Qt::CaseInsensitive),
                           family.contains(QLatin1String("Italic"), Qt::CaseInsensitive)
-                              || family.contains(QLatin1String("Oblique"), Qt::CaseInsensitive)});
+                              || family.contains(QLatin1String("Oblique"), Qt::CaseInsensitive),
+                          familyOf(family)});
         } else if (name == QLatin1String("text") && !pages.isEmpty()) {
-            const Font font = fonts.value(a.value(QLatin1String("font")).toString(), Font{0, false, false});
+            const Font font = fonts.value(a.value(QLatin1String("font")).toString(), Font{0, false, false, {}});
             const QRectF box(a.value(QLatin1String("left")).toDouble(), a.value(QLatin1String("top")).toDouble(),
                              a.value(QLatin1String("width")).toDouble(), a.value(QLatin1String("height")).toDouble());
             bool bold = font.bold;
@@ -91,7 +123,7 @@ QList<QList<StyledFragment>> styledFragments(const QString &path, ConversionJob 
                 }
             }
             if (font.size > 0)
-                pages.last().append({box, font.size, bold, italic});
+                pages.last().append({box, font.size, bold, italic, font.family});
         }
     }
     return pages;
@@ -115,6 +147,7 @@ void applyStyles(LayoutPage &page, const QList<StyledFragment> &fragments)
                         word.fontSize = fragment.size;
                         word.bold = fragment.bold;
                         word.italic = fragment.italic;
+                        word.fontFamily = fragment.family;
                     }
                 }
             }
@@ -178,7 +211,7 @@ std::vector<LayoutPage> readPdfTextLayer(const QByteArray &pdf, ConversionJob &j
     QFile::remove(path);
 
     std::vector<LayoutPage> pages;
-    QXmlStreamReader xml(xhtml);
+    QXmlStreamReader xml(readableMarkup(xhtml));
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
@@ -200,6 +233,10 @@ std::vector<LayoutPage> readPdfTextLayer(const QByteArray &pdf, ConversionJob &j
                 pages.back().blocks.last().lines.last().words.append({text, box});
         }
     }
+    // Pages the reader did not reach would otherwise look blank and be
+    // recognised from their pictures.
+    if (xml.hasError())
+        throw HttpError(422, QStringLiteral("The text of the PDF could not be read."));
     for (size_t i = 0; i < pages.size() && qsizetype(i) < styles.size(); ++i)
         applyStyles(pages[i], styles[qsizetype(i)]);
     return pages;

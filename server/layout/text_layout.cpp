@@ -1,5 +1,9 @@
 #include "server/layout/text_layout.h"
 
+#include <QRegularExpression>
+
+#include <limits>
+
 #include <algorithm>
 #include <cmath>
 
@@ -113,9 +117,14 @@ QList<QStringList> tableRows(const LayoutPage &page)
     double heights = 0;
     for (const LayoutBlock &block : page.blocks) {
         for (const LayoutLine &line : block.lines) {
-            for (const LayoutWord &word : line.words) {
-                words.append(word);
-                heights += word.box.height();
+            for (qsizetype w = 0; w < line.words.size(); ++w) {
+                // A list's bullet is the list's look, not a value for a cell.
+                if (w == 0 && line.words.size() > 1 && isBulletGlyph(line.words[w].text))
+                    continue;
+                if (line.words.size() == 1 && isBulletGlyph(line.words[w].text))
+                    continue;
+                words.append(line.words[w]);
+                heights += line.words[w].box.height();
             }
         }
     }
@@ -178,5 +187,45 @@ QList<QStringList> tableRows(const LayoutPage &page)
         }
         table.append(out);
     }
+    // A table starts in the first column: leading columns with nothing but
+    // empty cells and rules (a table's left border read as "|") are dropped.
+    const auto blank = [](const QString &cell) {
+        return std::none_of(cell.begin(), cell.end(), [](QChar c) { return c.isLetterOrNumber(); });
+    };
+    const auto columnBlank = [&](qsizetype column) {
+        bool any = false;
+        for (const QStringList &row : table) {
+            if (column < row.size()) {
+                any = true;
+                if (!blank(row[column]))
+                    return false;
+            }
+        }
+        return any;
+    };
+    qsizetype leading = 0;
+    while (columnBlank(leading))
+        ++leading;
+    if (leading > 0) {
+        for (QStringList &row : table)
+            row.remove(0, std::min(leading, row.size()));
+        table.removeIf([](const QStringList &row) { return row.isEmpty(); });
+    }
     return table;
+}
+
+bool isBulletGlyph(const QString &word)
+{
+    static const QString bullets = QStringLiteral(
+        "\u2022\u25E6\u25AA\u25AB\u2023\u2043\u25CF\u25CB\u25A0\u25A1\u2013\u2014-*\u00B7\u2219\u27A2\u2713"
+        "\uF0B7\uF0A7\uF076\uF0D8\uF0FC\uF0A8");
+    // Symbol fonts often map their bullets into the private use area.
+    return word.size() == 1 && (bullets.contains(word.at(0)) || word.at(0).category() == QChar::Other_PrivateUse);
+}
+
+bool isMonospaceFamily(const QString &family)
+{
+    static const QRegularExpression mono(QStringLiteral("mono|courier|consol|code|typewriter|fixed"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return !family.isEmpty() && mono.match(family).hasMatch();
 }

@@ -19,7 +19,17 @@ struct LayoutWord {
     double fontSize = 0;
     bool bold = false;
     bool italic = false;
+    // The font's family as the PDF names it, subset tag and style left
+    // out ("DejaVuSansMono", "Courier"); empty when unknown.
+    QString fontFamily = {};
 };
+
+// Whether `word` is a list's bullet: one bullet, dash or square glyph, or a
+// symbol font's glyph in the private use area.
+bool isBulletGlyph(const QString &word);
+
+// Whether a PDF font family is monospaced, from its name.
+bool isMonospaceFamily(const QString &family);
 
 struct LayoutLine {
     QList<LayoutWord> words;
@@ -68,5 +78,6 @@ QString wordSeparator(const QString &left, const QString &right);
 // The page's words as a table: rows are words that share a baseline band,
 // across blocks; cells break where the gap between words is wider than a few
 // spaces, and cells are put in columns by their left edges so that a column
-// of a table stays one column. Empty cells fill the gaps.
+// of a table stays one column. Empty cells fill the gaps; bullets are
+// left out, and columns empty in every row before the first are dropped.
 QList<QStringList> tableRows(const LayoutPage &page);

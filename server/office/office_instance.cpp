@@ -132,6 +132,9 @@ void OfficeInstance::ensureStarted(const std::atomic<bool> *cancelled)
         throw unavailable();
     const QDir dir(m_dir->path());
     dir.mkpath(QStringLiteral("profile/user"));
+    // The office's own temporary files and folders stay in the scratch
+    // folder, which goes with the instance, instead of piling up in /tmp.
+    dir.mkpath(QStringLiteral("tmp"));
     QFile registry(dir.filePath(QStringLiteral("profile/user/registrymodifications.xcu")));
     QFile script(dir.filePath(QStringLiteral("bridge.py")));
     if (!registry.open(QIODevice::WriteOnly) || registry.write(lockedDownRegistry()) < 0
@@ -140,11 +143,15 @@ void OfficeInstance::ensureStarted(const std::atomic<bool> *cancelled)
     registry.close();
     script.close();
 
-    ++m_starts;
+    if (++m_starts > 1)
+        ++m_restarts;
     m_conversions = 0;
     QString error;
     if (!m_process.start(command(script.fileName()), dir.path(), dir.filePath(QStringLiteral("office.log")),
-                         {QStringLiteral("HOME=") + dir.path(), QStringLiteral("SAL_USE_VCLPLUGIN=svp")}, &error)) {
+                         {QStringLiteral("HOME=") + dir.path(),
+                          QStringLiteral("TMPDIR=") + dir.filePath(QStringLiteral("tmp")),
+                          QStringLiteral("SAL_USE_VCLPLUGIN=svp")},
+                         &error)) {
         qWarning("office: %s", qPrintable(error));
         throw unavailable();
     }

@@ -37,6 +37,8 @@ public:
 
     void stop();
     bool isRunning() const { return m_process.isRunning(); }
+    // Starts after the first (a crash, a hang, a recycle); safe from any thread.
+    int restarts() const { return m_restarts; }
 
 private:
     QString pipeName() const;
@@ -48,6 +50,7 @@ private:
     std::unique_ptr<ScratchDir> m_dir;
     int m_conversions = 0;
     int m_starts = 0;
+    std::atomic<int> m_restarts{0};
 };
 
 // The profile settings every instance runs with: macros never run, links are

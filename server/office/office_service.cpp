@@ -120,3 +120,12 @@ QByteArray OfficeService::convertToPdf(const UploadedFile &file, const QString &
         throw HttpError(422, QStringLiteral("%1 could not be converted to PDF.").arg(describeUpload(file)));
     return output.readAll();
 }
+
+int OfficeService::restarts() const
+{
+    // The instances are made once, in the constructor.
+    int total = 0;
+    for (const auto &instance : m_instances)
+        total += instance->restarts();
+    return total;
+}

@@ -35,6 +35,8 @@ public:
                             const QString &filterOptions, ConversionJob &job);
 
     const OfficeSettings &settings() const { return m_settings; }
+    // Instances started again since the service began, all together.
+    int restarts() const;
 
 private:
     OfficeInstance *acquire(ConversionJob *job);

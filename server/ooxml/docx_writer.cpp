@@ -1,5 +1,7 @@
 #include "server/ooxml/docx_writer.h"
 
+#include "server/ooxml/font_families.h"
+
 #include <algorithm>
 
 namespace {
@@ -17,6 +19,11 @@ QByteArray twips(double points)
 QByteArray runXml(const TextRun &run, bool inHeading)
 {
     QByteArray properties;
+    const QString family = documentFontFamily(run.fontFamily);
+    if (!family.isEmpty()) {
+        const QByteArray name = xmlText(family);
+        properties += "<w:rFonts w:ascii=\"" + name + "\" w:hAnsi=\"" + name + "\" w:cs=\"" + name + "\"/>";
+    }
     if (run.bold)
         properties += "<w:b/>";
     else if (inHeading)
@@ -50,7 +57,11 @@ QByteArray styles()
              "</w:rPrDefault><w:pPrDefault><w:pPr><w:spacing w:after=\"120\"/></w:pPr></w:pPrDefault>"
              "</w:docDefaults><w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\">"
              "<w:name w:val=\"Normal\"/><w:qFormat/></w:style>"
-           + headingStyle(1, 32) + headingStyle(2, 28) + headingStyle(3, 24)
+           + "<w:style w:type=\"paragraph\" w:styleId=\"Title\"><w:name w:val=\"Title\"/><w:basedOn "
+             "w:val=\"Normal\"/><w:next w:val=\"Normal\"/><w:qFormat/><w:pPr><w:spacing w:after=\"240\"/>"
+             "</w:pPr><w:rPr><w:sz w:val=\"48\"/></w:rPr></w:style>"
+           + headingStyle(1, 32) + headingStyle(2, 28) + headingStyle(3, 24) + headingStyle(4, 22) + headingStyle(5, 22)
+           + headingStyle(6, 22)
            + "<w:style w:type=\"paragraph\" w:styleId=\"ListParagraph\"><w:name w:val=\"List Paragraph\"/>"
              "<w:basedOn w:val=\"Normal\"/><w:qFormat/><w:pPr><w:spacing w:after=\"0\"/>"
              "<w:ind w:left=\"720\"/></w:pPr></w:style>"
@@ -62,22 +73,31 @@ QByteArray styles()
              "<w:right w:w=\"108\" w:type=\"dxa\"/></w:tblCellMar></w:tblPr></w:style></w:styles>";
 }
 
-QByteArray listLevel(const char *format, const char *text)
+// The nine levels of a list, each indented a little further.
+QByteArray listLevels(bool bullets)
 {
-    return QByteArray("<w:lvl w:ilvl=\"0\"><w:start w:val=\"1\"/><w:numFmt w:val=\"") + format
-           + "\"/><w:lvlText w:val=\"" + text
-           + "\"/><w:lvlJc w:val=\"left\"/><w:pPr><w:ind w:left=\"720\" w:hanging=\"360\"/></w:pPr></w:lvl>";
+    static const char *const bulletTexts[] = {"\u2022", "\u25E6", "\u25AA"};
+    QByteArray out;
+    for (int level = 0; level < 9; ++level) {
+        const QByteArray text =
+            bullets ? QByteArray(bulletTexts[level % 3]) : "%" + QByteArray::number(level + 1) + '.';
+        out += "<w:lvl w:ilvl=\"" + QByteArray::number(level) + "\"><w:start w:val=\"1\"/><w:numFmt w:val=\""
+               + (bullets ? "bullet" : "decimal") + "\"/><w:lvlText w:val=\"" + text
+               + "\"/><w:lvlJc w:val=\"left\"/><w:pPr><w:ind w:left=\"" + QByteArray::number(720 * (level + 1))
+               + "\" w:hanging=\"360\"/></w:pPr></w:lvl>";
+    }
+    return out;
 }
 
 QByteArray numbering(const QList<int> &listStarts)
 {
     QByteArray xml = QByteArray(xmlHeader)
                      + "<w:numbering xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
-                       "<w:abstractNum w:abstractNumId=\"0\"><w:multiLevelType w:val=\"singleLevel\"/>"
-                     + listLevel("bullet", "\u2022")
+                       "<w:abstractNum w:abstractNumId=\"0\"><w:multiLevelType w:val=\"hybridMultilevel\"/>"
+                     + listLevels(true)
                      + "</w:abstractNum><w:abstractNum w:abstractNumId=\"1\"><w:multiLevelType "
-                       "w:val=\"singleLevel\"/>"
-                     + listLevel("decimal", "%1.")
+                       "w:val=\"hybridMultilevel\"/>"
+                     + listLevels(false)
                      + "</w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>";
     for (qsizetype i = 0; i < listStarts.size(); ++i) {
         xml += "<w:num w:numId=\"" + QByteArray::number(bulletList + 1 + i)
@@ -85,6 +105,25 @@ QByteArray numbering(const QList<int> &listStarts)
                + QByteArray::number(listStarts[i]) + "\"/></w:lvlOverride></w:num>";
     }
     return xml + "</w:numbering>";
+}
+
+// A header or footer part holding `line`.
+QByteArray runningPart(const char *element, const RunningLine &line)
+{
+    const auto text = [](const QString &part) {
+        return part.isEmpty() ? QByteArray() : "<w:r><w:t xml:space=\"preserve\">" + xmlText(part) + "</w:t></w:r>";
+    };
+    const char *align = line.align == RunningLine::Align::centre  ? "center"
+                        : line.align == RunningLine::Align::right ? "right"
+                                                                  : "left";
+    QByteArray content = line.pageNumberAt < 0 ? text(line.text)
+                                               : text(line.text.left(line.pageNumberAt))
+                                                     + "<w:fldSimple w:instr=\" PAGE \"><w:r><w:t>1</w:t></w:r>"
+                                                       "</w:fldSimple>"
+                                                     + text(line.text.mid(line.pageNumberAt));
+    return QByteArray(xmlHeader) + "<w:" + element
+           + " xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:p><w:pPr><w:jc w:val=\""
+           + align + "\"/></w:pPr>" + content + "</w:p></w:" + element + ">";
 }
 
 } // namespace
@@ -111,7 +150,9 @@ void DocxWriter::addParagraph(const PageParagraph &paragraph)
     QByteArray properties;
     if (paragraph.kind == Kind::heading)
         properties +=
-            "<w:pStyle w:val=\"Heading" + QByteArray::number(std::clamp(paragraph.headingLevel, 1, 3)) + "\"/>";
+            paragraph.headingLevel == 0
+                ? QByteArray("<w:pStyle w:val=\"Title\"/>")
+                : "<w:pStyle w:val=\"Heading" + QByteArray::number(std::clamp(paragraph.headingLevel, 1, 6)) + "\"/>";
     if (paragraph.kind == Kind::listItem) {
         if (!paragraph.numbered) {
             m_currentList = bulletList;
@@ -119,16 +160,22 @@ void DocxWriter::addParagraph(const PageParagraph &paragraph)
             m_listStarts.append(std::max(paragraph.number, 1));
             m_currentList = bulletList + int(m_listStarts.size());
         }
-        properties += "<w:pStyle w:val=\"ListParagraph\"/><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\""
+        properties += "<w:pStyle w:val=\"ListParagraph\"/><w:numPr><w:ilvl w:val=\""
+                      + QByteArray::number(std::clamp(paragraph.listLevel, 0, 8)) + "\"/><w:numId w:val=\""
                       + QByteArray::number(m_currentList) + "\"/></w:numPr>";
     } else {
         m_currentList = 0;
     }
-    if (paragraph.firstLineIndent > 0)
+    if (paragraph.leftIndent > 0)
+        properties += "<w:ind w:left=\"" + twips(paragraph.leftIndent) + "\"/>";
+    else if (paragraph.firstLineIndent > 0)
         properties += "<w:ind w:firstLine=\"" + twips(paragraph.firstLineIndent) + "\"/>";
     else if (paragraph.firstLineIndent < 0)
         properties += "<w:ind w:left=\"" + twips(-paragraph.firstLineIndent) + "\" w:hanging=\""
                       + twips(-paragraph.firstLineIndent) + "\"/>";
+    if (paragraph.align != PageParagraph::Align::left)
+        properties +=
+            paragraph.align == PageParagraph::Align::centre ? "<w:jc w:val=\"center\"/>" : "<w:jc w:val=\"right\"/>";
     QByteArray runs;
     for (const TextRun &run : paragraph.runs)
         runs += runXml(run, paragraph.kind == Kind::heading);
@@ -227,7 +274,15 @@ QByteArray DocxWriter::finish() const
               "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml\"/>"
               "<Override PartName=\"/word/numbering.xml\" "
               "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml\"/>"
-              "</Types>");
+            + (m_running.header.isEmpty()
+                   ? QByteArray()
+                   : "<Override PartName=\"/word/header1.xml\" "
+                     "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.header+xml\"/>")
+            + (m_running.footer.isEmpty()
+                   ? QByteArray()
+                   : "<Override PartName=\"/word/footer1.xml\" "
+                     "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.footer+xml\"/>")
+            + "</Types>");
     package.add(QStringLiteral("_rels/.rels"),
                 QByteArray(xmlHeader)
                     + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
@@ -251,6 +306,21 @@ QByteArray DocxWriter::finish() const
             + name + "\"/>";
         package.add(QStringLiteral("word/media/") + QString::fromLatin1(name), m_images[i].bytes);
     }
+    QByteArray references;
+    if (!m_running.header.isEmpty()) {
+        rels += "<Relationship Id=\"rIdHeader\" "
+                "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/header\" "
+                "Target=\"header1.xml\"/>";
+        package.add(QStringLiteral("word/header1.xml"), runningPart("hdr", m_running.header));
+        references += "<w:headerReference w:type=\"default\" r:id=\"rIdHeader\"/>";
+    }
+    if (!m_running.footer.isEmpty()) {
+        rels += "<Relationship Id=\"rIdFooter\" "
+                "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/footer\" "
+                "Target=\"footer1.xml\"/>";
+        package.add(QStringLiteral("word/footer1.xml"), runningPart("ftr", m_running.footer));
+        references += "<w:footerReference w:type=\"default\" r:id=\"rIdFooter\"/>";
+    }
     rels += "</Relationships>";
     package.add(QStringLiteral("word/_rels/document.xml.rels"), rels);
     package.add(QStringLiteral("word/styles.xml"), styles());
@@ -264,8 +334,8 @@ QByteArray DocxWriter::finish() const
                             " xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\""
                             " xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\""
                             " xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><w:body>"
-                          + m_body + (m_endsWithTable ? "<w:p/>" : "") + "<w:sectPr><w:pgSz w:w=\"" + width
-                          + "\" w:h=\"" + height + "\""
+                          + m_body + (m_endsWithTable ? "<w:p/>" : "") + "<w:sectPr>" + references + "<w:pgSz w:w=\""
+                          + width + "\" w:h=\"" + height + "\""
                           + (m_page.width() > m_page.height() ? " w:orient=\"landscape\"" : "")
                           + "/><w:pgMar w:top=\"1440\" w:right=\"1440\" w:bottom=\"1440\" w:left=\"1440\" "
                             "w:header=\"720\" w:footer=\"720\" w:gutter=\"0\"/>"

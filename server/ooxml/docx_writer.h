@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/layout/page_paragraphs.h"
+#include "server/layout/running_text.h"
 #include "server/ooxml/ooxml_package.h"
 
 #include <QSizeF>
@@ -21,6 +22,9 @@ public:
     void addParagraph(const PageParagraph &paragraph);
     void addPageBreak();
     void addPicture(const EmbeddedImage &image);
+    // What every page shows at its top and bottom; a page number becomes a
+    // field that counts the pages.
+    void setRunningText(const RunningText &running) { m_running = running; }
 
     QByteArray finish() const;
 
@@ -33,6 +37,7 @@ private:
     QList<int> m_listStarts;
     int m_currentList = 0;
     bool m_endsWithTable = false;
+    RunningText m_running;
 
     void addTable(const QList<QStringList> &rows);
 };

@@ -1,6 +1,9 @@
 #include "server/ooxml/pptx_writer.h"
 
+#include "server/ooxml/font_families.h"
+
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -80,8 +83,11 @@ QByteArray fontSize(double points)
 
 QByteArray runXml(const TextRun &run, double fallbackPoints)
 {
+    const QString family = documentFontFamily(run.fontFamily);
+    const QByteArray typeface = family.isEmpty() ? QByteArray() : "<a:latin typeface=\"" + xmlText(family) + "\"/>";
     return "<a:r><a:rPr lang=\"en-US\" sz=\"" + fontSize(run.fontSize > 0 ? run.fontSize : fallbackPoints) + "\""
-           + (run.bold ? " b=\"1\"" : "") + (run.italic ? " i=\"1\"" : "") + " dirty=\"0\"/><a:t>" + xmlText(run.text)
+           + (run.bold ? " b=\"1\"" : "") + (run.italic ? " i=\"1\"" : "") + " dirty=\"0\""
+           + (typeface.isEmpty() ? QByteArray("/>") : ">" + typeface + "</a:rPr>") + "<a:t>" + xmlText(run.text)
            + "</a:t></a:r>";
 }
 
@@ -166,6 +172,9 @@ QByteArray PptxWriter::finish() const
                   "<p:blipFill><a:blip r:embed=\"rId3\"/><a:stretch><a:fillRect/></a:stretch></p:blipFill><p:spPr>"
                 + frame(slide.pictureRect) + "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></p:spPr></p:pic>";
         }
+        // Text boxes and tables in reading order, top to bottom, whichever
+        // kind they are: readers and screen readers take the shapes' order.
+        std::vector<std::pair<double, QByteArray>> placed;
         for (const TextBox &box : slide.texts) {
             const QByteArray id = QByteArray::number(++shapeId);
             QByteArray paragraph = "<a:pPr marL=\"0\" indent=\"" + emu(box.firstLineIndent) + "\"><a:buNone/></a:pPr>";
@@ -181,12 +190,15 @@ QByteArray PptxWriter::finish() const
             }
             for (const TextRun &run : box.runs)
                 paragraph += runXml(run, box.fontPoints);
-            shapes += "<p:sp><p:nvSpPr><p:cNvPr id=\"" + id + "\" name=\"Text " + id
-                      + "\"/><p:cNvSpPr txBox=\"1\"/><p:nvPr/></p:nvSpPr><p:spPr>" + frame(box.rect)
-                      + "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom><a:noFill/></p:spPr><p:txBody>"
-                        "<a:bodyPr wrap=\"square\" lIns=\"0\" tIns=\"0\" rIns=\"0\" "
-                        "bIns=\"0\"><a:spAutoFit/></a:bodyPr><a:lstStyle/><a:p>"
-                      + paragraph + "</a:p></p:txBody></p:sp>";
+            placed.emplace_back(box.rect.top(),
+                                "<p:sp><p:nvSpPr><p:cNvPr id=\"" + id + "\" name=\"Text " + id
+                                    + "\"/><p:cNvSpPr txBox=\"1\"/><p:nvPr/></p:nvSpPr><p:spPr>" + frame(box.rect)
+                                    + "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom><a:noFill/></p:spPr><p:txBody>"
+                                    + (box.oneLine ? "<a:bodyPr wrap=\"square\" lIns=\"0\" tIns=\"0\" rIns=\"0\" "
+                                                     "bIns=\"0\"><a:spAutoFit/></a:bodyPr>"
+                                                   : "<a:bodyPr wrap=\"square\" lIns=\"0\" tIns=\"0\" rIns=\"0\" "
+                                                     "bIns=\"0\"><a:normAutofit/></a:bodyPr>")
+                                    + "<a:lstStyle/><a:p>" + paragraph + "</a:p></p:txBody></p:sp>");
         }
         for (const Table &table : slide.tables) {
             const QByteArray id = QByteArray::number(++shapeId);
@@ -223,17 +235,21 @@ QByteArray PptxWriter::finish() const
                 }
                 rows += "</a:tr>";
             }
-            shapes +=
+            placed.emplace_back(
+                table.rect.top(),
                 "<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id=\"" + id + "\" name=\"Table " + id
-                + "\"/><p:cNvGraphicFramePr><a:graphicFrameLocks noGrp=\"1\"/></p:cNvGraphicFramePr><p:nvPr/>"
-                  "</p:nvGraphicFramePr><p:xfrm><a:off x=\""
-                + emu(table.rect.left()) + "\" y=\"" + emu(table.rect.top()) + "\"/><a:ext cx=\""
-                + emu(table.rect.width()) + "\" cy=\"" + emu(table.rect.height())
-                + "\"/></p:xfrm><a:graphic><a:graphicData "
-                  "uri=\"http://schemas.openxmlformats.org/drawingml/2006/table\"><a:tbl><a:tblPr firstRow=\"1\"/>"
-                  "<a:tblGrid>"
-                + grid + "</a:tblGrid>" + rows + "</a:tbl></a:graphicData></a:graphic></p:graphicFrame>";
+                    + "\"/><p:cNvGraphicFramePr><a:graphicFrameLocks noGrp=\"1\"/></p:cNvGraphicFramePr><p:nvPr/>"
+                      "</p:nvGraphicFramePr><p:xfrm><a:off x=\""
+                    + emu(table.rect.left()) + "\" y=\"" + emu(table.rect.top()) + "\"/><a:ext cx=\""
+                    + emu(table.rect.width()) + "\" cy=\"" + emu(table.rect.height())
+                    + "\"/></p:xfrm><a:graphic><a:graphicData "
+                      "uri=\"http://schemas.openxmlformats.org/drawingml/2006/table\"><a:tbl><a:tblPr firstRow=\"1\"/>"
+                      "<a:tblGrid>"
+                    + grid + "</a:tblGrid>" + rows + "</a:tbl></a:graphicData></a:graphic></p:graphicFrame>");
         }
+        std::stable_sort(placed.begin(), placed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (const auto &[top, xml] : placed)
+            shapes += xml;
         package.add(QStringLiteral("ppt/slides/slide%1.xml").arg(i + 1),
                     QByteArray(xmlHeader) + "<p:sld" + namespaces + "><p:cSld>" + emptyTreeStart + shapes
                         + "</p:spTree></p:cSld><p:clrMapOvr><a:masterClrMapping/></p:clrMapOvr></p:sld>");

@@ -22,6 +22,11 @@ public:
         double fontPoints;   // for runs of unknown size
         int listNumber = -1; // -1: none, 0: a bullet, n: numbered from n
         double firstLineIndent = 0;
+        // A line of its own grows its box (give it room to the right); the
+        // lines of a longer paragraph shrink to their box rather than grow
+        // past it, so that a wider font on the reader's machine cannot push
+        // text over the box below.
+        bool oneLine = false;
     };
     // Cells without borders: a PDF's table rules stay on the background.
     struct Table {

@@ -1,6 +1,7 @@
 #include "server/operations/operations.h"
 
 #include "server/layout/pdf_text_layout.h"
+#include "server/layout/running_text.h"
 #include "server/ocr/ocr_engine.h"
 #include "server/ooxml/docx_writer.h"
 #include "server/ooxml/pptx_writer.h"
@@ -26,8 +27,10 @@ ConversionReply reply(QByteArray body, const char *contentType, const Conversion
 
 ConversionReply pdfToWord(const ConversionRequest &request, ConversionJob &job)
 {
-    const std::vector<LayoutPage> pages = layoutOf(request, job, PageArtwork::pictures);
+    std::vector<LayoutPage> pages = layoutOf(request, job, PageArtwork::pictures);
     DocxWriter writer(pages.empty() ? QSizeF() : pages.front().size);
+    // Running titles and page numbers go to the header and footer, not into the body.
+    writer.setRunningText(takeRunningText(pages));
     const QList<QList<PageParagraph>> paragraphs = documentParagraphs(pages);
     for (qsizetype i = 0; i < paragraphs.size(); ++i) {
         if (i > 0)
@@ -122,8 +125,14 @@ ConversionReply pdfToPowerpoint(const ConversionRequest &request, ConversionJob 
             const int listNumber = paragraph.kind != PageParagraph::Kind::listItem ? -1
                                    : paragraph.numbered                            ? paragraph.number
                                                                                    : 0;
-            slide.texts.append({QRectF(box.topLeft(), QSizeF(box.width() * 1.05 + 4, box.height())), paragraph.runs,
-                                fallback, listNumber, std::max(0.0, paragraph.firstLineIndent) * scale});
+            // A line alone gets room to the right so that a wider font keeps it on one line.
+            const double width =
+                paragraph.lineCount == 1
+                    ? std::max(box.width() * 1.05 + 4, std::min(box.width() * 1.4 + 12, slideRect.right() - box.left()))
+                    : box.width() * 1.05 + 4;
+            slide.texts.append({QRectF(box.topLeft(), QSizeF(width, box.height())), paragraph.runs, fallback,
+                                listNumber, std::max(0.0, paragraph.firstLineIndent) * scale,
+                                paragraph.lineCount == 1});
         }
         writer.addSlide(slide);
     }

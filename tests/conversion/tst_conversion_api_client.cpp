@@ -183,10 +183,17 @@ void TestConversionApiClient::readsFileReplies_data()
     QTest::newRow("unquoted name gives none")
         << QByteArray("application/pdf") << QByteArray("attachment; filename=result.docx") << "application/pdf"
         << "-";
-    QTest::newRow("extended form gives none")
-        << QByteArray("application/pdf") << QByteArray("attachment; filename*=UTF-8''r%C3%A9sum%C3%A9.pdf")
+    QTest::newRow("extended form alone") << QByteArray("application/pdf")
+                                         << QByteArray("attachment; filename*=UTF-8''r%C3%A9sum%C3%A9.pdf")
+                                         << "application/pdf" << QString::fromUtf8("r\u00e9sum\u00e9.pdf");
+    QTest::newRow("extended form wins over the ASCII one")
+        << QByteArray("application/pdf")
+        << QByteArray("attachment; filename=\"converted.pdf\"; filename*=utf-8''%E6%8A%A5%E5%91%8A.pdf")
+        << "application/pdf" << QString::fromUtf8("\u62a5\u544a.pdf");
+    QTest::newRow("broken extended form falls back")
+        << QByteArray("application/pdf") << QByteArray("attachment; filename=\"Resume.pdf\"; filename*=UTF-8''%C3.pdf")
         << "application/pdf"
-        << "-";
+        << "Resume.pdf";
     QTest::newRow("name trimmed, first match")
         << QByteArray("application/pdf") << QByteArray("inline; filename=\"  a b.pdf \"; filename=\"c.pdf\"")
         << "application/pdf"

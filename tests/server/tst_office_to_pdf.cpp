@@ -21,6 +21,7 @@ private slots:
     void documentBecomesPdf_data();
     void documentBecomesPdf();
     void wordDocumentToPageImages();
+    void officeTemporaryFilesStayInTheScratchFolder();
     void badDocumentIsRefused_data();
     void badDocumentIsRefused();
     void cleanupTestCase();
@@ -110,6 +111,22 @@ void TstOfficeToPdf::documentBecomesPdf()
     const QString text = pdfText(fixture::bytes(result->body));
     for (const QString &word : words)
         QVERIFY2(text.contains(word), qPrintable(text));
+}
+
+void TstOfficeToPdf::officeTemporaryFilesStayInTheScratchFolder()
+{
+    const auto result =
+        m_server->post("/convert/docx-to-pdf", {{"file", "note.txt", QByteArray("A short note for the office\n")}});
+    QVERIFY(result);
+    QCOMPARE(result->status, 200);
+    // The office made its temporary folder (lu….tmp) in its instance's
+    // scratch folder, which goes when the service stops, not in /tmp.
+    QStringList found;
+    const QDir root(m_server->tempDir());
+    for (const QString &office : root.entryList({QStringLiteral("paperlane-office-*")}, QDir::Dirs))
+        found +=
+            QDir(root.filePath(office + QStringLiteral("/tmp"))).entryList({QStringLiteral("lu*")}, QDir::AllEntries);
+    QVERIFY2(!found.isEmpty(), qPrintable(root.entryList().join(QLatin1Char(' '))));
 }
 
 void TstOfficeToPdf::wordDocumentToPageImages()

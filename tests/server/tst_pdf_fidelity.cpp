@@ -3,9 +3,11 @@
 // and a numbered list and a bordered table; its PDF must come back with the
 // same paragraphs, the table as a table and every word in order.
 
+#include "handmade_pdf.h"
 #include "office_fixture.h"
 
 #include <QPdfDocument>
+#include <QProcess>
 #include <QTest>
 #include <QXmlStreamReader>
 
@@ -195,11 +197,6 @@ int pdfPageCount(const QByteArray &pdf)
     return document.pageCount();
 }
 
-QStringList wordsOf(const QString &text)
-{
-    return text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-}
-
 QStringList sourceWords(const QList<SourceBlock> &blocks)
 {
     QStringList words;
@@ -209,21 +206,6 @@ QStringList sourceWords(const QList<SourceBlock> &blocks)
             words += wordsOf(row.join(QLatin1Char(' ')));
     }
     return words;
-}
-
-// Length of the longest common subsequence: the words found in order.
-qsizetype wordsInOrder(const QStringList &a, const QStringList &b)
-{
-    std::vector<qsizetype> row(size_t(b.size()) + 1, 0);
-    for (qsizetype i = 1; i <= a.size(); ++i) {
-        qsizetype diagonal = 0;
-        for (qsizetype j = 1; j <= b.size(); ++j) {
-            const qsizetype up = row[size_t(j)];
-            row[size_t(j)] = a[i - 1] == b[j - 1] ? diagonal + 1 : std::max(up, row[size_t(j - 1)]);
-            diagonal = up;
-        }
-    }
-    return row[size_t(b.size())];
 }
 
 // A Word body read back: its text paragraphs with their styles, and its
@@ -289,6 +271,8 @@ private slots:
     void wordKeepsParagraphsListsAndTable();
     void powerpointKeepsParagraphsSizesAndTable();
     void picturesStayInPlace();
+    void slideTextNeverOverlaps_data();
+    void slideTextNeverOverlaps();
     void cleanupTestCase();
 
 private:
@@ -338,16 +322,16 @@ void TstPdfFidelity::wordKeepsParagraphsListsAndTable()
             QCOMPARE(body.tables.front(), block.rows);
     }
 
-    // Headings carry heading styles, the title the higher level; list items
+    // The title is Title, the headings the first level below it; list items
     // are list paragraphs.
     for (const SourceBlock &block : m_source) {
         const qsizetype at = body.paragraphs.indexOf(block.text);
         switch (block.kind) {
         case SourceBlock::title:
-            QCOMPARE(body.styles.value(at), QStringLiteral("Heading1"));
+            QCOMPARE(body.styles.value(at), QStringLiteral("Title"));
             break;
         case SourceBlock::heading:
-            QCOMPARE(body.styles.value(at), QStringLiteral("Heading2"));
+            QCOMPARE(body.styles.value(at), QStringLiteral("Heading1"));
             break;
         case SourceBlock::bullet:
         case SourceBlock::numbered:
@@ -447,6 +431,85 @@ void TstPdfFidelity::picturesStayInPlace()
             dark += qGray(image.pixel(x, y)) < 128;
     }
     QCOMPARE(dark, 0);
+}
+
+void TstPdfFidelity::slideTextNeverOverlaps_data()
+{
+    QTest::addColumn<bool>("standardFaces");
+    QTest::newRow("report in installed faces") << false;
+    // Helvetica is not installed: the slides show a wider face.
+    QTest::newRow("manual in standard faces") << true;
+}
+
+void TstPdfFidelity::slideTextNeverOverlaps()
+{
+    QFETCH(bool, standardFaces);
+    QByteArray pdf = m_pdf;
+    if (standardFaces) {
+        HandmadePage page;
+        page.text(72, 720, 24, "Water Works Operating Manual", HandmadePage::bold);
+        page.text(72, 676, 16, "1. Section 1", HandmadePage::bold);
+        double y = 650;
+        for (int line = 0; line < 3; ++line, y -= 14)
+            page.text(72, y, 10, "Operators check the chlorine dose every four hours and record the readings in it.");
+        page.text(72, y - 10, 13, "1.1 Daily checks", HandmadePage::bold);
+        y -= 32;
+        for (int line = 0; line < 3; ++line, y -= 14)
+            page.text(72, y, 10, "Sludge from the settling tanks is pumped to the drying beds on the north side.");
+        pdf = handmadePdf({page, page, page});
+    }
+    // The slides as the office sets them: a box that grew past the one
+    // below it (a heading wrapped in another font) puts text over text.
+    const auto slides = m_server->post("/convert/pdf-to-powerpoint", {{"file", "report.pdf", pdf}});
+    QVERIFY(slides);
+    QCOMPARE(slides->status, 200);
+    const auto shown =
+        m_server->post("/convert/powerpoint-to-pdf", {{"file", "report.pptx", fixture::bytes(slides->body)}});
+    QVERIFY(shown);
+    QCOMPARE(shown->status, 200);
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("slides.pdf")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(fixture::bytes(shown->body));
+    file.close();
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file.fileName(), QStringLiteral("-")});
+    QVERIFY(tool.waitForFinished(60000));
+    QXmlStreamReader xml(tool.readAllStandardOutput());
+    QList<QList<std::pair<QString, QRectF>>> pages;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("page")) {
+            pages.append(QList<std::pair<QString, QRectF>>());
+        } else if (xml.name() == QLatin1String("word") && !pages.isEmpty()) {
+            const auto a = xml.attributes();
+            const QRectF box(
+                QPointF(a.value(QLatin1String("xMin")).toDouble(), a.value(QLatin1String("yMin")).toDouble()),
+                QPointF(a.value(QLatin1String("xMax")).toDouble(), a.value(QLatin1String("yMax")).toDouble()));
+            pages.last().append({xml.readElementText(), box});
+        }
+    }
+    QCOMPARE(pages.size(), 3);
+    int overlaps = 0;
+    QStringList seen;
+    for (const auto &words : pages) {
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            for (qsizetype j = i + 1; j < words.size(); ++j) {
+                const QRectF common = words[i].second.intersected(words[j].second);
+                const double smaller = std::min(words[i].second.width() * words[i].second.height(),
+                                                words[j].second.width() * words[j].second.height());
+                if (common.width() * common.height() > smaller * 0.2) {
+                    ++overlaps;
+                    if (seen.size() < 6)
+                        seen.append(words[i].first + QLatin1Char('/') + words[j].first);
+                }
+            }
+        }
+    }
+    qInfo("words over other words on the slides: %d", overlaps);
+    QVERIFY2(overlaps == 0, qPrintable(seen.join(QLatin1String(", "))));
 }
 
 QTEST_MAIN(TstPdfFidelity)

@@ -16,6 +16,8 @@ private slots:
     void initTestCase();
     void badUploads_data();
     void badUploads();
+    void aSecondFileIsRefused_data();
+    void aSecondFileIsRefused();
     void rawBodies_data();
     void rawBodies();
     void cleanupTestCase();
@@ -116,6 +118,29 @@ void TstServerErrors::badUploads()
 
     // Still serving.
     QCOMPARE(probeStatus(*m_server), 200);
+}
+
+void TstServerErrors::aSecondFileIsRefused_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("pdf-to-word") << "/convert/pdf-to-word";
+    QTest::newRow("pdf-to-text") << "/convert/pdf-to-text?lang=auto";
+    QTest::newRow("document-to-images") << "/convert/document-to-images?output_format=png";
+}
+
+void TstServerErrors::aSecondFileIsRefused()
+{
+    QFETCH(QString, path);
+    const QByteArray pdf = textPdf({QStringLiteral("First")});
+    const auto result = m_server->post(path.toStdString(), {{"file", "first.pdf", pdf}, {"file", "second.pdf", pdf}});
+    QVERIFY(result);
+    QCOMPARE(result->status, 400);
+    const QString detail = detailOf(result);
+    QVERIFY2(detail.contains(QStringLiteral("one file"), Qt::CaseInsensitive), qPrintable(detail));
+    // One file alone is converted.
+    const auto single = m_server->post(path.toStdString(), {{"file", "first.pdf", pdf}});
+    QVERIFY(single);
+    QCOMPARE(single->status, 200);
 }
 
 void TstServerErrors::rawBodies_data()

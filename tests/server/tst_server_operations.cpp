@@ -1,7 +1,9 @@
 // End to end: the built operations answered by a server on a loopback port.
 
 #include "server_fixture.h"
+#include "support/task_outcome.h"
 
+#include "services/conversion/conversion_api_client.h"
 #include "services/conversion/conversion_operations.h"
 #include "services/conversion/multipart_mixed_parser.h"
 
@@ -9,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
 #include <QPdfDocument>
 #include <QProcess>
 #include <QSet>
@@ -27,6 +30,7 @@ private slots:
     void imageToPdfTurnsRotatedJpegUpright();
     void imageToPdfNamesTheResult_data();
     void imageToPdfNamesTheResult();
+    void theAppGetsTheUnicodeName();
     void pdfToTextReturnsTheTextLayer();
     void documentToImagesGivesOnePartPerPage_data();
     void documentToImagesGivesOnePartPerPage();
@@ -163,34 +167,60 @@ void TstServerOperations::imageToPdfNamesTheResult_data()
 {
     QTest::addColumn<QString>("uploadName");
     QTest::addColumn<QString>("expected");
+    // The full name, when it is not plain ASCII: sent percent-encoded as
+    // filename*, which the test's HTTP client decodes.
+    QTest::addColumn<QString>("unicode");
     QTest::newRow("plain") << "holiday.png"
-                           << "holiday.pdf";
+                           << "holiday.pdf"
+                           << "";
     QTest::newRow("spaces and dots") << "scan 2024.01.png"
-                                     << "scan 2024.01.pdf";
+                                     << "scan 2024.01.pdf"
+                                     << "";
     QTest::newRow("path parts dropped") << "../../etc/passwd.png"
-                                        << "passwd.pdf";
+                                        << "passwd.pdf"
+                                        << "";
     QTest::newRow("windows path") << "C:\\Users\\me\\photo.jpeg"
-                                  << "photo.pdf";
-    QTest::newRow("accents folded") << QStringLiteral("R\u00e9sum\u00e9.png") << "Resume.pdf";
+                                  << "photo.pdf"
+                                  << "";
+    QTest::newRow("accents folded") << QStringLiteral("R\u00e9sum\u00e9.png") << "Resume.pdf"
+                                    << QStringLiteral("R\u00e9sum\u00e9.pdf");
     QTest::newRow("shell and header characters") << "a<b>|c?;d:e.png"
-                                                 << "a_b__c__d_e.pdf";
+                                                 << "a_b__c__d_e.pdf"
+                                                 << "";
     QTest::newRow("leading dots") << "..hidden.png"
-                                  << "hidden.pdf";
+                                  << "hidden.pdf"
+                                  << "";
     QTest::newRow("only dots") << "..."
-                               << "converted.pdf";
-    QTest::newRow("no usable letters") << QStringLiteral("\u62a5\u544a.png") << "converted.pdf";
+                               << "converted.pdf"
+                               << "";
+    QTest::newRow("no usable letters") << QStringLiteral("\u62a5\u544a.png") << "converted.pdf"
+                                       << QStringLiteral("\u62a5\u544a.pdf");
 }
 
 void TstServerOperations::imageToPdfNamesTheResult()
 {
     QFETCH(QString, uploadName);
     QFETCH(QString, expected);
+    QFETCH(QString, unicode);
     const auto result = m_server->post("/convert/image-to-pdf",
                                        {{"file", uploadName.toStdString(), solidImage(QSize(8, 8), Qt::gray, "PNG")}});
     QVERIFY(result);
     QCOMPARE(result->status, 200);
+    const QString extended = unicode.isEmpty() ? QString() : QStringLiteral("; filename*=UTF-8''") + unicode;
     QCOMPARE(QString::fromStdString(result->get_header_value("Content-Disposition")),
-             QStringLiteral("attachment; filename=\"%1\"").arg(expected));
+             QStringLiteral("attachment; filename=\"%1\"").arg(expected) + extended);
+}
+
+void TstServerOperations::theAppGetsTheUnicodeName()
+{
+    QNetworkAccessManager network;
+    const ConversionApiClient client(&network, QStringLiteral("http://127.0.0.1:%1").arg(m_server->port()));
+    const QByteArray png = solidImage(QSize(8, 8), Qt::gray, "PNG");
+    const QString name = QStringLiteral("R\u00e9sum\u00e9 \u62a5\u544a.png");
+    const auto outcome =
+        runTask(client.postSingleFile(QStringLiteral("/convert/image-to-pdf"), {name, png.size(), std::nullopt, png}));
+    QVERIFY2(outcome.value, outcome.errorText().c_str());
+    QCOMPARE(outcome.value->fileName.value_or(QString()), QStringLiteral("R\u00e9sum\u00e9 \u62a5\u544a.pdf"));
 }
 
 void TstServerOperations::pdfToTextReturnsTheTextLayer()

@@ -28,6 +28,7 @@ private slots:
     void rejectsBadFlags();
     void aRelayAddressIsNeverRepeated_data();
     void aRelayAddressIsNeverRepeated();
+    void aSecondServiceOnABusyPortFails();
     void stopsMidConversionLeavingNothingBehind();
     void officeEndsWithAKilledServerAndTheNextStartCleansUp();
     void localServiceStartsOneProcessOnDemand();
@@ -159,6 +160,23 @@ void TstServerProcess::aRelayAddressIsNeverRepeated()
     const QByteArray said = process.readAllStandardError() + process.readAllStandardOutput();
     QVERIFY2(said.contains("smtp"), said.constData());
     QVERIFY2(!said.contains("s3cr3t"), said.constData());
+}
+
+void TstServerProcess::aSecondServiceOnABusyPortFails()
+{
+    TestServer first;
+    QVERIFY(first.started());
+    QTemporaryDir temp;
+    QProcess second;
+    second.start(m_program, {QStringLiteral("--port"), QString::number(first.port()), QStringLiteral("--temp-dir"),
+                             temp.path(), QStringLiteral("--quiet")});
+    QVERIFY(second.waitForFinished(10000));
+    QCOMPARE(second.exitCode(), 1);
+    const QByteArray said = second.readAllStandardError();
+    QVERIFY2(said.contains("in use"), said.constData());
+    // Every request still reaches the first.
+    for (int i = 0; i < 8; ++i)
+        QCOMPARE(probeStatus(first), 200);
 }
 
 void TstServerProcess::stopsMidConversionLeavingNothingBehind()

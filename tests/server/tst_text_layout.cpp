@@ -94,6 +94,8 @@ private slots:
     void paragraphs_data();
     void paragraphs();
     void paragraphRunsOnToNextPage();
+    void levelsFollowTheDocument();
+    void alignmentAndIndentsAgainstTheColumn();
 };
 
 void TstTextLayout::tableRows_data()
@@ -115,6 +117,14 @@ void TstTextLayout::tableRows_data()
     QTest::newRow("cells never share a column")
         << pageOf({{word("x", 50, 100), word("y", 67, 100)}, {word("p", 50, 130), word("q", 200, 130)}})
         << QList<QStringList>{{"x", "y"}, {"p", "q"}};
+    QTest::newRow("bullets are no cells")
+        << pageOf({{word("\u2022", 50, 100), word("Valves", 62, 100), word("12", 200, 100)},
+                   {word("\uF0B7", 50, 130), word("Pumps", 62, 130), word("4", 200, 130)}})
+        << QList<QStringList>{{"Valves", "12"}, {"Pumps", "4"}};
+    QTest::newRow("a table's left rule is no column")
+        << pageOf({{word("|", 20, 100), word("Tank", 50, 100), word("900", 200, 100)},
+                   {word("|", 20, 130), word("Pond", 50, 130), word("40", 200, 130)}})
+        << QList<QStringList>{{"Tank", "900"}, {"Pond", "40"}};
     QTest::newRow("empty page") << pageOf({}) << QList<QStringList>{};
 }
 
@@ -177,6 +187,19 @@ void TstTextLayout::paragraphs_data()
                            {QStringLiteral("4. fourth"), 80, 157.2}}
         << QStringList{QStringLiteral("* first item that wraps onto a second line"), QStringLiteral("* second"),
                        QStringLiteral("3. third"), QStringLiteral("4. fourth")};
+    QTest::newRow("a bullet on a line of its own goes with the text beside it")
+        << QList<TextLine>{{QStringLiteral("\uF0B7"), 80, 100},
+                           {QStringLiteral("first item"), 98, 100},
+                           {QStringLiteral("\u2022"), 80, 114.3},
+                           {QStringLiteral("second item"), 98, 114.3}}
+        << QStringList{QStringLiteral("* first item"), QStringLiteral("* second item")};
+    QTest::newRow("numbered headings stay headings")
+        << QList<TextLine>{{QStringLiteral("1. Introduction"), 72, 60, 15, true},
+                           {full, 72, 90},
+                           {QStringLiteral("2. Methods"), 72, 130, 11, true},
+                           {full, 72, 150}}
+        << QStringList{QStringLiteral("h2: 1. Introduction"), QStringLiteral("body: ") + full,
+                       QStringLiteral("h3: 2. Methods"), QStringLiteral("body: ") + full};
     QTest::newRow("aligned columns are a table, prose after it is not")
         // The last row is one line whose narrow gaps only the columns above explain.
         << QList<TextLine>{{QStringLiteral("Work"), 72, 100},
@@ -220,8 +243,61 @@ void TstTextLayout::paragraphRunsOnToNextPage()
     QCOMPARE(paragraphs.size(), 4);
     QCOMPARE(described(paragraphs[0]),
              QStringList{QStringLiteral("body: ") + full + QLatin1Char(' ') + full + QStringLiteral(" runs on here.")});
-    QCOMPARE(described(paragraphs[1]), QStringList{QStringLiteral("h2: Heading")});
+    // The document's only heading size is its first level.
+    QCOMPARE(described(paragraphs[1]), QStringList{QStringLiteral("h1: Heading")});
     QCOMPARE(paragraphs[3].size(), 1); // after a sentence's end a capital starts afresh
+}
+
+void TstTextLayout::levelsFollowTheDocument()
+{
+    // A title, headings in two sizes (the larger not the first), and a list
+    // nested by its indent.
+    const std::vector<LayoutPage> pages{typeset({{QStringLiteral("Operating Manual"), 72, 60, 24, true},
+                                                 {QStringLiteral("1.1 Valves"), 72, 100, 13, true},
+                                                 {full, 72, 130},
+                                                 {QStringLiteral("\u2022 outer item"), 80, 160},
+                                                 {QStringLiteral("\u25E6 inner item"), 100, 174.3},
+                                                 {QStringLiteral("\u2022 outer again"), 80, 188.6}}),
+                                        typeset({{QStringLiteral("2 Pumps"), 72, 60, 17, true}, {full, 72, 90}})};
+    const QList<QList<PageParagraph>> paragraphs = documentParagraphs(pages);
+    QList<int> headings;
+    QList<int> items;
+    for (const QList<PageParagraph> &page : paragraphs) {
+        for (const PageParagraph &paragraph : page) {
+            if (paragraph.kind == PageParagraph::Kind::heading)
+                headings.append(paragraph.headingLevel);
+            if (paragraph.kind == PageParagraph::Kind::listItem)
+                items.append(paragraph.listLevel);
+        }
+    }
+    QCOMPARE(headings, (QList<int>{0, 2, 1}));
+    QCOMPARE(items, (QList<int>{0, 1, 0}));
+}
+
+void TstTextLayout::alignmentAndIndentsAgainstTheColumn()
+{
+    // The width typeset() gives a line, so that lines can be placed on the column.
+    const auto width = [](const QString &text, double size = 11) {
+        const QStringList words = text.split(QLatin1Char(' '));
+        return double(text.size() - words.size() + 1) * size * 0.5 + double(words.size() - 1) * size * 0.3;
+    };
+    const double right = 72 + width(full);
+    const QString centred = QStringLiteral("A centred line");
+    const QString flush = QStringLiteral("Signed at the works");
+    const QString quoted = QStringLiteral("An indented note");
+    const LayoutPage page = typeset({{full, 72, 100},
+                                     {full, 72, 114.3},
+                                     {centred, (72 + right - width(centred)) / 2, 140},
+                                     {flush, right - width(flush), 166},
+                                     {quoted, 72 + 40, 192},
+                                     {quoted, 72 + 40, 206.3},
+                                     {full, 72, 232}});
+    QList<std::pair<PageParagraph::Align, int>> found;
+    for (const PageParagraph &paragraph : pageParagraphs(page, 11))
+        found.append({paragraph.align, qRound(paragraph.leftIndent)});
+    using A = PageParagraph::Align;
+    QCOMPARE(found,
+             (QList<std::pair<A, int>>{{A::left, 0}, {A::centre, 0}, {A::right, 0}, {A::left, 40}, {A::left, 0}}));
 }
 
 QTEST_GUILESS_MAIN(TstTextLayout)

@@ -368,6 +368,17 @@ std::optional<QString> ConversionApiClient::filenameFromContentDisposition(const
 {
     if (!header)
         return std::nullopt;
+    // The full name in UTF-8 (`filename*=UTF-8''…`, percent-encoded) comes
+    // first; the quoted `filename` beside it may be an ASCII stand-in.
+    static const QRegularExpression extended(QStringLiteral("filename\\*\\s*=\\s*UTF-8'[^']*'([^;\\s]+)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch unicode = extended.match(*header);
+    if (unicode.hasMatch()) {
+        const QString name =
+            QString::fromUtf8(QByteArray::fromPercentEncoding(unicode.captured(1).toLatin1())).trimmed();
+        if (!name.isEmpty() && !name.contains(QChar::ReplacementCharacter))
+            return name;
+    }
     static const QRegularExpression pattern(QStringLiteral("filename=\"([^\"]+)\""));
     const QRegularExpressionMatch match = pattern.match(*header);
     if (!match.hasMatch())

@@ -119,7 +119,9 @@ public:
     // else the reason phrase. A body that cannot be decoded counts as empty,
     // so that a failure always keeps its status.
     static QString errorMessage(const ConversionHttpReply &reply);
-    // The quoted filename="…" of a content-disposition header, trimmed.
+    // The name a content-disposition header gives, trimmed: its UTF-8
+    // filename*=UTF-8''… when present and well formed, else its quoted
+    // filename="…".
     static std::optional<QString> filenameFromContentDisposition(const std::optional<QString> &header);
     // The body as text: the content type's charset when known, UTF-8 for JSON
     // without one, Latin-1 otherwise. Throws std::runtime_error on malformed input.

@@ -1,0 +1,188 @@
+// PDF to Word and PowerPoint keep every word the text layer holds: next to a
+// boxed table whose cells use a symbol glyph, and on every page of a long
+// document, which must convert as its pages do alone and never be read from
+// its pictures.
+
+#include "handmade_pdf.h"
+#include "office_fixture.h"
+
+#include <QTest>
+#include <QXmlStreamReader>
+
+using namespace fixture;
+
+namespace {
+
+const QList<QByteArray> sentences{
+    "The pump house was inspected after the winter floods and found dry.",
+    "Two valves on the eastern main were replaced by the night shift.",
+    "Meter readings agree with the figures the district office sent.",
+    "A new fence keeps grazing cattle away from the settling ponds.",
+    "The standby generator started within four seconds on every test.",
+};
+
+// Lines of prose from the top of `y`, 14 points apart; returns where the next line would go.
+double addProse(HandmadePage &page, double y, int first, int lines)
+{
+    for (int i = 0; i < lines; ++i, y -= 14)
+        page.text(72, y, 11, sentences[(first + i) % sentences.size()]);
+    return y;
+}
+
+// A heading, prose, a table inside a drawn box whose last column holds a
+// check mark from a symbol face, and three paragraphs under the box.
+HandmadePage boxedTablePage(int seed)
+{
+    HandmadePage page;
+    page.text(72, 740, 16, "Maintenance schedule");
+    double y = addProse(page, 712, seed, 3);
+    const QList<QList<QByteArray>> rows{{"Task", "Crew", "Week", "Done"},
+                                        {"Valves", "North", "12", "\x01"},
+                                        {"Filters", "South", "14", "\x01"},
+                                        {"Fencing", "Contract", "15", "no"},
+                                        {"Generator", "North", "18", "\x01"}};
+    const double top = y - 6;
+    const double rowHeight = 20;
+    page.rectangle(66, top - rowHeight * rows.size(), 480, rowHeight * rows.size());
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const double baseline = top - rowHeight * r - 14;
+        if (r > 0)
+            page.rule(66, top - rowHeight * r, 546, top - rowHeight * r);
+        for (qsizetype c = 0; c < rows[r].size(); ++c)
+            page.text(80 + 120 * c, baseline, 11, rows[r][c]);
+    }
+    y = top - rowHeight * rows.size() - 24;
+    for (int p = 0; p < 3; ++p)
+        y = addProse(page, y, seed + p + 1, 3) - 10;
+    return page;
+}
+
+// Page `n` of a long report: a heading, prose, and a word only the text
+// layer holds.
+HandmadePage reportPage(int n)
+{
+    if (n == 2)
+        return boxedTablePage(n).hiddenText(72, 120, 11, "layermark" + QByteArray::number(n));
+    HandmadePage page;
+    page.text(72, 740, 16, "Section " + QByteArray::number(n + 1));
+    double y = 712;
+    for (int p = 0; p < 4; ++p)
+        y = addProse(page, y, n + p, 4) - 10;
+    page.hiddenText(72, 120, 11, "layermark" + QByteArray::number(n));
+    return page;
+}
+
+// The words pdftotext finds, without the control characters that show nothing.
+QStringList layerWords(const QByteArray &pdf)
+{
+    QString text = pdfText(pdf);
+    text.removeIf([](QChar c) { return c.unicode() < 0x20; });
+    return wordsOf(text);
+}
+
+// The words of the paragraphs of an OOXML part, in document order: `paragraph`
+// is the paragraph element, `run` the text element.
+QStringList partWords(const QByteArray &xmlBytes, QLatin1String paragraph, QLatin1String run)
+{
+    QStringList words;
+    QXmlStreamReader xml(xmlBytes);
+    QString text;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.qualifiedName() == run)
+            text += xml.readElementText();
+        else if (xml.isEndElement() && xml.qualifiedName() == paragraph) {
+            words += wordsOf(text);
+            text.clear();
+        }
+    }
+    return words;
+}
+
+QStringList wordWords(const QByteArray &docx)
+{
+    return partWords(zipPart(docx, "word/document.xml"), QLatin1String("w:p"), QLatin1String("w:t"));
+}
+
+QStringList slideWords(const QByteArray &pptx)
+{
+    QStringList words;
+    for (int n = 1;; ++n) {
+        const QByteArray slide = zipPart(pptx, QStringLiteral("ppt/slides/slide%1.xml").arg(n).toLatin1().constData());
+        if (slide.isEmpty())
+            return words;
+        words += partWords(slide, QLatin1String("a:p"), QLatin1String("a:t"));
+    }
+}
+
+} // namespace
+
+class TstPdfTextLayer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyWordNextToABoxedTable_data();
+    void everyWordNextToABoxedTable();
+    void pagesConvertAsTheyDoAlone();
+};
+
+void TstPdfTextLayer::everyWordNextToABoxedTable_data()
+{
+    QTest::addColumn<QByteArray>("path");
+    QTest::newRow("word") << QByteArray("/convert/pdf-to-word");
+    QTest::newRow("powerpoint") << QByteArray("/convert/pdf-to-powerpoint");
+}
+
+void TstPdfTextLayer::everyWordNextToABoxedTable()
+{
+    QFETCH(QByteArray, path);
+    TestServer server;
+    QVERIFY(server.started());
+    const QByteArray pdf = handmadePdf({boxedTablePage(0), reportPage(1)});
+    const QStringList expected = layerWords(pdf);
+    QVERIFY(expected.contains(QStringLiteral("Generator")));
+
+    const auto result = server.post(path.toStdString(), {{"file", "schedule.pdf", pdf}});
+    QVERIFY(result);
+    QCOMPARE(result->status, 200);
+    const QByteArray out = bytes(result->body);
+    const bool word = path.endsWith("word");
+    const QStringList found = word ? wordWords(out) : slideWords(out);
+    QVERIFY2(wordsInOrder(expected, found) == expected.size(),
+             qPrintable(found.join(QLatin1Char(' ')) + QStringLiteral("\n---\n") + expected.join(QLatin1Char(' '))));
+    if (word) {
+        // The box and its rules are the table's frame, not pictures.
+        QVERIFY(!zipPart(out, "word/document.xml").contains("<w:drawing>"));
+    }
+}
+
+void TstPdfTextLayer::pagesConvertAsTheyDoAlone()
+{
+    TestServer server;
+    QVERIFY(server.started());
+    constexpr int pageCount = 12;
+    QList<HandmadePage> pages;
+    QStringList alone;
+    for (int n = 0; n < pageCount; ++n) {
+        pages.append(reportPage(n));
+        const auto result = server.post("/convert/pdf-to-word", {{"file", "page.pdf", handmadePdf({pages.last()})}});
+        QVERIFY(result);
+        QCOMPARE(result->status, 200);
+        alone += wordWords(bytes(result->body));
+    }
+    const QByteArray pdf = handmadePdf(pages);
+    const auto result = server.post("/convert/pdf-to-word", {{"file", "report.pdf", pdf}});
+    QVERIFY(result);
+    QCOMPARE(result->status, 200);
+    const QStringList whole = wordWords(bytes(result->body));
+    QCOMPARE(whole, alone);
+    // Every page was read from its text layer: recognition cannot find the
+    // words that draw nothing.
+    for (int n = 0; n < pageCount; ++n)
+        QVERIFY2(whole.contains(QStringLiteral("layermark%1").arg(n)), qPrintable(QString::number(n)));
+    QCOMPARE(wordsInOrder(layerWords(pdf), whole), layerWords(pdf).size());
+}
+
+QTEST_MAIN(TstPdfTextLayer)
+#include "tst_pdf_text_layer.moc"
