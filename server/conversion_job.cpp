@@ -47,10 +47,17 @@ PixelReservation ConversionJob::reservePixels(qint64 pixels)
 {
     PixelReservation reservation;
     reservation.m_job = this;
-    if (m_grantInUse + pixels <= m_grantedPixels) {
-        m_grantInUse += pixels;
-        reservation.m_fromGrant = pixels;
-    } else if (m_pixelPool) {
+    {
+        const std::lock_guard lock(m_grantMutex);
+        if (m_grantInUse + pixels <= m_grantedPixels) {
+            m_grantInUse += pixels;
+            reservation.m_fromGrant = pixels;
+            return reservation;
+        }
+    }
+    // The shared budget is waited for without the lock, so that the job's
+    // other threads can hand back what they hold meanwhile.
+    if (m_pixelPool) {
         m_pixelPool->acquirePixels(pixels, m_cancelled);
         reservation.m_fromPool = pixels;
     }
@@ -59,7 +66,10 @@ PixelReservation ConversionJob::reservePixels(qint64 pixels)
 
 void ConversionJob::release(const PixelReservation &reservation)
 {
-    m_grantInUse -= reservation.m_fromGrant;
+    {
+        const std::lock_guard lock(m_grantMutex);
+        m_grantInUse -= reservation.m_fromGrant;
+    }
     if (reservation.m_fromPool > 0 && m_pixelPool)
         m_pixelPool->releasePixels(reservation.m_fromPool);
 }

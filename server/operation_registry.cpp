@@ -37,6 +37,8 @@ OperationFunction handlerFor(ConversionToolType tool)
     case T::documentToPng:
     case T::documentToJpg:
         return documentToImages; // reads "output_format" itself
+    case T::ocrPdf:
+        return ocrPdf;
     }
     return {};
 }
@@ -71,6 +73,8 @@ QStringList acceptedKinds(ConversionToolType tool)
     case T::documentToPng:
     case T::documentToJpg:
         return pdf + text;
+    case T::ocrPdf:
+        return pdf + images;
     }
     return {};
 }

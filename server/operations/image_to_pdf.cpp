@@ -9,7 +9,7 @@ namespace {
 // Pages take the picture's size at 96 pixels per inch, as a screen shows it.
 constexpr double pointsPerPixel = 72.0 / 96.0;
 
-PdfImage pdfImageFor(const UploadedFile &file, const ImageInput &input, ConversionJob &job)
+PdfImage pdfImageFor(const UploadedFile &file, const ImageInput &input, int page, ConversionJob &job)
 {
     // A JPEG goes into the PDF byte for byte, unless it is stored rotated:
     // the writer cannot turn it, so it is decoded upright and kept lossless.
@@ -18,7 +18,7 @@ PdfImage pdfImageFor(const UploadedFile &file, const ImageInput &input, Conversi
         if (!image.isNull() && image.isPassThroughJpeg())
             return image;
     }
-    PdfImage image = PdfImage::fromImage(decodeImage(file, job.maxPixels()));
+    PdfImage image = PdfImage::fromImage(decodeImage(file, job.maxPixels(), page));
     if (image.isNull())
         throw HttpError(422, QStringLiteral("%1 could not be decoded.").arg(describeUpload(file)));
     return image;
@@ -30,19 +30,22 @@ ConversionReply imageToPdf(const ConversionRequest &request, ConversionJob &job)
 {
     // Every header is checked before anything is decoded, so a bad picture
     // late in the list costs no work; then the pictures are decoded one page
-    // at a time, so only one is ever held in memory.
-    std::vector<ImageInput> inputs;
+    // at a time, so only one is ever held in memory. Every page of a
+    // multi-page TIFF is a page.
+    std::vector<std::vector<ImageInput>> inputs;
     inputs.reserve(request.files.size());
     for (const UploadedFile &file : request.files)
-        inputs.push_back(inspectImage(file, job.maxPixels()));
+        inputs.push_back(inspectImagePages(file, job.maxPixels()));
 
     PdfWriter writer;
     for (size_t i = 0; i < request.files.size(); ++i) {
-        job.checkCancelled();
-        const PdfImage image = pdfImageFor(request.files[i], inputs[i], job);
-        const QSizeF page = QSizeF(image.pixelSize()) * pointsPerPixel;
-        writer.addPage(page);
-        writer.drawImage(image, QRectF(QPointF(0, 0), page));
+        for (size_t p = 0; p < inputs[i].size(); ++p) {
+            job.checkCancelled();
+            const PdfImage image = pdfImageFor(request.files[i], inputs[i][p], int(p), job);
+            const QSizeF page = QSizeF(image.pixelSize()) * pointsPerPixel;
+            writer.addPage(page);
+            writer.drawImage(image, QRectF(QPointF(0, 0), page));
+        }
     }
     return ConversionReply::file(writer.finish(), "application/pdf", request.files.front(), QStringLiteral("pdf"));
 }

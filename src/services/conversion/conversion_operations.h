@@ -65,6 +65,7 @@ inline constexpr auto rows = std::to_array<ConversionOperation>({
     {imageToText,       "/convert/image-to-text",       firstFile, text,   "lang",          "auto", "converted.txt"},
     {documentToPng,     "/convert/document-to-images",  firstFile, images, "output_format", "png",  "page.png"},
     {documentToJpg,     "/convert/document-to-images",  firstFile, images, "output_format", "jpg",  "page.png"},
+    {ocrPdf,            "/convert/ocr-pdf",             allFiles,  file,   "lang",          "auto", "searchable.pdf"},
     // clang-format on
 });
 
