@@ -1,4 +1,4 @@
-"""The twenty conversion tools as the artwork needs them."""
+"""The conversion tools as the artwork needs them."""
 
 from collections import namedtuple
 
@@ -26,6 +26,7 @@ TOOLS = [
     Tool("imgtoppt", "img", "ppt", ("IMG", "PPT"), "img_to_ppt_banner"),
     Tool("imgtoexcel", "img", "excel", ("IMG", "Excel"), "img_to_excel_banner"),
     Tool("imgtotxt", "img", "txt", ("IMG", "Text"), "img_to_text_banner"),
+    Tool("ocrpdf", "scan", "pdf", ("OCR", "PDF"), "ocr_pdf_banner"),
 ]
 
 # The four PDF tools: (icon stem, hero icon stem, banner, label)

@@ -63,6 +63,7 @@ const QStringList &imagePaths()
         u"assets/images/jpg_to_pdf_banner.png"_s,
         u"assets/images/macos.png"_s,
         u"assets/images/mail.png"_s,
+        u"assets/images/ocr_pdf_banner.png"_s,
         u"assets/images/pdf_crop_banner.png"_s,
         u"assets/images/pdf_doc_excel.png"_s,
         u"assets/images/pdf_editor_banner.png"_s,

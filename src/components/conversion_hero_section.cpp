@@ -240,7 +240,7 @@ void ConversionHeroSection::paintEvent(QPaintEvent *)
 QWidget *ConversionHeroSection::makeFace() const
 {
     if (m_result)
-        return new ConversionSuccessContent(m_faceCompact);
+        return new ConversionSuccessContent(m_faceCompact, std::nullopt, nullptr, m_result->note);
     auto *intro = new QWidget;
     intro->setObjectName(QStringLiteral("conversionIntro"));
     auto *column = new QVBoxLayout(intro);

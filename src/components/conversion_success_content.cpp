@@ -24,7 +24,7 @@ QLabel *centredLabel(const QString &text, int pixelSize, int weight, QRgb color,
 } // namespace
 
 ConversionSuccessContent::ConversionSuccessContent(bool compact, std::optional<QByteArray> animationJson,
-                                                   QWidget *parent)
+                                                   QWidget *parent, const QString &note)
     : QWidget(parent), m_compact(compact)
 {
     setObjectName(QStringLiteral("conversionSuccessContent"));
@@ -38,8 +38,9 @@ ConversionSuccessContent::ConversionSuccessContent(bool compact, std::optional<Q
     m_title->setObjectName(QStringLiteral("successTitle"));
     column->addWidget(m_title);
     column->addSpacing(compact ? 4 : 6);
-    m_message = centredLabel(QStringLiteral("Your file is ready to download."), compact ? 13 : 15, 400,
-                             AppColors::greyText, this);
+    const QString ready = QStringLiteral("Your file is ready to download.");
+    m_message =
+        centredLabel(note.isEmpty() ? ready : ready + u' ' + note, compact ? 13 : 15, 400, AppColors::greyText, this);
     m_message->setObjectName(QStringLiteral("successMessage"));
     column->addWidget(m_message);
 }

@@ -4,7 +4,7 @@
 
 namespace {
 
-// The twenty-four tools, one row each, in menu order (group by group, each
+// The twenty-five tools, one row each, in menu order (group by group, each
 // group as its menu lists it). A row carries, in this order:
 //   id           the tool id other code passes around ("img_to_pdf")
 //   group        the menu group, search category and top-bar section it belongs to
@@ -270,6 +270,19 @@ constexpr ToolRow tools[] = {
      {"Image To Text", "IMG To Text",
       "Extract text from images and save as plain text files in seconds. Use OCR to digitize scanned documents.",
       "Pull text from images and save it as plain files\u2014fast OCR for scans, photos, and screenshots."}},
+    {"ocr_pdf",
+     ToolGroup::OthersConvert,
+     6,
+     "ocrpdf",
+     "ocr-pdf",
+     "OCR PDF",
+     "OCR PDF",
+     "OCR PDF",
+     "ocr,scan,scanned,searchable,text recognition,recognise,recognize,photo,image,pdf",
+     {"Scan To Searchable PDF", "OCR PDF",
+      "Turn scanned PDFs and photos of pages into searchable PDFs. The pages look exactly as before, and their "
+      "text can be selected, searched and copied.",
+      "Keep scans as they are and make every word on them searchable, selectable and ready to copy."}},
     {"edit_pdf", ToolGroup::EditSign, 0, "edit", "pdf-edit", "Edit PDF", "Edit PDF", "Edit PDF",
      "edit,modify,annotate,text,pdf"},
     {"sign_pdf", ToolGroup::EditSign, 2, "sign", "pdf-sign", "Sign PDF", "Sign PDF", "Sign PDF",

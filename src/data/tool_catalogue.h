@@ -38,7 +38,7 @@ struct ToolRow {
     QString pictureAsset() const;
 };
 
-// The one table of the twenty-four tools and the lists read from it. The
+// The one table of the twenty-five tools and the lists read from it. The
 // named lists of `Content`, the search entries, the route list and the tap
 // actions are all views of this table.
 namespace ToolCatalogue {

@@ -27,7 +27,8 @@ const QStringList toPdf{"img_to_pdf", "word_to_pdf", "excel_to_pdf", "jpg_to_pdf
                         "png_to_pdf", "text_to_pdf", "ppt_to_pdf"};
 const QStringList fromPdf{"pdf_to_img", "pdf_to_word", "pdf_to_excel", "pdf_to_jpg",
                           "pdf_to_png", "pdf_to_text", "pdf_to_ppt"};
-const QStringList others{"word_to_jpg", "word_to_png", "img_to_word", "img_to_ppt", "img_to_excel", "img_to_text"};
+const QStringList others{"word_to_jpg",  "word_to_png", "img_to_word", "img_to_ppt",
+                         "img_to_excel", "img_to_text", "ocr_pdf"};
 
 } // namespace
 
@@ -90,7 +91,7 @@ private slots:
     void sidebarItemsPairIconsWithCardLabels()
     {
         const QList<ToolEntry> items = Content::converterSidebarItems();
-        QCOMPARE(items.size(), 20);
+        QCOMPARE(items.size(), 21);
         QCOMPARE(ids(items), toPdf + fromPdf + others);
         QCOMPARE(items.at(0), ToolEntry("assets/icons/imgtopdf_icon.png", "img_to_pdf", "IMG To PDF"));
         QCOMPARE(items.at(7), ToolEntry("assets/icons/pdftoimg_icon.png", "pdf_to_img", "PDF To IMG"));
@@ -143,7 +144,7 @@ private slots:
             QVERIFY(!from.subtitle.isEmpty() && !benefits.subtitle.isEmpty());
             subtitles << from.subtitle << benefits.subtitle;
         }
-        QCOMPARE(subtitles.size(), 40); // no row copied into another
+        QCOMPARE(subtitles.size(), 42); // no row copied into another
         QVERIFY(Content::convertFromBanner(QStringLiteral("edit_pdf")).isEmpty());
         QVERIFY(Content::benefitsBanner(QStringLiteral("Img_to_pdf")).isEmpty());
     }
@@ -222,13 +223,13 @@ private slots:
         QSet<QString> toolIds, paths, names;
         for (const ToolRow &tool : ToolCatalogue::tools())
             toolIds << tool.toolId();
-        QCOMPARE(toolIds.size(), 24);
+        QCOMPARE(toolIds.size(), 25);
         for (const RouteRecord &route : SiteRoutes::all()) {
             paths << route.path;
             names << route.name;
         }
-        QCOMPARE(paths.size(), 30);
-        QCOMPARE(names.size(), 30);
+        QCOMPARE(paths.size(), 31);
+        QCOMPARE(names.size(), 31);
     }
 
     void sectionsOfRoutes_data()

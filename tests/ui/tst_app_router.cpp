@@ -11,15 +11,16 @@ class TestAppRouter : public QObject
     Q_OBJECT
 
 private slots:
-    void routeTableHasThirtyRoutesInOrder()
+    void routeTableHasThirtyOneRoutesInOrder()
     {
         const auto &table = AppRouter::routeTable();
-        QCOMPARE(table.size(), 30);
+        QCOMPARE(table.size(), 31);
         QCOMPARE(table.first().path, QStringLiteral("/"));
         QCOMPARE(table.first().name, QStringLiteral("home"));
         QCOMPARE(table.at(3).path, QStringLiteral("/image-to-pdf"));
         QCOMPARE(table.at(22).path, QStringLiteral("/img-to-text"));
-        QCOMPARE(table.at(23).path, QStringLiteral("/pdf-edit"));
+        QCOMPARE(table.at(23).path, QStringLiteral("/ocr-pdf"));
+        QCOMPARE(table.at(24).path, QStringLiteral("/pdf-edit"));
         QCOMPARE(table.last().path, QStringLiteral("/edit"));
         for (int i = 1; i < table.size(); ++i)
             QCOMPARE(table.at(i).path, QLatin1Char('/') + table.at(i).name);

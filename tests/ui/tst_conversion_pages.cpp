@@ -257,6 +257,15 @@ private slots:
             << "img_to_text"
             << "assets/icons/imgtotxt_icon.png"
             << "assets/images/img_to_text_banner.png";
+        QTest::newRow("ocr-pdf") << "OCR PDF Converter"
+                                 << "Make scanned PDFs and photos of pages searchable: their text can be selected and "
+                                    "copied."
+                                 << "Select PDF or Image" << T::pdf
+                                 << std::optional<QStringList>(
+                                        QStringList{"pdf", "png", "jpg", "jpeg", "tif", "tiff", "bmp", "webp"})
+                                 << C::ocrPdf << true << file << "ocr_pdf"
+                                 << "assets/icons/ocrpdf_icon.png"
+                                 << "assets/images/ocr_pdf_banner.png";
     }
 
     void rowsMatchBuiltPages()

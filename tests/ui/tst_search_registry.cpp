@@ -10,12 +10,12 @@ private slots:
     void fixedList()
     {
         const QVector<SearchItem> &items = SearchRegistry::items();
-        QCOMPARE(items.size(), 29);
+        QCOMPARE(items.size(), 30);
         QCOMPARE(&items, &SearchRegistry::items());
         QCOMPARE(items.at(3).routeName, QStringLiteral("contact-us"));
         QVERIFY(!items.at(3).iconAsset.has_value());
-        QCOMPARE(items.at(27).id, QStringLiteral("sign_pdf"));
-        QCOMPARE(items.at(27).iconAsset.value_or(QString()), QStringLiteral("assets/icons/sign_icon.png"));
+        QCOMPARE(items.at(28).id, QStringLiteral("sign_pdf"));
+        QCOMPARE(items.at(28).iconAsset.value_or(QString()), QStringLiteral("assets/icons/sign_icon.png"));
         // An empty keyword would match every token; one in upper case or padded, none.
         for (const SearchItem &item : items) {
             for (const QString &keyword : item.keywords)
@@ -32,7 +32,8 @@ private slots:
                               << QStringList{"Word to PDF=130", "Word to JPG=130", "Word to PNG=130", "PDF to Word=110",
                                              "Image to Word=110"};
         QTest::newRow("sign") << "sign" << QStringList{"Sign PDF=200", "Edit PDF=10", "Crop PDF=10", "Rotate PDF=10"};
-        QTest::newRow("ocr") << "ocr" << QStringList{"PDF to Text=20", "Image to Word=20", "Image to Text=20"};
+        QTest::newRow("ocr") << "ocr"
+                             << QStringList{"OCR PDF=130", "PDF to Text=20", "Image to Word=20", "Image to Text=20"};
         QTest::newRow("tools") << "tools" << QStringList{"Explore All Tools=130"};
         QTest::newRow("too short") << "pd" << QStringList{};
         QTest::newRow("nothing matches") << "xyz" << QStringList{};

@@ -215,6 +215,16 @@ QList<ConversionPageRow> buildRows()
          T::image, any, C::imageToText, yes, downloadText, QStringLiteral("assets/images/img_to_text_banner.png"),
          fromImageSteps(QStringLiteral("text"), QStringLiteral("IMG to Text"),
                         QStringLiteral("Download your text file"), QStringLiteral("TXT file"))},
+        {QStringLiteral("OcrPdf"), QStringLiteral("ocr-pdf"), QStringLiteral("ocr_pdf"), QStringLiteral("OCR PDF"),
+         QStringLiteral("assets/icons/ocrpdf_icon.png"),
+         QStringLiteral("Make scanned PDFs and photos of pages searchable: their text can be selected and copied."),
+         QStringLiteral("Select PDF or Image"), T::pdf,
+         QStringList{QStringLiteral("pdf"), QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                     QStringLiteral("tif"), QStringLiteral("tiff"), QStringLiteral("bmp"), QStringLiteral("webp")},
+         C::ocrPdf, yes, downloadFile, QStringLiteral("assets/images/ocr_pdf_banner.png"),
+         choosingSteps(QStringLiteral("Choose your scan"), QStringLiteral("scanned PDF or photo"),
+                       QStringLiteral("a searchable PDF"), QStringLiteral("OCR PDF"),
+                       QStringLiteral("Download your searchable PDF"), QStringLiteral("searchable PDF"))},
     };
 }
 
