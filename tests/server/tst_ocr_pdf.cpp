@@ -15,6 +15,7 @@
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
 
 using namespace fixture;
 
@@ -77,6 +78,18 @@ QByteArray pageContents(const QByteArray &pdf, int index)
     return out;
 }
 
+// The same PDF with every page's rotation set to `degrees`.
+QByteArray rotated(const QByteArray &pdf, int degrees)
+{
+    const auto qpdf = openQpdf(pdf);
+    for (QPDFPageObjectHelper &page : QPDFPageDocumentHelper(*qpdf).getAllPages())
+        page.getObjectHandle().replaceKey("/Rotate", QPDFObjectHandle::newInteger(degrees));
+    QPDFWriter writer(*qpdf);
+    writer.setOutputMemory();
+    writer.write();
+    return bufferBytes(writer.getBufferSharedPointer());
+}
+
 int characterErrors(const QStringList &lines, const QString &text)
 {
     return editDistance(squeezed(lines.join(QString())), squeezed(text));
@@ -132,12 +145,15 @@ void TstOcrPdf::cleanupTestCase()
 
 void TstOcrPdf::scanBecomesSearchable_data()
 {
-    QTest::addColumn<int>("scanTurn"); // how the scanner turned the page, clockwise
-    QTest::addColumn<int>("rotation"); // what the page's rotation must then be
+    QTest::addColumn<int>("scanTurn");     // how the scanner turned the picture, clockwise
+    QTest::addColumn<int>("pageRotation"); // the rotation the scan's page has
+    QTest::addColumn<int>("rotation");     // what the page's rotation must then be
 
-    QTest::newRow("upright") << 0 << 0;
-    QTest::newRow("upside down") << 180 << 180;
-    QTest::newRow("sideways") << 90 << 270;
+    QTest::newRow("upright") << 0 << 0 << 0;
+    QTest::newRow("upside down") << 180 << 0 << 180;
+    QTest::newRow("sideways") << 90 << 0 << 270;
+    QTest::newRow("stored sideways, shown upright") << 270 << 90 << 90;
+    QTest::newRow("stored sideways, shown upside down") << 90 << 90 << 270;
 }
 
 // The layer's text reads as the page does and its word boxes lie over the
@@ -145,10 +161,11 @@ void TstOcrPdf::scanBecomesSearchable_data()
 void TstOcrPdf::scanBecomesSearchable()
 {
     QFETCH(int, scanTurn);
+    QFETCH(int, pageRotation);
     QFETCH(int, rotation);
     const QImage upright = scannedText(letterLines);
     const QImage scan = upright.transformed(QTransform().rotate(scanTurn));
-    const QByteArray input = scanPdf({scan});
+    const QByteArray input = pageRotation == 0 ? scanPdf({scan}) : rotated(scanPdf({scan}), pageRotation);
 
     const auto result = postOcr({{"file", "scan.pdf", input}});
     QVERIFY(result);

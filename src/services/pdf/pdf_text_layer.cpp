@@ -18,35 +18,41 @@ constexpr double descent = 0.2;
 // find and replace them. A stream dictionary may carry keys of its own.
 const char layerMark[] = "/PaperlaneTextLayer";
 
-std::string number(double value)
+// Shortest form with at most `decimals` places: layers hold thousands of
+// numbers, and a tenth of a point is finer than a scan's pixel.
+std::string number(double value, int decimals = 3)
 {
-    if (std::abs(value) < 0.0005)
-        return "0";
-    QByteArray text = QByteArray::number(value, 'f', 3);
-    while (text.endsWith('0'))
-        text.chop(1);
-    if (text.endsWith('.'))
-        text.chop(1);
+    QByteArray text = QByteArray::number(value, 'f', decimals);
+    if (text.contains('.')) {
+        while (text.endsWith('0'))
+            text.chop(1);
+        if (text.endsWith('.'))
+            text.chop(1);
+    }
+    if (text == "-0")
+        text = "0";
     return text.toStdString();
 }
 
-// UTF-16 code units as the font's two-byte codes; what is outside the basic
-// plane (no Latin letter) becomes the replacement character.
-std::string hexCodes(const QString &text)
+// UTF-16 code units as the font's two-byte codes in a literal string (half
+// the bytes of hex); what is outside the basic plane (no Latin letter)
+// becomes the replacement character.
+std::string literalCodes(const QString &text)
 {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out = "<";
+    std::string out = "(";
     for (const QChar c : text) {
         const char16_t unit = c.isSurrogate() ? char16_t(0xFFFD) : c.unicode();
-        for (int shift = 12; shift >= 0; shift -= 4)
-            out += digits[(unit >> shift) & 0xF];
+        for (const char byte : {char(unit >> 8), char(unit & 0xff)}) {
+            if (byte == '\r') {
+                out += "\\r"; // a bare CR would be read as a line end
+                continue;
+            }
+            if (byte == '(' || byte == ')' || byte == '\\')
+                out += '\\';
+            out += byte;
+        }
     }
-    return out + ">";
-}
-
-int codeCount(const QString &text)
-{
-    return int(text.size());
+    return out + ")";
 }
 
 // Codes are UTF-16 code units, so the map from codes to text is the
@@ -207,32 +213,45 @@ void PdfTextLayerWriter::addLayer(int pageIndex, const PdfTextLayer &layer)
     const std::string fontName = resources.getUniqueResourceName("/PlText", suffix);
     fonts.replaceKey(fontName, d->font);
 
+    // Each word is moved to from the one before (Td), stretched to its box
+    // (Tz) and followed by a space, so that copied text keeps its words
+    // apart; the size changes with the line's height only.
     std::string text = "Q\nq\n" + shownToPage(box, turned) + "BT\n3 Tr\n";
+    double atX = 0;
+    double atY = 0;
+    std::string fontSize;
+    std::string stretch;
     for (const PdfTextLayerLine &line : layer.lines) {
         QRectF lineBox;
         for (const PdfTextLayerWord &word : line.words)
             lineBox = lineBox.united(word.box);
-        if (lineBox.height() <= 0)
+        const std::string size = number(lineBox.height(), 1);
+        const double sizeValue = std::stod(size);
+        if (sizeValue <= 0)
             continue;
-        const double size = lineBox.height();
-        const double baseline = shownHeight - lineBox.bottom() + descent * size;
-        text += fontName + " " + number(size) + " Tf\n";
+        if (size != fontSize) {
+            text += fontName + " " + size + " Tf\n";
+            fontSize = size;
+        }
+        const double baseline = shownHeight - lineBox.bottom() + descent * sizeValue;
         for (qsizetype i = 0; i < line.words.size(); ++i) {
             const PdfTextLayerWord &word = line.words[i];
-            const int codes = codeCount(word.text);
-            if (codes == 0 || word.box.width() <= 0)
+            if (word.text.isEmpty() || word.box.width() <= 0)
                 continue;
-            // Stretched to the word's box; the space after it to the next
-            // word, so that copied text keeps its gaps and its words apart.
-            const double natural = codes * size * glyphWidth / 1000.0;
-            text += number(100 * word.box.width() / natural) + " Tz 1 0 0 1 " + number(word.box.left()) + " "
-                    + number(baseline) + " Tm " + hexCodes(word.text) + " Tj\n";
-            if (i + 1 < line.words.size()) {
-                const double gap = line.words[i + 1].box.left() - word.box.right();
-                if (gap > 0)
-                    text += number(100 * gap / (size * glyphWidth / 1000.0)) + " Tz 1 0 0 1 " + number(word.box.right())
-                            + " " + number(baseline) + " Tm <0020> Tj\n";
+            const double natural = double(word.text.size()) * sizeValue * glyphWidth / 1000.0;
+            const std::string tz = number(100 * word.box.width() / natural, 0);
+            if (tz != stretch) {
+                text += tz + " Tz ";
+                stretch = tz;
             }
+            // Moves are rounded as written and summed as read, so that
+            // rounding does not drift along a page.
+            const std::string dx = number(word.box.left() - atX, 1);
+            const std::string dy = number(baseline - atY, 1);
+            atX += std::stod(dx);
+            atY += std::stod(dy);
+            const bool last = i + 1 == line.words.size();
+            text += dx + " " + dy + " Td " + literalCodes(last ? word.text : word.text + u' ') + " Tj\n";
         }
     }
     text += "ET\nQ\n";
