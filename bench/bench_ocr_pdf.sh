@@ -5,7 +5,9 @@
 # stored as grey JPEGs in an image-only PDF; page 7 is upside down. Both run
 # on the same cores (taskset) with the same number of parallel jobs.
 # Reports character accuracy (pdftotext of the result against the text),
-# wall time and output size.
+# wall time and output size, the size split into the pictures' stored bytes
+# and everything else (text layer, fonts, structure). NOISE=0 scans clean
+# paper instead.
 #   bench/bench_ocr_pdf.sh [build dir] [jobs] [runs]
 set -euo pipefail
 build="${1:-build}"
@@ -60,7 +62,7 @@ for txt in "$work"/pages/*.txt; do
   turn=0
   [[ "$(basename "$page")" == 07 ]] && turn=180
   convert "$page.png" -colorspace Gray -background white -gravity north -extent 2480x3508 -rotate "$turn" \
-    -blur 0x0.6 -attenuate 0.3 +noise Gaussian -density 300 -units PixelsPerInch -quality 80 "$page.jpg"
+    -blur 0x0.6 -attenuate "${NOISE:-0.3}" +noise Gaussian -density 300 -units PixelsPerInch -quality 80 "$page.jpg"
 done
 img2pdf -o "$work/scan.pdf" "$work"/pages/*.jpg
 
@@ -97,7 +99,7 @@ PY
 }
 
 run_paperlane() {
-  curl -sf -o "$work/paperlane.pdf" -F "file=@$work/scan.pdf" "http://127.0.0.1:$port/convert/ocr-pdf?lang=auto"
+  curl -sf -D "$work/headers.txt" -o "$work/paperlane.pdf" -F "file=@$work/scan.pdf" "http://127.0.0.1:$port/convert/ocr-pdf?lang=auto"
 }
 run_ocrmypdf() { # extra options
   taskset -c "$cores" ocrmypdf -q --jobs "$jobs" --rotate-pages "$@" "$work/scan.pdf" "$work/ocrmypdf.pdf" 2>/dev/null
@@ -111,18 +113,30 @@ seconds() { # command...
 }
 median() { sort -n | sed -n "$(((runs + 1) / 2))p"; }
 
-printf 'input: 20 pages, %s bytes; %s parallel jobs on cores %s; median of %s run(s)\n' \
-  "$(stat -c %s "$work/scan.pdf")" "$jobs" "$cores" "$runs"
-printf '%-28s %10s %10s %12s\n' tool accuracy seconds bytes
+picture_bytes() { # PDF: the stored bytes of its image streams
+  qpdf --json --json-stream-data=none "$1" | python3 -c '
+import json, sys
+objects = json.load(sys.stdin)["qpdf"][1].values()
+lengths = [o["stream"]["dict"].get("/Length") for o in objects
+           if "stream" in o and o["stream"]["dict"].get("/Subtype") == "/Image"]
+print(sum(lengths) if all(isinstance(n, int) for n in lengths) else "?")'
+}
+printf 'input: 20 pages, %s bytes (pictures %s); %s parallel jobs on cores %s; median of %s run(s)\n' \
+  "$(stat -c %s "$work/scan.pdf")" "$(picture_bytes "$work/scan.pdf")" "$jobs" "$cores" "$runs"
+printf '%-28s %10s %10s %12s %12s %10s\n' tool accuracy seconds bytes pictures other
 report() { # name, output file, times...
   local name="$1" file="$2"
   shift 2
-  printf '%-28s %9s%% %10.2f %12s\n' "$name" "$(accuracy "$file")" \
-    "$(printf '%s\n' "$@" | median)" "$(stat -c %s "$file")"
+  local size pictures
+  size=$(stat -c %s "$file")
+  pictures=$(picture_bytes "$file")
+  printf '%-28s %9s%% %10.2f %12s %12s %10s\n' "$name" "$(accuracy "$file")" \
+    "$(printf '%s\n' "$@" | median)" "$size" "$pictures" "$((size - pictures))"
 }
 times=()
 for ((i = 0; i < runs; i++)); do times+=("$(seconds run_paperlane)"); done
 report "paperlane ocr-pdf" "$work/paperlane.pdf" "${times[@]}"
+grep -i '^x-ocr' "$work/headers.txt" | tr -d '\r' | sed 's/^/  /'
 times=()
 for ((i = 0; i < runs; i++)); do times+=("$(seconds run_ocrmypdf --output-type pdf)"); done
 report "ocrmypdf --output-type pdf" "$work/ocrmypdf.pdf" "${times[@]}"

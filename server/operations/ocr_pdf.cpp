@@ -26,6 +26,7 @@ struct PageSource {
     int pdfPage = -1;
     int file = -1;
     int picturePage = 0;
+    qint64 picturePixels = 0; // of the decoded picture
 };
 
 struct PageResult {
@@ -60,6 +61,7 @@ QImage pagePicture(const PageSource &source, const ConversionRequest &request, c
 {
     if (source.pdfPage < 0) {
         const UploadedFile &file = request.files[size_t(source.file)];
+        reservation.emplace(job.reservePixels(source.picturePixels));
         return decodeImage(file, job.maxPixels(), source.picturePage);
     }
     const QSize pixels = pdfRenderPixelSize(shownPoints, renderDpi / 72.0);
@@ -181,9 +183,11 @@ ConversionReply ocrPdf(const ConversionRequest &request, ConversionJob &job)
         base = first.bytes;
     } else {
         for (size_t i = 0; i < request.files.size(); ++i) {
-            const size_t pages = inspectImagePages(request.files[i], job.maxPixels()).size();
-            for (size_t page = 0; page < pages; ++page)
-                sources.push_back({-1, int(i), int(page)});
+            const std::vector<ImageInput> pages = inspectImagePages(request.files[i], job.maxPixels());
+            for (size_t page = 0; page < pages.size(); ++page) {
+                const QSize size = pages[page].size;
+                sources.push_back({-1, int(i), int(page), qint64(size.width()) * size.height()});
+            }
         }
         base = imageToPdf(request, job).body;
     }
@@ -202,7 +206,7 @@ ConversionReply ocrPdf(const ConversionRequest &request, ConversionJob &job)
     if (fromPdf) {
         const std::unique_ptr<QPdfDocument> text = openTextPdf(first);
         for (int page = 0; page < pageCount; ++page) {
-            sources.push_back({page, -1, 0});
+            sources.push_back({page, -1, 0, 0});
             const bool hasText = page < text->pageCount() && !text->getAllText(page).text().trimmed().isEmpty();
             if (hasText && !redo)
                 continue;
@@ -239,7 +243,11 @@ ConversionReply ocrPdf(const ConversionRequest &request, ConversionJob &job)
 
     QByteArray pdf;
     try {
-        pdf = writePdfStructure(*document);
+        // A PDF that opened without a password but carries an owner's
+        // restrictions keeps them.
+        PdfWriteOptions options;
+        options.keepEncryption = true;
+        pdf = writePdfStructure(*document, options);
     } catch (const PdfStructureError &) {
         throw HttpError(500, QStringLiteral("The server could not write the PDF."));
     }

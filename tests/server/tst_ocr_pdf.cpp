@@ -6,6 +6,7 @@
 #include "ocr_fixture.h"
 
 #include "server/ocr/ocr_engine.h"
+#include "support/pdf_fixtures.h"
 #include "support/pdf_inspect.h"
 
 #include <QJsonDocument>
@@ -297,6 +298,8 @@ void TstOcrPdf::refusesWhatItCannotRead_data()
                                     << "is not an image";
     QTest::newRow("a broken PDF") << QByteArray("%PDF-1.7\nnothing else") << QByteArray() << QString() << 422
                                   << "could not be read";
+    QTest::newRow("a locked PDF") << makePasswordProtectedTestPdf() << QByteArray() << QString() << 422
+                                  << "password-protected";
     QTest::newRow("two PDFs") << scan << scan << QString() << 400 << "one PDF at a time";
     QTest::newRow("unknown language") << scan << QByteArray() << "?lang=xyz" << 400 << "\"xyz\" is not available";
 }
