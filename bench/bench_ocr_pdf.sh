@@ -123,14 +123,14 @@ print(sum(lengths) if all(isinstance(n, int) for n in lengths) else "?")'
 }
 printf 'input: 20 pages, %s bytes (pictures %s); %s parallel jobs on cores %s; median of %s run(s)\n' \
   "$(stat -c %s "$work/scan.pdf")" "$(picture_bytes "$work/scan.pdf")" "$jobs" "$cores" "$runs"
-printf '%-28s %10s %10s %12s %12s %10s\n' tool accuracy seconds bytes pictures other
+printf '%-30s %10s %10s %12s %12s %10s\n' tool accuracy seconds bytes pictures other
 report() { # name, output file, times...
   local name="$1" file="$2"
   shift 2
   local size pictures
   size=$(stat -c %s "$file")
   pictures=$(picture_bytes "$file")
-  printf '%-28s %9s%% %10.2f %12s %12s %10s\n' "$name" "$(accuracy "$file")" \
+  printf '%-30s %9s%% %10.2f %12s %12s %10s\n' "$name" "$(accuracy "$file")" \
     "$(printf '%s\n' "$@" | median)" "$size" "$pictures" "$((size - pictures))"
 }
 times=()
@@ -143,4 +143,10 @@ report "ocrmypdf --output-type pdf" "$work/ocrmypdf.pdf" "${times[@]}"
 times=()
 for ((i = 0; i < runs; i++)); do times+=("$(seconds run_ocrmypdf)"); done
 report "ocrmypdf (PDF/A, default)" "$work/ocrmypdf.pdf" "${times[@]}"
+# Without its optimiser, which stores the pictures' JPEG data again inside a
+# Flate layer: the like-for-like setting for a result whose pictures are
+# left as they were.
+times=()
+for ((i = 0; i < runs; i++)); do times+=("$(seconds run_ocrmypdf --output-type pdf --optimize 0)"); done
+report "ocrmypdf --output-type pdf -O0" "$work/ocrmypdf.pdf" "${times[@]}"
 if [[ -n "${KEEP:-}" ]]; then cp "$work"/scan.pdf "$work"/paperlane.pdf "$work"/ocrmypdf.pdf "$KEEP"/; fi
