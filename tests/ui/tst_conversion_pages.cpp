@@ -461,6 +461,25 @@ private slots:
         QVERIFY(hero->button()->isTappable());
     }
 
+    // OCR PDF says under the result what the service read.
+    void ocrPageTellsWhatWasRead()
+    {
+        m_server->enqueue(pdfReply("%PDF-1.7 searchable")
+                              .withHeader("X-Ocr-Language", "deu+eng")
+                              .withHeader("X-Ocr-Pages-With-Text", "2")
+                              .withHeader("X-Ocr-Pages", "3"));
+        auto page = openPage(QStringLiteral("ocr-pdf"));
+        ConversionHeroSection *hero = page->hero();
+        drop(hero, QStringLiteral("scan.pdf"), "%PDF-1.7 scan");
+        QTRY_VERIFY_WITH_TIMEOUT(hero->result().has_value(), 10000);
+        QCOMPARE(m_server->requests().first().path, QByteArray("/convert/ocr-pdf"));
+        QCOMPARE(hero->result()->fileName, QStringLiteral("searchable.pdf"));
+        QTRY_VERIFY(showsSuccess(hero));
+        const auto *face = qobject_cast<ConversionSuccessContent *>(hero->faces()->current());
+        QCOMPARE(face->message(), QStringLiteral("Your file is ready to download. Text was added to 2 of 3 pages, read "
+                                                 "in German and English."));
+    }
+
     void failuresShowUnderTheButton_data()
     {
         QTest::addColumn<QString>("route");
