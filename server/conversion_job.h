@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -111,5 +112,6 @@ private:
     JobPool *m_pixelPool = nullptr;
     qint64 m_grantedPixels = 0;
     std::mutex m_grantMutex;
+    std::condition_variable m_grantFreed;
     qint64 m_grantInUse = 0;
 };

@@ -9,6 +9,7 @@
 #include "support/pdf_fixtures.h"
 #include "support/pdf_inspect.h"
 
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
@@ -109,6 +110,8 @@ private slots:
     void picturesBecomeSearchablePdf();
     void pagesWithTextAreKept();
     void redoReplacesAnEarlierLayer();
+    void readsSideBySideWithinATightPixelBudget_data();
+    void readsSideBySideWithinATightPixelBudget();
     void refusesWhatItCannotRead_data();
     void refusesWhatItCannotRead();
     void everyTiffPageIsAPage_data();
@@ -283,6 +286,49 @@ void TstOcrPdf::redoReplacesAnEarlierLayer()
     const QString text = PdfInspect::text(bytes(redone->body));
     QCOMPARE(text.count(QLatin1String("billing")), 1);
     QCOMPARE(rawImageStreams(bytes(redone->body)), rawImageStreams(once));
+}
+
+// Pages are read side by side, yet never more pixels held than the budget:
+// with room for little more than one page at a time every page is still
+// read, well within the time limit (a reading that waited for room the job
+// itself holds would only end there).
+void TstOcrPdf::readsSideBySideWithinATightPixelBudget_data()
+{
+    QTest::addColumn<bool>("pictures"); // else one scanned PDF
+    QTest::newRow("pictures") << true;
+    QTest::newRow("scanned PDF") << false;
+}
+
+void TstOcrPdf::readsSideBySideWithinATightPixelBudget()
+{
+    QFETCH(bool, pictures);
+    QList<QImage> pages;
+    for (const QString &line : noticeLines)
+        pages.append(scannedText({line}));
+    pages.append(scannedText(letterLines));
+    const qint64 onePage = qint64(pages.last().width()) * pages.last().height();
+    ServerOptions options;
+    options.pixelBudget = onePage * 3 / 2;
+    options.conversionTimeout = std::chrono::seconds(60);
+    TestServer server(options);
+    QVERIFY(server.started());
+
+    std::vector<Upload> uploads;
+    if (pictures) {
+        for (qsizetype i = 0; i < pages.size(); ++i)
+            uploads.push_back({"file", "page" + std::to_string(i) + ".png", encodeImage(pages[i], "PNG")});
+    } else {
+        uploads.push_back({"file", "scan.pdf", scanPdf(pages)});
+    }
+    QElapsedTimer timer;
+    timer.start();
+    const auto result = server.post("/convert/ocr-pdf", uploads);
+    QVERIFY(result);
+    QCOMPARE(result->status, 200);
+    QVERIFY2(timer.elapsed() < 30000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(result->get_header_value("X-Ocr-Pages-With-Text"), "3");
+    QVERIFY2(PdfInspect::text(bytes(result->body)).contains(QLatin1String("billing office")),
+             qPrintable(PdfInspect::text(bytes(result->body))));
 }
 
 void TstOcrPdf::refusesWhatItCannotRead_data()
