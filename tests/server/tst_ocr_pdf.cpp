@@ -112,6 +112,7 @@ private slots:
     void redoReplacesAnEarlierLayer();
     void readsSideBySideWithinATightPixelBudget_data();
     void readsSideBySideWithinATightPixelBudget();
+    void stopsWhenTheTimeRunsOut();
     void refusesWhatItCannotRead_data();
     void refusesWhatItCannotRead();
     void everyTiffPageIsAPage_data();
@@ -329,6 +330,26 @@ void TstOcrPdf::readsSideBySideWithinATightPixelBudget()
     QCOMPARE(result->get_header_value("X-Ocr-Pages-With-Text"), "3");
     QVERIFY2(PdfInspect::text(bytes(result->body)).contains(QLatin1String("billing office")),
              qPrintable(PdfInspect::text(bytes(result->body))));
+}
+
+// Past its time limit the request is answered at once, and the readings still
+// running side by side stop soon after: the job's scratch files go with them.
+void TstOcrPdf::stopsWhenTheTimeRunsOut()
+{
+    ServerOptions options;
+    options.conversionTimeout = std::chrono::milliseconds(1500);
+    TestServer server(options);
+    QVERIFY(server.started());
+    QList<QImage> pages;
+    for (int i = 0; i < 60; ++i)
+        pages.append(scannedText(letterLines + noticeLines));
+    QElapsedTimer timer;
+    timer.start();
+    const auto result = server.post("/convert/ocr-pdf", {{"file", "long.pdf", scanPdf(pages)}});
+    QVERIFY(result);
+    QCOMPARE(result->status, 504);
+    QVERIFY2(timer.elapsed() < 6000, qPrintable(QString::number(timer.elapsed())));
+    QTRY_VERIFY_WITH_TIMEOUT(server.tempEntries().isEmpty(), 3000);
 }
 
 void TstOcrPdf::refusesWhatItCannotRead_data()
