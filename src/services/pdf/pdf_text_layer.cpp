@@ -1,5 +1,7 @@
 #include "services/pdf/pdf_text_layer.h"
 
+#include "services/pdf/invisible_font.h"
+
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
@@ -91,11 +93,22 @@ QPDFObjectHandle makeFont(QPDF &pdf)
     QPDFObjectHandle descriptor = pdf.makeIndirectObject(QPDFObjectHandle::parse(
         "<< /Type /FontDescriptor /FontName /PaperlaneInvisible /Flags 4 /FontBBox [0 -200 500 800] "
         "/ItalicAngle 0 /Ascent 800 /Descent -200 /CapHeight 700 /StemV 80 >>"));
+    // The font travels with the document, so that no reader stands in a
+    // font of its own; every code shows its one empty glyph.
+    const QByteArray fontBytes = invisibleTrueTypeFont();
+    QPDFObjectHandle fontFile =
+        QPDFObjectHandle::newStream(&pdf, std::string(fontBytes.constData(), size_t(fontBytes.size())));
+    fontFile.getDict().replaceKey("/Length1", QPDFObjectHandle::newInteger(fontBytes.size()));
+    descriptor.replaceKey("/FontFile2", fontFile);
+    std::string toGlyph(size_t(2) * 65536, '\0');
+    for (size_t code = 0; code < 65536; ++code)
+        toGlyph[2 * code + 1] = '\1';
     QPDFObjectHandle cidFont = pdf.makeIndirectObject(
         QPDFObjectHandle::parse("<< /Type /Font /Subtype /CIDFontType2 /BaseFont /PaperlaneInvisible "
                                 "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /DW "
-                                + std::to_string(glyphWidth) + " /CIDToGIDMap /Identity >>"));
+                                + std::to_string(glyphWidth) + " >>"));
     cidFont.replaceKey("/FontDescriptor", descriptor);
+    cidFont.replaceKey("/CIDToGIDMap", QPDFObjectHandle::newStream(&pdf, toGlyph));
     QPDFObjectHandle font = pdf.makeIndirectObject(QPDFObjectHandle::parse(
         "<< /Type /Font /Subtype /Type0 /BaseFont /PaperlaneInvisible /Encoding /Identity-H >>"));
     font.replaceKey("/DescendantFonts", QPDFObjectHandle::newArray({cidFont}));
