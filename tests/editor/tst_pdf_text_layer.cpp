@@ -3,14 +3,17 @@
 // PDF string must escape, and each word's box where it was placed, on pages
 // shown turned or not.
 
+#include "services/pdf/invisible_font.h"
 #include "services/pdf/pdf_text_layer.h"
 #include "support/pdf_inspect.h"
 
 #include <QBuffer>
 #include <QPageSize>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QRawFont>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -57,6 +60,7 @@ private slots:
     void initTestCase();
     void wordsReadBack_data();
     void wordsReadBack();
+    void embeddedFontIsReadable();
 };
 
 void TstPdfTextLayer::initTestCase()
@@ -137,6 +141,22 @@ void TstPdfTextLayer::wordsReadBack()
                                 .arg(got.width())
                                 .arg(got.height())));
     }
+}
+
+// The embedded font as a font engine reads it: named, one em of 1000 units,
+// its glyph half an em wide and empty.
+void TstPdfTextLayer::embeddedFontIsReadable()
+{
+    const QRawFont font(invisibleTrueTypeFont(), 100);
+    QVERIFY(font.isValid());
+    QCOMPARE(font.familyName(), QStringLiteral("PaperlaneInvisible"));
+    QCOMPARE(font.unitsPerEm(), 1000.0);
+    QCOMPARE(font.ascent(), 80.0);
+    QCOMPARE(font.descent(), 20.0);
+    const QList<QPointF> advances = font.advancesForGlyphIndexes({1});
+    QCOMPARE(advances.size(), 1);
+    QVERIFY(std::abs(advances.front().x() - 50.0) < 0.1); // in 1/64 pixel steps
+    QVERIFY(font.pathForGlyph(1).isEmpty());
 }
 
 QTEST_MAIN(TstPdfTextLayer)
