@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Text recognition per language: character accuracy and time per page of
 # image-to-text with lang=eng (English only) and lang=auto, on pages of
-# accented text set at 12 pt and 300 dpi.
+# accented text set at 12 pt and 300 dpi; "mix" is an English page with
+# French, German, Spanish and Portuguese words in it.
 #   bench/ocr_languages.sh [build dir] [runs per page]
 set -euo pipefail
 build="${1:-build}"
@@ -24,11 +25,14 @@ declare -A texts=(
   [ita]="Gentili signori, abbiamo ricevuto la sua lettera e la ringraziamo per la fiducia. La consegna dei pezzi è prevista per la fine del mese all'indirizzo indicato. Speriamo che questo termine sia di suo gradimento e restiamo a disposizione per qualsiasi domanda. Così è più facile per tutti. Cordiali saluti dal servizio clienti."
   [por]="Prezados senhores, recebemos a sua carta e agradecemos a sua confiança. A entrega das peças está prevista para o fim do mês no endereço indicado. Esperamos que este prazo lhe convenha e estamos à disposição para qualquer questão que não foi respondida. Com os melhores cumprimentos da equipa de atendimento ao cliente."
   [nld]="Geachte heer, mevrouw, wij hebben uw brief ontvangen en danken u voor het vertrouwen. De levering van de onderdelen is gepland voor het einde van de maand op het opgegeven adres. Wij hopen dat deze termijn u schikt en zijn bereikbaar voor vragen, ook na één uur in de middag. Met vriendelijke groet, de klantenservice."
+  [mix]="After the conference in Zürich we ordered crème brûlée and a café au lait near the lake. The niño we met on the train from São Paulo told us that his aunt in Málaga still bakes the best empanadas. In Köln the old Bäckerei on the Hauptstraße sells Brötchen every morning, and in Besançon the guide showed us the façade of a château. Our friends from Lisboa sang a canção about the coração of the city and the açúcar trade."
   [chi_sim]="我们收到了您的来信，非常感谢您的信任。零件将在本月底送到您指定的地址。如果您有任何问题，请随时与我们联系。我们希望这个时间安排对您合适。"
   [jpn]="お手紙をいただき、ありがとうございました。部品は今月末までにご指定の住所へお届けします。ご不明な点がございましたら、お気軽にお問い合わせください。"
 )
 latin_font=DejaVu-Sans
-cjk_font="$(fc-list | grep -m1 'NotoSansCJK-Regular' | cut -d: -f1)"
+# Every stage reads all of its input: one that stops early would fail the
+# pipeline (pipefail) whenever the font list is long.
+cjk_font="$(fc-list | sed -n '/NotoSansCJK-Regular/{s/:.*//;p}' | sed -n 1p)"
 
 accuracy() { # expected text file, reply json file
   python3 - "$1" "$2" <<'EOF'
@@ -45,7 +49,7 @@ EOF
 }
 
 printf '%-8s %-6s %9s %9s  %s\n' language lang accuracy s/page used
-for language in eng deu fra spa ita por nld chi_sim jpn; do
+for language in eng mix deu fra spa ita por nld chi_sim jpn; do
   font="$latin_font"
   [[ $language == chi_sim || $language == jpn ]] && font="$cjk_font"
   printf '%s' "${texts[$language]}" >"$work/$language.txt"

@@ -47,10 +47,29 @@ PixelReservation ConversionJob::reservePixels(qint64 pixels)
 {
     PixelReservation reservation;
     reservation.m_job = this;
-    if (m_grantInUse + pixels <= m_grantedPixels) {
-        m_grantInUse += pixels;
-        reservation.m_fromGrant = pixels;
-    } else if (m_pixelPool) {
+    {
+        std::unique_lock lock(m_grantMutex);
+        // Pixels the grant could hold but another thread of the job holds
+        // now: the shared budget if it has room at once, else the grant once
+        // it is handed back. Waiting for the shared budget instead could wait
+        // for ever: the job's own grant may be what keeps it full.
+        while (pixels <= m_grantedPixels) {
+            if (m_grantInUse + pixels <= m_grantedPixels) {
+                m_grantInUse += pixels;
+                reservation.m_fromGrant = pixels;
+                return reservation;
+            }
+            if (m_pixelPool && m_pixelPool->tryAcquirePixels(pixels)) {
+                reservation.m_fromPool = pixels;
+                return reservation;
+            }
+            m_grantFreed.wait_for(lock, std::chrono::milliseconds(50));
+            checkCancelled();
+        }
+    }
+    // The shared budget is waited for without the lock, so that the job's
+    // other threads can hand back what they hold meanwhile.
+    if (m_pixelPool) {
         m_pixelPool->acquirePixels(pixels, m_cancelled);
         reservation.m_fromPool = pixels;
     }
@@ -59,7 +78,13 @@ PixelReservation ConversionJob::reservePixels(qint64 pixels)
 
 void ConversionJob::release(const PixelReservation &reservation)
 {
-    m_grantInUse -= reservation.m_fromGrant;
+    if (reservation.m_fromGrant > 0) {
+        {
+            const std::lock_guard lock(m_grantMutex);
+            m_grantInUse -= reservation.m_fromGrant;
+        }
+        m_grantFreed.notify_all();
+    }
     if (reservation.m_fromPool > 0 && m_pixelPool)
         m_pixelPool->releasePixels(reservation.m_fromPool);
 }

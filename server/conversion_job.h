@@ -4,10 +4,14 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QString>
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 class JobPool;
@@ -53,6 +57,9 @@ struct ConversionReply {
     QByteArray contentType;
     // File name offered to the client in Content-Disposition; none when empty.
     QString downloadName;
+    // Further reply headers (name, value): what the conversion found out
+    // besides its file. Values are plain ASCII.
+    QList<std::pair<QByteArray, QByteArray>> headers;
 
     // A converted file named after the upload with the new extension.
     static ConversionReply file(QByteArray body, QByteArray contentType, const UploadedFile &upload,
@@ -89,7 +96,8 @@ public:
     void setPixelBudget(JobPool *pool, qint64 granted);
     // Holds `pixels` (a page about to be rendered) until the reservation goes:
     // from the job's grant when it covers them, otherwise from the shared
-    // budget, waiting until they fit. Throws JobCancelled meanwhile.
+    // budget, waiting until they fit. Throws JobCancelled meanwhile. Safe
+    // to call from the threads of one job that reads pages side by side.
     PixelReservation reservePixels(qint64 pixels);
 
 private:
@@ -103,5 +111,7 @@ private:
     OfficeService *m_office = nullptr;
     JobPool *m_pixelPool = nullptr;
     qint64 m_grantedPixels = 0;
+    std::mutex m_grantMutex;
+    std::condition_variable m_grantFreed;
     qint64 m_grantInUse = 0;
 };

@@ -458,6 +458,8 @@ void ConversionServer::handleOperation(const Operation &operation, const httplib
                          reply.contentType.toStdString());
     if (!reply.downloadName.isEmpty())
         response.set_header("Content-Disposition", contentDisposition(reply.downloadName).toStdString());
+    for (const auto &[name, value] : reply.headers)
+        response.set_header(name.toStdString(), value.toStdString());
 }
 
 void ConversionServer::handleContact(const httplib::Request &request, httplib::Response &response,

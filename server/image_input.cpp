@@ -37,25 +37,60 @@ ImageInput inspect(QImageReader &reader, const UploadedFile &file, qint64 maxPix
     return input;
 }
 
+// Only TIFF pages are pages: the frames of a GIF or WebP are an animation,
+// whose first frame is the picture. Asked before anything else is read: the
+// TIFF reader counts from where the device stands.
+int pageCount(const UploadedFile &file)
+{
+    if (sniffContent(file.bytes) != ContentKind::tiff)
+        return 1;
+    QBuffer buffer;
+    buffer.setData(file.bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return std::max(1, QImageReader(&buffer).imageCount());
+}
+
+// A reader standing at page `page`; the buffer must outlive it.
+void openAt(QBuffer &buffer, QImageReader &reader, const UploadedFile &file, qint64 maxPixels, int page)
+{
+    buffer.setData(file.bytes);
+    buffer.open(QIODevice::ReadOnly);
+    reader.setDevice(&buffer);
+    configure(reader, maxPixels);
+    if (page > 0 && !reader.jumpToImage(page))
+        throw HttpError(422,
+                        QStringLiteral("Page %1 of %2 could not be read.").arg(page + 1).arg(describeUpload(file)));
+}
+
 } // namespace
 
 ImageInput inspectImage(const UploadedFile &file, qint64 maxPixels)
 {
     QBuffer buffer;
-    buffer.setData(file.bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    configure(reader, maxPixels);
+    QImageReader reader;
+    openAt(buffer, reader, file, maxPixels, 0);
     return inspect(reader, file, maxPixels);
 }
 
-QImage decodeImage(const UploadedFile &file, qint64 maxPixels)
+std::vector<ImageInput> inspectImagePages(const UploadedFile &file, qint64 maxPixels)
+{
+    // Checked as a picture before the page count is asked of the TIFF reader.
+    std::vector<ImageInput> pages{inspectImage(file, maxPixels)};
+    const int count = pageCount(file);
+    for (int page = 1; page < count; ++page) {
+        QBuffer buffer;
+        QImageReader reader;
+        openAt(buffer, reader, file, maxPixels, page);
+        pages.push_back(inspect(reader, file, maxPixels));
+    }
+    return pages;
+}
+
+QImage decodeImage(const UploadedFile &file, qint64 maxPixels, int page)
 {
     QBuffer buffer;
-    buffer.setData(file.bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    configure(reader, maxPixels);
+    QImageReader reader;
+    openAt(buffer, reader, file, maxPixels, page);
     inspect(reader, file, maxPixels);
     QImage image = reader.read();
     if (image.isNull())
@@ -70,13 +105,19 @@ qint64 largestPicturePixels(const std::vector<UploadedFile> &files, qint64 maxPi
     for (const UploadedFile &file : files) {
         if (!isImage(sniffContent(file.bytes)))
             continue;
-        QBuffer buffer;
-        buffer.setData(file.bytes);
-        buffer.open(QIODevice::ReadOnly);
-        const QSize size = QImageReader(&buffer).size();
-        const qint64 pixels = size.isValid() ? qint64(size.width()) * size.height() : 0;
-        if (pixels <= maxPixels)
-            largest = std::max(largest, pixels);
+        const int pages = pageCount(file);
+        for (int page = 0; page < pages; ++page) {
+            QBuffer buffer;
+            buffer.setData(file.bytes);
+            buffer.open(QIODevice::ReadOnly);
+            QImageReader reader(&buffer);
+            if (page > 0 && !reader.jumpToImage(page))
+                break;
+            const QSize size = reader.size();
+            const qint64 pixels = size.isValid() ? qint64(size.width()) * size.height() : 0;
+            if (pixels <= maxPixels)
+                largest = std::max(largest, pixels);
+        }
     }
     return largest;
 }

@@ -14,15 +14,20 @@ struct ImageInput {
 };
 
 // Throws 415 for bytes that are not a picture, 422 for a picture whose header
-// cannot be read, 413 over `maxPixels`.
+// cannot be read, 413 over `maxPixels`. Only the first page of a multi-page
+// picture (TIFF) is looked at.
 ImageInput inspectImage(const UploadedFile &file, qint64 maxPixels);
 
-// Decodes with orientation applied; throws like inspectImage, and 422 when the
-// pixels cannot be decoded.
-QImage decodeImage(const UploadedFile &file, qint64 maxPixels);
+// Every page of the picture (one for all but multi-page TIFFs), each checked
+// as inspectImage checks the first.
+std::vector<ImageInput> inspectImagePages(const UploadedFile &file, qint64 maxPixels);
+
+// Decodes page `page` with orientation applied; throws like inspectImage, and
+// 422 when the pixels cannot be decoded.
+QImage decodeImage(const UploadedFile &file, qint64 maxPixels, int page = 0);
 
 // The most pixels any one uploaded picture decodes into, read from the
 // headers alone: what a job that decodes its pictures one at a time holds at
-// most. Files that are no picture, or that are over `maxPixels` (refused
+// most (the largest page of a multi-page picture). Files that are no picture, or that are over `maxPixels` (refused
 // before decoding), count nothing.
 qint64 largestPicturePixels(const std::vector<UploadedFile> &files, qint64 maxPixels);

@@ -175,6 +175,18 @@ void JobPool::acquirePixels(qint64 pixels, const std::atomic<bool> &cancelled)
     m_pixelsInUse += pixels;
 }
 
+bool JobPool::tryAcquirePixels(qint64 pixels)
+{
+    pixels = clamped(pixels);
+    if (pixels == 0)
+        return true;
+    std::lock_guard lock(m_mutex);
+    if (m_pixelsInUse + pixels > m_pixelBudget)
+        return false;
+    m_pixelsInUse += pixels;
+    return true;
+}
+
 void JobPool::releasePixels(qint64 pixels)
 {
     pixels = clamped(pixels);

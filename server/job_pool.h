@@ -48,6 +48,8 @@ public:
     // Throws JobCancelled when `cancelled` turns true meanwhile. Running jobs
     // that wait here go before queued jobs that need pixels.
     void acquirePixels(qint64 pixels, const std::atomic<bool> &cancelled);
+    // The same without waiting: false when they do not fit now.
+    bool tryAcquirePixels(qint64 pixels);
     void releasePixels(qint64 pixels);
 
     // Stopping the service: every queued job is dropped and every running one

@@ -37,6 +37,8 @@ OperationFunction handlerFor(ConversionToolType tool)
     case T::documentToPng:
     case T::documentToJpg:
         return documentToImages; // reads "output_format" itself
+    case T::ocrPdf:
+        return ocrPdf;
     }
     return {};
 }

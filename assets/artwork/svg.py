@@ -38,6 +38,7 @@ FORMATS = {
     "jpg": Format("jpg", "JPG", "#0FA3A0", "#0A7C79", "#E0F5F4", "photo"),
     "png": Format("png", "PNG", "#9B45D9", "#7530AC", "#F4E8FB", "photo"),
     "txt": Format("txt", "TXT", "#5F6B7A", "#434C57", "#ECEFF2", "lines"),
+    "scan": Format("scan", "OCR", "#B7791F", "#8C5A12", "#FBF1E0", "lines"),
 }
 
 

@@ -6,7 +6,9 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QThread>
 
+#include <condition_variable>
 #include <mutex>
 
 namespace {
@@ -16,6 +18,75 @@ namespace {
 constexpr std::chrono::minutes toolLimit{10};
 
 const QStringList ocrEnvironment{QStringLiteral("OMP_THREAD_LIMIT=1")};
+
+// Recognition runs one single-threaded process per picture; however many jobs
+// and pages ask at once, no more run than the machine has cores.
+class EngineSlots
+{
+public:
+    EngineSlots() : m_free(std::max(1, QThread::idealThreadCount())) {}
+
+    void acquire(const ConversionJob &job)
+    {
+        std::unique_lock lock(m_mutex);
+        while (m_free == 0) {
+            m_freed.wait_for(lock, std::chrono::milliseconds(100));
+            job.checkCancelled();
+        }
+        --m_free;
+    }
+    void release()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            ++m_free;
+        }
+        m_freed.notify_one();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_freed;
+    int m_free;
+};
+
+EngineSlots &engineSlots()
+{
+    static EngineSlots instance;
+    return instance;
+}
+
+QByteArray runEngine(const QStringList &arguments, ConversionJob &job, int *exitCode)
+{
+    engineSlots().acquire(job);
+    const auto release = qScopeGuard([] { engineSlots().release(); });
+    return runTool(arguments, toolLimit, job.cancelledFlag(), exitCode, ocrEnvironment);
+}
+
+// The picture as the engine reads it, in the job's directory; removed with
+// the returned guard. 300 dpi unless the picture says otherwise.
+struct EngineInput {
+    QString path;
+    ~EngineInput() { QFile::remove(path); }
+};
+
+std::unique_ptr<EngineInput> engineInput(const QImage &image, ConversionJob &job)
+{
+    QImage input = image;
+    if (input.dotsPerMeterX() <= 0 || std::abs(input.dotsPerMeterX() - 3780) < 5) {
+        // Qt's default 96 dpi says nothing about a scan; 300 is what OCR expects.
+        input.setDotsPerMeterX(11811);
+        input.setDotsPerMeterY(11811);
+    }
+    static std::atomic<int> counter{0};
+    auto file = std::make_unique<EngineInput>();
+    file->path = QDir(job.workDir()).filePath(QStringLiteral("ocr-%1.png").arg(counter.fetch_add(1)));
+    // Light compression: the file lives for one read, and a page at 300 dpi
+    // takes long to compress hard.
+    if (!input.save(file->path, "PNG", 80))
+        throw HttpError(500, QStringLiteral("The server could not prepare a picture for text recognition."));
+    return file;
+}
 
 } // namespace
 
@@ -51,7 +122,8 @@ QString ocrLanguages(const QString &requested)
     const QString value = requested.trimmed();
     if (value.isEmpty() || value.compare(QLatin1String("auto"), Qt::CaseInsensitive) == 0)
         return installed.size() == 1 ? installed.front() : QString::fromLatin1(automaticOcrLanguages);
-    const QStringList wanted = value.split(QLatin1Char('+'), Qt::SkipEmptyParts);
+    // "+" joins packs; a "+" left literal in a query arrives as a space.
+    const QStringList wanted = value.split(QRegularExpression(QStringLiteral("[+\\s]+")), Qt::SkipEmptyParts);
     for (const QString &language : wanted) {
         if (!installed.contains(language))
             throw HttpError(400, QStringLiteral("The language \"%1\" is not available. Use \"auto\" or one of: %2.")
@@ -90,14 +162,32 @@ const QMap<QString, QStringList> &commonWords()
 struct Reading {
     LayoutPage page;
     double confidence = 0; // mean word confidence, 0 to 100
+    // Words an English reading may have got wrong for being in another
+    // Latin-script language: read with an accent, or read poorly.
+    int foreignLooking = 0;
 };
+
+// Below this confidence a word of letters read in English is likely one
+// whose accents the English pack does not know ("Strafse" for "Straße").
+constexpr double doubtfulWord = 60;
+
+bool looksForeign(const QString &text, double confidence)
+{
+    int letters = 0;
+    for (const QChar c : text) {
+        if (c.isLetter() && c.unicode() > 0x7f)
+            return true;
+        letters += c.isLetter() ? 1 : 0;
+    }
+    return letters >= 3 && letters * 2 > text.size() && confidence < doubtfulWord;
+}
 
 Reading readPage(const QString &path, QSize size, const QString &languages, ConversionJob &job)
 {
     int exitCode = -1;
-    const QByteArray tsv = runTool({QStringLiteral("tesseract"), path, QStringLiteral("stdout"), QStringLiteral("-l"),
-                                    languages, QStringLiteral("--psm"), QStringLiteral("3"), QStringLiteral("tsv")},
-                                   toolLimit, job.cancelledFlag(), &exitCode, ocrEnvironment);
+    const QByteArray tsv = runEngine({QStringLiteral("tesseract"), path, QStringLiteral("stdout"), QStringLiteral("-l"),
+                                      languages, QStringLiteral("--psm"), QStringLiteral("3"), QStringLiteral("tsv")},
+                                     job, &exitCode);
     if (exitCode != 0)
         throw HttpError(422, QStringLiteral("The text of a picture could not be recognised."));
 
@@ -122,6 +212,8 @@ Reading readPage(const QString &path, QSize size, const QString &languages, Conv
             continue;
         confidence += std::max(0.0, f[10].toDouble());
         ++words;
+        if (looksForeign(text, f[10].toDouble()))
+            ++reading.foreignLooking;
         const int block = f[2].toInt();
         const int paragraph = f[3].toInt();
         const int line = f[4].toInt();
@@ -148,9 +240,9 @@ Reading readPage(const QString &path, QSize size, const QString &languages, Conv
 QString scriptOf(const QString &path, ConversionJob &job)
 {
     int exitCode = -1;
-    const QByteArray out = runTool(
+    const QByteArray out = runEngine(
         {QStringLiteral("tesseract"), path, QStringLiteral("stdout"), QStringLiteral("--psm"), QStringLiteral("0")},
-        toolLimit, job.cancelledFlag(), &exitCode, ocrEnvironment);
+        job, &exitCode);
     if (exitCode != 0)
         return {};
     for (const QByteArray &line : out.split('\n')) {
@@ -217,17 +309,8 @@ QString languagesOfScript(const QString &script)
 
 LayoutPage recognizeText(const QImage &image, const QString &languages, ConversionJob &job)
 {
-    QImage input = image;
-    if (input.dotsPerMeterX() <= 0 || std::abs(input.dotsPerMeterX() - 3780) < 5) {
-        // Qt's default 96 dpi says nothing about a scan; 300 is what OCR expects.
-        input.setDotsPerMeterX(11811);
-        input.setDotsPerMeterY(11811);
-    }
-    static std::atomic<int> counter{0};
-    const QString path = QDir(job.workDir()).filePath(QStringLiteral("ocr-%1.png").arg(counter.fetch_add(1)));
-    if (!input.save(path, "PNG"))
-        throw HttpError(500, QStringLiteral("The server could not prepare a picture for text recognition."));
-    const auto removeInput = qScopeGuard([&path] { QFile::remove(path); });
+    const std::unique_ptr<EngineInput> input = engineInput(image, job);
+    const QString &path = input->path;
 
     if (languages != QLatin1String(automaticOcrLanguages))
         return readPage(path, image.size(), languages, job).page;
@@ -239,15 +322,46 @@ LayoutPage recognizeText(const QImage &image, const QString &languages, Conversi
     Reading reading = readPage(path, image.size(), first, job);
     QString better;
     const QString latin = latinLanguageOf(reading.page.plainText());
-    if (!latin.isEmpty()) {
-        if (latin != first)
-            better = latin + QLatin1Char('+') + first;
-    } else if (reading.confidence < poorConfidence) {
+    if (!latin.isEmpty() && latin != first) {
+        better = latin + QLatin1Char('+') + first;
+    } else if (!latin.isEmpty() || reading.confidence >= poorConfidence) {
+        // An English page with words of other Latin-script languages in it
+        // ("crème brûlée", "Zürich"): the script's own model knows all their
+        // letters. It is slower than English alone, so only such pages pay.
+        if (reading.foreignLooking > 0 && installed.contains(QLatin1String(latinScriptModel)))
+            better = QString::fromLatin1(latinScriptModel);
+    } else {
         const QString script = scriptOf(path, job);
         better = languagesOfScript(script);
+        if (better.isEmpty() && script == QLatin1String("Latin") && installed.contains(QLatin1String(latinScriptModel)))
+            better = QString::fromLatin1(latinScriptModel);
     }
     if (better.isEmpty())
         return reading.page;
     Reading again = readPage(path, image.size(), better, job);
     return again.page.hasText() || !reading.page.hasText() ? again.page : reading.page;
+}
+
+int uprightRotation(const QImage &image, ConversionJob &job)
+{
+    const std::unique_ptr<EngineInput> input = engineInput(image, job);
+    int exitCode = -1;
+    const QByteArray out = runEngine({QStringLiteral("tesseract"), input->path, QStringLiteral("stdout"),
+                                      QStringLiteral("--psm"), QStringLiteral("0")},
+                                     job, &exitCode);
+    if (exitCode != 0)
+        return 0; // too little text to tell: left as it is
+    int rotate = 0;
+    double confidence = 0;
+    for (const QByteArray &line : out.split('\n')) {
+        if (line.startsWith("Rotate:"))
+            rotate = line.mid(7).trimmed().toInt();
+        else if (line.startsWith("Orientation confidence:"))
+            confidence = line.mid(23).trimmed().toDouble();
+    }
+    // A low confidence comes from pages with little text, which the
+    // detection turns as often wrongly as rightly.
+    if (confidence < minimumOrientationConfidence || rotate % 90 != 0)
+        return 0;
+    return ((rotate % 360) + 360) % 360;
 }

@@ -15,7 +15,11 @@ QStringList installedOcrLanguages();
 // is to choose.
 inline constexpr char automaticOcrLanguages[] = "auto";
 
-// The packs for a "lang" query: "eng" or "eng+deu", each of which must be
+// The script model that reads every Latin-script language, accents and all,
+// for pages that mix them.
+inline constexpr char latinScriptModel[] = "Latin";
+
+// The packs for a "lang" query: "eng" or "eng+deu" (or "eng deu"), each of which must be
 // installed; "auto" (or nothing) gives automaticOcrLanguages, or the only
 // pack when just one is installed. Throws HttpError 400 for a pack that is
 // not installed, 503 when none is.
@@ -25,9 +29,18 @@ QString ocrLanguages(const QString &requested);
 // without dots-per-metre is read as 300 dpi. With automaticOcrLanguages the
 // page is read in English first; when its common words say another Latin
 // language, or the reading is poor and the script detection names another
-// script, it is read again in the packs of that language or script. The
-// page's `ocrLanguages` names the packs used.
+// script, it is read again in the packs of that language or script; when
+// it is English with words that look like other Latin-script languages, it
+// is read again with the Latin script model. The page's `ocrLanguages`
+// names the packs used.
 LayoutPage recognizeText(const QImage &image, const QString &languages, ConversionJob &job);
+
+// The clockwise turn in degrees (0, 90, 180, 270) that makes the text of
+// `image` upright; 0 when the detection is unsure.
+int uprightRotation(const QImage &image, ConversionJob &job);
+
+// Below this the orientation detection is not followed.
+inline constexpr double minimumOrientationConfidence = 2.0;
 
 // The language among the installed Latin-script packs whose common words
 // `text` uses most; empty when none stands out.

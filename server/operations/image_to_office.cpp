@@ -20,13 +20,13 @@ struct RecognisedImage {
 
 // The upload's own bytes when a document can hold them as they are (PNG, or
 // JPEG stored upright); otherwise the decoded picture as PNG.
-EmbeddedImage embeddable(const UploadedFile &file, const QImage &decoded)
+EmbeddedImage embeddable(const UploadedFile &file, const QImage &decoded, int page)
 {
     const ContentKind kind = sniffContent(file.bytes);
     const bool upright = !inspectImage(file, qint64(decoded.width()) * decoded.height()).needsTransform;
-    if (upright && kind == ContentKind::png)
+    if (upright && page == 0 && kind == ContentKind::png)
         return {file.bytes, QStringLiteral("png"), decoded.width(), decoded.height()};
-    if (upright && kind == ContentKind::jpeg)
+    if (upright && page == 0 && kind == ContentKind::jpeg)
         return {file.bytes, QStringLiteral("jpeg"), decoded.width(), decoded.height()};
     QByteArray png;
     QBuffer buffer(&png);
@@ -37,21 +37,25 @@ EmbeddedImage embeddable(const UploadedFile &file, const QImage &decoded)
 
 // Every picture is checked before any is decoded, so a bad one late in the
 // list costs no recognition; then they are decoded one at a time, so that
-// only one is ever held in memory (the job's pixel grant counts one).
+// only one is ever held in memory (the job's pixel grant counts one). Each
+// page of a multi-page TIFF is a picture of its own.
 std::vector<RecognisedImage> recogniseAll(const ConversionRequest &request, ConversionJob &job, bool keepPictures)
 {
     const QString languages = ocrLanguages(request.queryValue(QStringLiteral("lang")));
+    std::vector<size_t> pages;
     for (const UploadedFile &file : request.files)
-        inspectImage(file, job.maxPixels());
+        pages.push_back(inspectImagePages(file, job.maxPixels()).size());
     std::vector<RecognisedImage> out;
-    for (const UploadedFile &file : request.files) {
-        job.checkCancelled();
-        const QImage image = decodeImage(file, job.maxPixels());
-        RecognisedImage item;
-        item.text = recognizeText(image, languages, job);
-        if (keepPictures)
-            item.picture = embeddable(file, image);
-        out.push_back(std::move(item));
+    for (size_t i = 0; i < request.files.size(); ++i) {
+        for (size_t page = 0; page < pages[i]; ++page) {
+            job.checkCancelled();
+            const QImage image = decodeImage(request.files[i], job.maxPixels(), int(page));
+            RecognisedImage item;
+            item.text = recognizeText(image, languages, job);
+            if (keepPictures)
+                item.picture = embeddable(request.files[i], image, int(page));
+            out.push_back(std::move(item));
+        }
     }
     return out;
 }
@@ -67,16 +71,28 @@ ConversionReply imageToText(const ConversionRequest &request, ConversionJob &job
 {
     const QString requested = request.queryValue(QStringLiteral("lang"), QStringLiteral("auto"));
     const QString languages = ocrLanguages(requested);
-    const QImage image = decodeImage(request.files.front(), job.maxPixels());
-    const LayoutPage page = recognizeText(image, languages, job);
-    QString text = page.plainText();
+    // The pages of a multi-page TIFF in order, a blank line between them, as
+    // the pages of a PDF.
+    const UploadedFile &file = request.files.front();
+    const size_t pageCount = inspectImagePages(file, job.maxPixels()).size();
+    QStringList texts;
+    QStringList used;
+    for (size_t index = 0; index < pageCount; ++index) {
+        job.checkCancelled();
+        const LayoutPage page = recognizeText(decodeImage(file, job.maxPixels(), int(index)), languages, job);
+        if (page.hasText())
+            texts.append(page.plainText());
+        if (!used.contains(page.ocrLanguages))
+            used.append(page.ocrLanguages);
+    }
+    QString text = texts.join(QLatin1String("\n\n"));
     if (!text.isEmpty())
         text += QLatin1Char('\n');
     const QJsonObject body{
         {QStringLiteral("success"), true},
         {QStringLiteral("text"), text},
         {QStringLiteral("lang_requested"), requested},
-        {QStringLiteral("lang_used"), page.ocrLanguages},
+        {QStringLiteral("lang_used"), used.join(QLatin1String(", "))},
         {QStringLiteral("ocr_languages"), installedOcrLanguages().join(QLatin1Char('+'))},
     };
     ConversionReply reply;

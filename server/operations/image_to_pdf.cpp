@@ -28,21 +28,26 @@ ConversionReply imageToPdf(const ConversionRequest &request, ConversionJob &job)
     // another format, is decoded upright, one page at a time, so that only
     // one is ever held in memory.
     const PageLayout layout = layoutOf(request);
-    std::vector<ImageInput> inputs;
+    // Every page of a multi-page TIFF is a page.
+    std::vector<std::vector<ImageInput>> inputs;
     inputs.reserve(request.files.size());
     for (const UploadedFile &file : request.files)
-        inputs.push_back(inspectImage(file, job.maxPixels()));
+        inputs.push_back(inspectImagePages(file, job.maxPixels()));
 
     ImagePdfWriter writer;
     for (size_t i = 0; i < request.files.size(); ++i) {
-        job.checkCancelled();
         const UploadedFile &file = request.files[i];
-        const PageLayout::Placement placed = layout.place(inputs[i].size);
-        if (!inputs[i].needsTransform && writer.addEncodedPage(file.bytes, placed.page, placed.image))
-            continue;
-        const QImage image = decodeImage(file, job.maxPixels());
-        const PageLayout::Placement upright = layout.place(image.size());
-        writer.addImagePage(image, upright.page, upright.image);
+        for (size_t p = 0; p < inputs[i].size(); ++p) {
+            job.checkCancelled();
+            const ImageInput &input = inputs[i][p];
+            const PageLayout::Placement placed = layout.place(input.size);
+            if (inputs[i].size() == 1 && !input.needsTransform
+                && writer.addEncodedPage(file.bytes, placed.page, placed.image))
+                continue;
+            const QImage image = decodeImage(file, job.maxPixels(), int(p));
+            const PageLayout::Placement upright = layout.place(image.size());
+            writer.addImagePage(image, upright.page, upright.image);
+        }
     }
     return ConversionReply::file(writer.finish(), "application/pdf", request.files.front(), QStringLiteral("pdf"));
 }

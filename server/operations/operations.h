@@ -16,3 +16,6 @@ ConversionReply imageToWord(const ConversionRequest &request, ConversionJob &job
 ConversionReply imageToExcel(const ConversionRequest &request, ConversionJob &job);
 ConversionReply imageToPowerpoint(const ConversionRequest &request, ConversionJob &job);
 ConversionReply imageToText(const ConversionRequest &request, ConversionJob &job);
+// A PDF, or pictures made into one, with an invisible text layer over every
+// page that showed text without having any.
+ConversionReply ocrPdf(const ConversionRequest &request, ConversionJob &job);

@@ -272,7 +272,7 @@ ConversionHeroSection::Face ConversionHeroSection::wantedFace() const
 QWidget *ConversionHeroSection::makeFace()
 {
     if (m_result) {
-        auto *success = new ConversionSuccessContent(m_faceCompact);
+        auto *success = new ConversionSuccessContent(m_faceCompact, std::nullopt, nullptr, m_result->note);
         if (m_savedPath)
             success->setSavedName(QFileInfo(*m_savedPath).fileName());
         connect(success, &ConversionSuccessContent::showInFolderRequested, this,

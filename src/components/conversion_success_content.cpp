@@ -41,8 +41,8 @@ QPushButton *linkButton(const QString &text, const QString &symbol, QWidget *par
 } // namespace
 
 ConversionSuccessContent::ConversionSuccessContent(bool compact, std::optional<QByteArray> animationJson,
-                                                   QWidget *parent)
-    : QWidget(parent), m_compact(compact)
+                                                   QWidget *parent, const QString &note)
+    : QWidget(parent), m_compact(compact), m_note(note)
 {
     setObjectName(QStringLiteral("conversionSuccessContent"));
     auto *column = new QVBoxLayout(this);
@@ -56,8 +56,9 @@ ConversionSuccessContent::ConversionSuccessContent(bool compact, std::optional<Q
     m_title->setObjectName(QStringLiteral("successTitle"));
     column->addWidget(m_title);
     column->addSpacing(compact ? 4 : 6);
-    m_message = centredLabel(QStringLiteral("Your file is ready to download."), compact ? 13 : 15, 400,
-                             AppColors::greyText, this);
+    const QString ready = QStringLiteral("Your file is ready to download.");
+    m_message =
+        centredLabel(note.isEmpty() ? ready : ready + u' ' + note, compact ? 13 : 15, 400, AppColors::greyText, this);
     m_message->setObjectName(QStringLiteral("successMessage"));
     column->addWidget(m_message);
     column->addSpacing(compact ? 6 : 10);
@@ -80,8 +81,12 @@ ConversionSuccessContent::ConversionSuccessContent(bool compact, std::optional<Q
 
 void ConversionSuccessContent::setSavedName(const std::optional<QString> &fileName)
 {
-    m_message->setText(fileName ? QStringLiteral("Saved to %1").arg(*fileName)
-                                : QStringLiteral("Your file is ready to download."));
+    const QString state = fileName ? QStringLiteral("Saved to %1").arg(*fileName)
+                                   : QStringLiteral("Your file is ready to download.");
+    if (m_note.isEmpty())
+        m_message->setText(state);
+    else
+        m_message->setText(state + (fileName ? QStringLiteral(". ") : QStringLiteral(" ")) + m_note);
     m_showInFolder->setVisible(fileName.has_value());
 }
 

@@ -13,16 +13,17 @@ class QPushButton;
 
 // The panel's face once a conversion has finished: the celebration, then
 // "Converted Successfully!" in bold and "Your file is ready to download." in
-// grey, centred; smaller when compact. Once the result is saved it says
-// "Saved to NAME" and offers "Show in folder"; "Convert another file" is
-// always there. The buttons only report the user's wish.
+// grey, centred, followed by the result's note when it has one; smaller when
+// compact. Once the result is saved it says "Saved to NAME" (and the note)
+// and offers "Show in folder"; "Convert another file" is always there. The
+// buttons only report the user's wish.
 class ConversionSuccessContent : public QWidget
 {
     Q_OBJECT
 public:
     // `animationJson` replaces the bundled celebration (tests, previews).
     explicit ConversionSuccessContent(bool compact, std::optional<QByteArray> animationJson = std::nullopt,
-                                      QWidget *parent = nullptr);
+                                      QWidget *parent = nullptr, const QString &note = {});
 
     bool compact() const { return m_compact; }
     QString title() const;
@@ -43,6 +44,7 @@ private:
     CelebrationAnimation *m_animation;
     QLabel *m_title;
     QLabel *m_message;
+    QString m_note;
     QPushButton *m_showInFolder;
     QPushButton *m_convertAnother;
 };

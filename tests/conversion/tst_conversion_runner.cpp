@@ -49,6 +49,8 @@ private slots:
     void mapsToolsToRequests();
     void namesFileReplies_data();
     void namesFileReplies();
+    void notesRecognitionReports_data();
+    void notesRecognitionReports();
     void writesTextReplies_data();
     void writesTextReplies();
     void offersOneImageAsItself();
@@ -185,6 +187,53 @@ void TestConversionRunner::namesFileReplies()
     QVERIFY2(outcome.value, outcome.errorText().c_str());
     QCOMPARE(outcome.value->fileName, fileName);
     QCOMPARE(outcome.value->bytes, QByteArray("DOCX BYTES"));
+}
+
+// What OCR PDF says in its headers becomes the sentence under the result.
+void TestConversionRunner::notesRecognitionReports_data()
+{
+    QTest::addColumn<QByteArray>("language"); // X-Ocr-Language
+    QTest::addColumn<QByteArray>("withText"); // X-Ocr-Pages-With-Text; empty: no headers at all
+    QTest::addColumn<QByteArray>("pages");    // X-Ocr-Pages
+    QTest::addColumn<QString>("note");
+
+    QTest::newRow("every page") << QByteArray("eng") << QByteArray("3") << QByteArray("3")
+                                << "Text was added to all 3 pages, read in English.";
+    QTest::newRow("some pages, several languages")
+        << QByteArray("deu+eng, Latin") << QByteArray("2") << QByteArray("5")
+        << "Text was added to 2 of 5 pages, read in German, English and Latin-script languages.";
+    QTest::newRow("one page") << QByteArray("fra+eng") << QByteArray("1") << QByteArray("1")
+                              << "Text was added to the page, read in French and English.";
+    QTest::newRow("a pack without a name")
+        << QByteArray("xyz") << QByteArray("1") << QByteArray("2") << "Text was added to 1 of 2 pages, read in xyz.";
+    QTest::newRow("read, nothing found") << QByteArray("eng") << QByteArray("0") << QByteArray("2")
+                                         << "No text was found on the pages.";
+    QTest::newRow("nothing to read") << QByteArray() << QByteArray("0") << QByteArray("2")
+                                     << "Every page already had text; nothing was added.";
+    QTest::newRow("counts that disagree") << QByteArray("eng") << QByteArray("4") << QByteArray("2") << QString();
+    QTest::newRow("a count that is no number")
+        << QByteArray("eng") << QByteArray("two") << QByteArray("2") << QString();
+    QTest::newRow("no report") << QByteArray() << QByteArray() << QByteArray() << QString();
+}
+
+void TestConversionRunner::notesRecognitionReports()
+{
+    QFETCH(QByteArray, language);
+    QFETCH(QByteArray, withText);
+    QFETCH(QByteArray, pages);
+    QFETCH(QString, note);
+    TestHttpResponse response = TestHttpResponse::text(200, "%PDF-1.7");
+    if (!withText.isEmpty()) {
+        response.withHeader("X-Ocr-Language", language);
+        response.withHeader("X-Ocr-Pages-With-Text", withText);
+        response.withHeader("X-Ocr-Pages", pages);
+    }
+    m_server->enqueue(response);
+
+    const auto outcome = runTask(run(ConversionToolType::ocrPdf));
+    QVERIFY2(outcome.value, outcome.errorText().c_str());
+    QCOMPARE(outcome.value->note, note);
+    QCOMPARE(outcome.value->fileName, QStringLiteral("searchable.pdf"));
 }
 
 void TestConversionRunner::writesTextReplies_data()

@@ -27,7 +27,8 @@ const QStringList toPdf{"img_to_pdf", "word_to_pdf", "excel_to_pdf", "jpg_to_pdf
                         "png_to_pdf", "text_to_pdf", "ppt_to_pdf"};
 const QStringList fromPdf{"pdf_to_img", "pdf_to_word", "pdf_to_excel", "pdf_to_jpg",
                           "pdf_to_png", "pdf_to_text", "pdf_to_ppt"};
-const QStringList others{"word_to_jpg", "word_to_png", "img_to_word", "img_to_ppt", "img_to_excel", "img_to_text"};
+const QStringList others{"word_to_jpg",  "word_to_png", "img_to_word", "img_to_ppt",
+                         "img_to_excel", "img_to_text", "ocr_pdf"};
 
 } // namespace
 
@@ -95,7 +96,7 @@ private slots:
     void sidebarItemsPairIconsWithCardLabels()
     {
         const QList<ToolEntry> items = Content::converterSidebarItems();
-        QCOMPARE(items.size(), 20);
+        QCOMPARE(items.size(), 21);
         QCOMPARE(ids(items), toPdf + fromPdf + others);
         QCOMPARE(items.at(0), ToolEntry("assets/icons/imgtopdf_icon.png", "img_to_pdf", "IMG To PDF"));
         QCOMPARE(items.at(7), ToolEntry("assets/icons/pdftoimg_icon.png", "pdf_to_img", "PDF To IMG"));
@@ -150,7 +151,7 @@ private slots:
             QVERIFY(!from.subtitle.isEmpty() && !benefits.subtitle.isEmpty());
             subtitles << from.subtitle << benefits.subtitle;
         }
-        QCOMPARE(subtitles.size(), 40); // no row copied into another
+        QCOMPARE(subtitles.size(), 42); // no row copied into another
         QVERIFY(Content::convertFromBanner(QStringLiteral("edit_pdf")).isEmpty());
         QVERIFY(Content::benefitsBanner(QStringLiteral("Img_to_pdf")).isEmpty());
     }

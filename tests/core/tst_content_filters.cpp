@@ -75,9 +75,8 @@ private slots:
                                        "Word To PNG, IMG To WORD";
         QTest::newRow("padded PDF") << ToolsCategoryFilter::all << "  PDF "
                                     << toAll + " | " + fromAll
-                                           + " | Edit & Sign: Edit PDF, Crop PDF, Sign PDF, Rotate PDF, Merge PDF, "
-                                             "Split PDF, Compress PDF, Protect PDF, "
-                                             "Unlock PDF";
+                                           + " | Others Convert: OCR PDF | Edit & Sign: Edit PDF, Crop PDF, Sign PDF, "
+                                             "Rotate PDF, Merge PDF, Split PDF, Compress PDF, Protect PDF, Unlock PDF";
         QTest::newRow("img in convert-from") << ToolsCategoryFilter::convertFrom << "img" << from + "PDF To IMG";
         QTest::newRow("xyz") << ToolsCategoryFilter::all << "xyz" << QString();
         QTest::newRow("ids are not searched") << ToolsCategoryFilter::all << "pdf_to" << QString();

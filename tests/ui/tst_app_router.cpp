@@ -67,15 +67,16 @@ private slots:
     void routeTableHasEveryRouteInOrder()
     {
         const auto &table = AppRouter::routeTable();
-        QCOMPARE(table.size(), 37);
+        QCOMPARE(table.size(), 38);
         QCOMPARE(table.first().path, QStringLiteral("/"));
         QCOMPARE(table.first().name, QStringLiteral("home"));
         QCOMPARE(table.at(3).path, QStringLiteral("/image-to-pdf"));
         QCOMPARE(table.at(22).path, QStringLiteral("/img-to-text"));
-        QCOMPARE(table.at(23).path, QStringLiteral("/pdf-edit"));
-        QCOMPARE(table.at(27).path, QStringLiteral("/merge-pdf"));
-        QCOMPARE(table.at(31).path, QStringLiteral("/unlock-pdf"));
-        QCOMPARE(table.at(34).path, QStringLiteral("/edit"));
+        QCOMPARE(table.at(23).path, QStringLiteral("/ocr-pdf"));
+        QCOMPARE(table.at(24).path, QStringLiteral("/pdf-edit"));
+        QCOMPARE(table.at(28).path, QStringLiteral("/merge-pdf"));
+        QCOMPARE(table.at(32).path, QStringLiteral("/unlock-pdf"));
+        QCOMPARE(table.at(35).path, QStringLiteral("/edit"));
         QCOMPARE(table.last().path, QStringLiteral("/terms-and-conditions"));
         for (int i = 1; i < table.size(); ++i)
             QCOMPARE(table.at(i).path, QLatin1Char('/') + table.at(i).name);

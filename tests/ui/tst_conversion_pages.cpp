@@ -270,6 +270,15 @@ private slots:
             << "img_to_text"
             << "assets/icons/imgtotxt_icon.png"
             << "assets/images/img_to_text_banner.png";
+        QTest::newRow("ocr-pdf") << "OCR PDF Converter"
+                                 << "Make scanned PDFs and photos of pages searchable: their text can be selected and "
+                                    "copied."
+                                 << "Select PDF or Image" << T::pdf
+                                 << std::optional<QStringList>(
+                                        QStringList{"pdf", "png", "jpg", "jpeg", "tif", "tiff", "bmp", "webp"})
+                                 << C::ocrPdf << true << file << "ocr_pdf"
+                                 << "assets/icons/ocrpdf_icon.png"
+                                 << "assets/images/ocr_pdf_banner.png";
     }
 
     void rowsMatchBuiltPages()
@@ -501,6 +510,25 @@ private slots:
         QVERIFY(!hero->savedPath());
         QTRY_VERIFY(!showsSuccess(hero));
         QCOMPARE(hero->button()->labelText(), page->row().selectLabel);
+    }
+
+    // OCR PDF says under the result what the service read.
+    void ocrPageTellsWhatWasRead()
+    {
+        m_server->enqueue(pdfReply("%PDF-1.7 searchable")
+                              .withHeader("X-Ocr-Language", "deu+eng")
+                              .withHeader("X-Ocr-Pages-With-Text", "2")
+                              .withHeader("X-Ocr-Pages", "3"));
+        auto page = openPage(QStringLiteral("ocr-pdf"));
+        ConversionHeroSection *hero = page->hero();
+        drop(hero, QStringLiteral("scan.pdf"), "%PDF-1.7 scan");
+        QTRY_VERIFY_WITH_TIMEOUT(hero->result().has_value(), 10000);
+        QCOMPARE(m_server->requests().first().path, QByteArray("/convert/ocr-pdf"));
+        QCOMPARE(hero->result()->fileName, QStringLiteral("searchable.pdf"));
+        QTRY_VERIFY(showsSuccess(hero));
+        const auto *face = qobject_cast<ConversionSuccessContent *>(hero->faces()->current());
+        QCOMPARE(face->message(), QStringLiteral("Your file is ready to download. Text was added to 2 of 3 pages, read "
+                                                 "in German and English."));
     }
 
     void failuresShowUnderTheButton_data()

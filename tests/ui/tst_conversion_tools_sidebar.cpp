@@ -50,7 +50,7 @@ private slots:
         ConversionToolsSidebar sidebar(QStringLiteral("pdf_to_img"), 2);
         sidebar.resize(400, sidebar.heightForWidth(400));
         const auto buttons = sidebar.buttons();
-        QCOMPARE(buttons.size(), 20);
+        QCOMPARE(buttons.size(), 21);
         QStringList selected;
         for (const ConversionToolNavButton *button : buttons) {
             if (button->isSelected())
@@ -96,7 +96,7 @@ private slots:
 
         const double cellWidth = (width - (columns - 1) * m.spacing) / columns;
         const double cellHeight = cellWidth / m.aspectRatio;
-        const int rows = (20 + columns - 1) / columns;
+        const int rows = (21 + columns - 1) / columns;
         QVERIFY(qAbs(height - (rows * cellHeight + (rows - 1) * m.spacing)) < 1.0);
         // Tall enough for every cell and no taller: nothing to scroll.
         QVERIFY(qAbs(buttons.last()->geometry().bottom() + 1 - height) <= 1);
@@ -120,7 +120,7 @@ private slots:
         QCOMPARE(sidebar.buttons().first()->iconSize(), 38.0);
         sidebar.resize(1400, sidebar.heightForWidth(1400));
         QCOMPARE(sidebar.buttons().first()->iconSize(), 44.0);
-        QCOMPARE(sidebar.buttons().size(), 20);
+        QCOMPARE(sidebar.buttons().size(), 21);
         QCOMPARE(sidebar.buttons().first()->parentWidget(), &sidebar);
     }
 

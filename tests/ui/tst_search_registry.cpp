@@ -10,12 +10,12 @@ private slots:
     void fixedList()
     {
         const QVector<SearchItem> &items = SearchRegistry::items();
-        QCOMPARE(items.size(), 36);
+        QCOMPARE(items.size(), 37);
         QCOMPARE(&items, &SearchRegistry::items());
         QCOMPARE(items.at(3).routeName, QStringLiteral("contact-us"));
         QVERIFY(!items.at(3).iconAsset.has_value());
-        QCOMPARE(items.at(29).id, QStringLiteral("sign_pdf"));
-        QCOMPARE(items.at(29).iconAsset.value_or(QString()), QStringLiteral("assets/icons/sign_icon.png"));
+        QCOMPARE(items.at(30).id, QStringLiteral("sign_pdf"));
+        QCOMPARE(items.at(30).iconAsset.value_or(QString()), QStringLiteral("assets/icons/sign_icon.png"));
         // An empty keyword would match every token; one in upper case or padded, none.
         for (const SearchItem &item : items) {
             for (const QString &keyword : item.keywords)
@@ -37,7 +37,8 @@ private slots:
         QTest::newRow("sign") << "sign"
                               << QStringList{"Sign PDF=200", "Edit PDF=10", "Crop PDF=10", "Rotate PDF=10"}
                                      + alsoInTheGroup;
-        QTest::newRow("ocr") << "ocr" << QStringList{"PDF to Text=20", "Image to Word=20", "Image to Text=20"};
+        QTest::newRow("ocr") << "ocr"
+                             << QStringList{"OCR PDF=130", "PDF to Text=20", "Image to Word=20", "Image to Text=20"};
         QTest::newRow("tools") << "tools" << QStringList{"Explore All Tools=130"};
         QTest::newRow("too short") << "pd" << QStringList{};
         QTest::newRow("nothing matches") << "xyz" << QStringList{};

@@ -208,6 +208,15 @@ QList<PageWords> pageWords()
          T::image, any, yes, downloadText,
          fromImageSteps(QStringLiteral("text"), QStringLiteral("IMG to Text"),
                         QStringLiteral("Download your text file"), QStringLiteral("TXT file"))},
+        {QStringLiteral("OcrPdf"), QStringLiteral("ocr_pdf"), QStringLiteral("OCR PDF"),
+         QStringLiteral("Make scanned PDFs and photos of pages searchable: their text can be selected and copied."),
+         QStringLiteral("Select PDF or Image"), T::pdf,
+         QStringList{QStringLiteral("pdf"), QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                     QStringLiteral("tif"), QStringLiteral("tiff"), QStringLiteral("bmp"), QStringLiteral("webp")},
+         yes, downloadFile,
+         choosingSteps(QStringLiteral("Choose your scan"), QStringLiteral("scanned PDF or photo"),
+                       QStringLiteral("a searchable PDF"), QStringLiteral("OCR PDF"),
+                       QStringLiteral("Save your searchable PDF"), QStringLiteral("searchable PDF"))},
     };
 }
 

@@ -15,7 +15,7 @@
 // among what the tool's operation takes; the page asks when a file is offered.
 enum class ConversionAvailability { available, unavailable, whenServiceAccepts };
 
-// Everything one conversion page shows and does; the twenty pages differ
+// Everything one conversion page shows and does; the pages differ
 // only in these values.
 struct ConversionPageRow {
     QString pageName;   // "WordToPdf"
@@ -37,7 +37,7 @@ struct ConversionPageRow {
     bool isAvailable() const { return availability == ConversionAvailability::available; }
 };
 
-// The twenty conversion pages, in route-table order.
+// The conversion pages, in route-table order.
 const QList<ConversionPageRow> &conversionPageRows();
 // The row of a route name; null for a route that is not a conversion page.
 const ConversionPageRow *conversionPageRowForRoute(const QString &routeName);

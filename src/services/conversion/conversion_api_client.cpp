@@ -180,12 +180,29 @@ QHash<QByteArray, QByteArray> lowerCaseHeaders(const QList<QNetworkReply::RawHea
     return headers;
 }
 
+// Only a reply that gives both counts reports recognition.
+std::optional<OcrReport> ocrReport(const ConversionHttpReply &reply)
+{
+    const std::optional<QString> withText = reply.header("x-ocr-pages-with-text");
+    const std::optional<QString> pages = reply.header("x-ocr-pages");
+    bool withTextOk = false;
+    bool pagesOk = false;
+    OcrReport report;
+    report.pagesWithText = withText ? withText->trimmed().toInt(&withTextOk) : 0;
+    report.pages = pages ? pages->trimmed().toInt(&pagesOk) : 0;
+    if (!withTextOk || !pagesOk || report.pagesWithText < 0 || report.pages < report.pagesWithText)
+        return std::nullopt;
+    report.languages = reply.header("x-ocr-language").value_or(QString()).trimmed();
+    return report;
+}
+
 ConversionFileResult fileResult(const ConversionHttpReply &reply)
 {
     return ConversionFileResult{
         reply.body,
         reply.header("content-type").value_or(QStringLiteral("application/octet-stream")),
         ConversionApiClient::filenameFromContentDisposition(reply.header("content-disposition")),
+        ocrReport(reply),
     };
 }
 

@@ -80,6 +80,7 @@ inline constexpr auto rows = std::to_array<ConversionOperation>({
     {imageToText,       "/convert/image-to-text",       firstFile, text,   "lang",          "auto", "converted.txt", pictures},
     {documentToPng,     "/convert/document-to-images",  firstFile, images, "output_format", "png",  "page.png", pdfs | documents},
     {documentToJpg,     "/convert/document-to-images",  firstFile, images, "output_format", "jpg",  "page.png", pdfs | documents},
+    {ocrPdf,            "/convert/ocr-pdf",             allFiles,  file,   "lang",          "auto", "searchable.pdf", pdfs | pictures},
     // clang-format on
 });
 

@@ -26,7 +26,8 @@ public:
     QCoro::Task<ConversionDownloadData> run(ConversionToolType tool, QList<PickedFile> files,
                                             ConversionQuery options = {}) const;
 
-    // The reply's own file name when it has one, else `defaultName`.
+    // The reply's own file name when it has one, else `defaultName`; a
+    // recognition report becomes the note.
     static ConversionDownloadData fromFile(const ConversionFileResult &result, const QString &defaultName);
     // The text as UTF-8 without a byte-order mark, as `fileName`.
     static ConversionDownloadData fromText(const ConversionTextResult &result, const QString &fileName);
@@ -44,6 +45,9 @@ public:
     // The tool's suggested result name when the reply names none
     // ("converted.txt" for text, which replies never name).
     static QString defaultFileName(ConversionToolType tool);
+
+    // "Text was added to 3 of 4 pages, read in English." and the like.
+    static QString ocrNote(const OcrReport &report);
 
 private:
     const ConversionService *m_service;

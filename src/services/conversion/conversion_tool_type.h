@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// The fourteen conversions the service offers, in the order the pages list them.
+// The fifteen conversions the service offers, in the order the pages list them.
 enum class ConversionToolType {
     docxToPdf,
     excelToPdf,
@@ -18,4 +18,5 @@ enum class ConversionToolType {
     imageToText,
     documentToPng,
     documentToJpg,
+    ocrPdf,
 };
