@@ -36,7 +36,9 @@ def _read(path=TABLE):
         src = dst = None
         if page == "conversion":
             src, dst = stem.split("to", 1)
-            label = tuple(field("cardLabel").split(" To ", 1))
+            card = field("cardLabel")
+            # "IMG To PDF" pictures IMG and PDF; a name such as "OCR PDF" its two words.
+            label = tuple(card.split(" To ", 1) if " To " in card else card.split(" ", 1))
         else:
             label = field("cardLabel")
         tools.append(Tool(field("id"), page, stem, field("art"), label, src, dst))

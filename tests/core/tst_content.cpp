@@ -129,7 +129,7 @@ private slots:
                                << "";
         QTest::newRow("merge_pdf") << "merge_pdf"
                                    << "merge-pdf";
-        QTest::newRow("unknown") << "ocr_pdf"
+        QTest::newRow("unknown") << "fax_pdf"
                                  << "";
     }
     void routeNames()

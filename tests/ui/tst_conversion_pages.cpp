@@ -277,7 +277,7 @@ private slots:
                                  << std::optional<QStringList>(
                                         QStringList{"pdf", "png", "jpg", "jpeg", "tif", "tiff", "bmp", "webp"})
                                  << C::ocrPdf << true << file << "ocr_pdf"
-                                 << "assets/icons/ocrpdf_icon.png"
+                                 << "assets/icons/scantopdf_icon.png"
                                  << "assets/images/ocr_pdf_banner.png";
     }
 

@@ -64,7 +64,7 @@ private slots:
         QTest::newRow("upper case") << "IMG_TO_PDF";
         QTest::newRow("mixed case") << "Pdf_To_Word";
         QTest::newRow("empty") << "";
-        QTest::newRow("unknown tool") << "ocr_pdf";
+        QTest::newRow("unknown tool") << "fax_pdf";
         QTest::newRow("route name") << "image-to-pdf";
         QTest::newRow("padded") << " edit_pdf";
     }

@@ -43,14 +43,14 @@ ConversionDownloadData pdfPicturesDownload(const PdfImageExtraction &extraction,
     const QString stem = archive.chopped(QStringLiteral("s.zip").size()); // "report-image"
     if (extraction.images.size() == 1) {
         const ExtractedPdfImage &only = extraction.images.constFirst();
-        return {only.bytes, stem + u'.' + only.extension};
+        return {only.bytes, stem + u'.' + only.extension, QString()};
     }
     QList<ImageArchiveEntry> entries;
     for (qsizetype i = 0; i < extraction.images.size(); ++i) {
         const ExtractedPdfImage &image = extraction.images[i];
         entries.append({QStringLiteral("image-%1.%2").arg(i + 1).arg(image.extension), image.bytes});
     }
-    return {zipImageEntries(entries), archive};
+    return {zipImageEntries(entries), archive, QString()};
 }
 
 QCoro::Task<ConversionDownloadData> extractPdfPictures(PickedFile file)
