@@ -81,8 +81,8 @@ ConversionSuccessContent::ConversionSuccessContent(bool compact, std::optional<Q
 
 void ConversionSuccessContent::setSavedName(const std::optional<QString> &fileName)
 {
-    const QString state = fileName ? QStringLiteral("Saved to %1").arg(*fileName)
-                                   : QStringLiteral("Your file is ready to download.");
+    const QString state =
+        fileName ? QStringLiteral("Saved to %1").arg(*fileName) : QStringLiteral("Your file is ready to download.");
     if (m_note.isEmpty())
         m_message->setText(state);
     else
