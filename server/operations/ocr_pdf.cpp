@@ -4,6 +4,7 @@
 #include "server/image_input.h"
 #include "server/ocr/ocr_engine.h"
 #include "server/pdf_input.h"
+#include "services/pdf/pdf_stream_packing.h"
 #include "services/pdf/pdf_text_layer.h"
 
 #include <QPdfDocument>
@@ -245,6 +246,7 @@ ConversionReply ocrPdf(const ConversionRequest &request, ConversionJob &job)
     try {
         // A PDF that opened without a password but carries an owner's
         // restrictions keeps them.
+        packJpegPictureStreams(document->qpdf());
         PdfWriteOptions options;
         options.keepEncryption = true;
         pdf = writePdfStructure(*document, options);

@@ -15,6 +15,8 @@
 #include <QTest>
 
 #include <qpdf/Buffer.hh>
+#include <qpdf/Pl_Buffer.hh>
+#include <qpdf/Pl_Flate.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
@@ -46,14 +48,30 @@ QByteArray bufferBytes(const std::shared_ptr<Buffer> &buffer)
     return QByteArray(reinterpret_cast<const char *>(buffer->getBuffer()), qsizetype(buffer->getSize()));
 }
 
-// The stored bytes of every image XObject, in object order.
+// A picture stream's data as its format stores it: a JPEG with the lossless
+// Flate layer around it undone.
+QByteArray pictureData(QPDFObjectHandle stream)
+{
+    const std::shared_ptr<Buffer> raw = stream.getRawStreamData();
+    QPDFObjectHandle filter = stream.getDict().getKey("/Filter");
+    if (!filter.isArray() || !filter.getArrayItem(0).isNameAndEquals("/FlateDecode"))
+        return bufferBytes(raw);
+    Pl_Buffer out("picture");
+    Pl_Flate inflate("inflate", &out, Pl_Flate::a_inflate);
+    inflate.write(raw->getBuffer(), raw->getSize());
+    inflate.finish();
+    return bufferBytes(out.getBufferSharedPointer());
+}
+
+// The data of every image XObject as its picture format stores it (a
+// lossless Flate layer around a JPEG undone), in object order.
 QList<QByteArray> rawImageStreams(const QByteArray &pdf)
 {
     const auto qpdf = openQpdf(pdf);
     QList<QByteArray> out;
     for (QPDFObjectHandle object : qpdf->getAllObjects()) {
         if (object.isStream() && object.getDict().getKey("/Subtype").isNameAndEquals("/Image"))
-            out.append(bufferBytes(object.getRawStreamData()));
+            out.append(pictureData(object));
     }
     return out;
 }
