@@ -208,7 +208,7 @@ private slots:
         runTask(editor().start(PdfEditorSession{QStringLiteral(" Report.PDF "), fakePdf(3), mode}));
         QCOMPARE(editor().pageCount(), 3);
         QCOMPARE(editor().displayName(), QStringLiteral("Report"));
-        QCOMPARE(editor().activeTool(), tool);
+        QCOMPARE(editor().tools().activeTool(), tool);
         QCOMPARE(reset.size(), 1);
         QVERIFY(!editor().isLoading());
         QVERIFY(!editor().canUndo()); // loading is not an edit
@@ -230,7 +230,7 @@ private slots:
         runTask(editor().onInitialPdfPicked(picked(QStringLiteral("b.pdf"), bytes)));
         QCOMPARE(editor().pageCount(), 2);
         QCOMPARE(lastMessage(), QStringLiteral("Failed to open PDF. Please try another file."));
-        QCOMPARE(editor().activeTool(), Tool::move);
+        QCOMPARE(editor().tools().activeTool(), Tool::move);
         QVERIFY(!editor().isBusy());
         QVERIFY(!editor().canUndo());
     }
@@ -462,11 +462,11 @@ private slots:
     {
         load(1);
         editor().onAddText();
-        QVERIFY(editor().selectedTextId());
+        QVERIFY(editor().tools().selectedTextId());
         editor().rotateSelectedPage();
         editor().undo();
-        QVERIFY(!editor().selectedTextId());
-        QVERIFY(!editor().selectedSignatureId());
+        QVERIFY(!editor().tools().selectedTextId());
+        QVERIFY(!editor().tools().selectedSignatureId());
     }
 
     void undoReopensAndRedrawsNothing()
@@ -774,7 +774,7 @@ private slots:
 
         editor().selectPage(1);
         editor().onCropApplyToAllPagesChanged(false);
-        QVERIFY(!editor().cropApplyToAll());
+        QVERIFY(!editor().tools().cropApplyToAll());
         QCOMPARE(editor().document().page(0).crop, PdfEditorCropRect::full());
         QCOMPARE(editor().document().page(1).crop, crop);
         QCOMPARE(editor().document().page(2).crop, PdfEditorCropRect::full());
@@ -798,7 +798,7 @@ private slots:
         QSignalSpy commit(m_editor.get(), &PdfEditorController::cropCommitRequested);
         editor().finishCropMode();
         QCOMPARE(commit.size(), 1);
-        QCOMPARE(editor().activeTool(), Tool::move);
+        QCOMPARE(editor().tools().activeTool(), Tool::move);
     }
 
     void sizeTwiceIsOneEntry()
@@ -848,7 +848,7 @@ private slots:
         QCOMPARE(texts.size(), 1);
         QCOMPARE(texts.first().text(), QStringLiteral("Text"));
         QCOMPARE(texts.first().x(), 0.5);
-        QCOMPARE(editor().selectedTextId(), texts.first().id());
+        QCOMPARE(editor().tools().selectedTextId(), texts.first().id());
         QCOMPARE(undoCount(), 1);
         editor().undo();
         QVERIFY(editor().document().page(0).texts.isEmpty());
@@ -863,7 +863,7 @@ private slots:
     {
         load(1);
         editor().onTextFontSizeSelected(PdfEditorTextFontSize::large); // no text selected
-        QCOMPARE(editor().textFontSize(), PdfEditorTextFontSize::large);
+        QCOMPARE(editor().tools().textFontSize(), PdfEditorTextFontSize::large);
         QVERIFY(!editor().canUndo());
         editor().onAddText();
         QCOMPARE(editor().document().page(0).texts.first().fontSize(), PdfEditorTextFontSize::large);
@@ -876,7 +876,7 @@ private slots:
 
         editor().onDeleteSelectedText();
         QVERIFY(editor().document().page(0).texts.isEmpty());
-        QVERIFY(!editor().selectedTextId());
+        QVERIFY(!editor().tools().selectedTextId());
         QCOMPARE(undoCount(), 3);
     }
 
@@ -981,10 +981,10 @@ private slots:
         QCOMPARE(placed.first().y(), 0.75);
         QCOMPARE(placed.first().aspectRatio(), 0.4);
         QCOMPARE(placed.first().imageBytes(), kSignature.bytes);
-        QCOMPARE(editor().selectedSignatureId(), placed.first().id());
+        QCOMPARE(editor().tools().selectedSignatureId(), placed.first().id());
 
         editor().exitSignMode();
-        QVERIFY(!editor().selectedSignatureId());
+        QVERIFY(!editor().tools().selectedSignatureId());
         editor().enterSignMode(); // a signature exists: no dialog
         QCOMPARE(m_script->signatureDialogs, 2);
     }

@@ -173,7 +173,7 @@ private slots:
         QCOMPARE(bar.height(), EditToolbar::filterBarHeight);
         QVERIFY(bar.button(QStringLiteral("All pages"))->property("selected").isNull());
         QTest::mouseClick(bar.button(QStringLiteral("Current page")), Qt::LeftButton);
-        QVERIFY(!editor().filterApplyToAll());
+        QVERIFY(!editor().tools().filterApplyToAll());
         QTest::mouseClick(bar.button(QStringLiteral("Done")), Qt::LeftButton);
         QCOMPARE(bar.height(), EditToolbar::barHeight);
 
