@@ -374,7 +374,8 @@ private:
     PdfEditorToolState m_tools;
 
     QString m_displayName = QStringLiteral("document.pdf");
-    // The folder of the PDF being edited, when known: the save dialog's start.
+    // The folder of the PDF being edited, when known: where the save and the
+    // add-document dialogs start.
     QString m_sourceFolder;
     PdfEditorExportQuality m_exportQuality = PdfEditorExportQuality::low;
     bool m_flattenPages = false;

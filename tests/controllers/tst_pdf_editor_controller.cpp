@@ -1,6 +1,7 @@
 #include "controllers/pdf_editor_controller.h"
 #include "controllers/pdf_editor_view_state.h"
 #include "core/app_messages.h"
+#include "services/conversion/file_picking.h"
 #include "services/conversion/file_reading.h"
 #include "support/fake_pdf_rasterizer.h"
 #include "support/pdf_inspect.h"
@@ -45,6 +46,8 @@ struct Script {
     std::optional<QString> renameAnswer;
 
     int picks = 0;
+    // The folders the open-file dialog started in.
+    QList<QString> pickFolders;
     int signatureDialogs = 0;
     QList<QString> textDialogs;
     // The paths the save dialog proposed.
@@ -58,8 +61,9 @@ struct Script {
 PdfEditorDialogs scriptedDialogs(const std::shared_ptr<Script> &script)
 {
     PdfEditorDialogs dialogs;
-    dialogs.pickPdf = [script]() -> QCoro::Task<std::optional<PickedFile>> {
+    dialogs.pickPdf = [script](QString startFolder) -> QCoro::Task<std::optional<PickedFile>> {
         ++script->picks;
+        script->pickFolders.append(startFolder);
         if (script->pickUnreadable)
             throw FileReadError(QStringLiteral("/gone.pdf"), QStringLiteral("missing"));
         co_return std::optional<PickedFile>(script->pick);
@@ -1016,6 +1020,36 @@ private slots:
                                                 QStringLiteral("/home/ada/letters/Report.pdf")}));
         runTask(editor().savePdf());
         QCOMPARE(m_script->savedNames, QList<QString>{"/home/ada/letters/Report.pdf"});
+    }
+
+    void addDocumentStartsInTheSourceFolder()
+    {
+        runTask(editor().start(PdfEditorSession{QStringLiteral("Report.pdf"), fakePdf(1), PdfEditorToolMode::edit,
+                                                QStringLiteral("/home/ada/letters/Report.pdf")}));
+        m_script->pick = picked(QStringLiteral("Annex.pdf"), fakePdf(2));
+        runTask(editor().onAddDocument());
+        QCOMPARE(editor().pageCount(), 3);
+        QCOMPARE(m_script->pickFolders, QList<QString>{"/home/ada/letters"});
+
+        // A PDF that came without a path (dropped bytes) leaves the folder to the dialog.
+        runTask(editor().onInitialPdfPicked(picked(QStringLiteral("Dropped.pdf"), fakePdf(1))));
+        runTask(editor().onAddDocument());
+        QCOMPARE(m_script->pickFolders.constLast(), QString());
+    }
+
+    void theAppDialogStartsInTheFolderAskedFor()
+    {
+        QList<QString> seen;
+        const OpenFileDialog previous =
+            setOpenFileDialog([&seen](FilePickKind, QStringList) -> QCoro::Task<std::optional<QList<PickedFile>>> {
+                seen.append(openFileDialogStartFolder());
+                co_return std::optional<QList<PickedFile>>();
+            });
+        runTask(pickPdfWithOpenFileDialog(QStringLiteral("/home/ada/letters")));
+        runTask(pickPdfWithOpenFileDialog(QString()));
+        setOpenFileDialog(previous);
+        QCOMPARE(seen, (QList<QString>{"/home/ada/letters", QString()}));
+        QCOMPARE(openFileDialogStartFolder(), QString()); // the next pick elsewhere starts where it likes
     }
 
     void saveNamesThePagesLeftOut()

@@ -63,7 +63,7 @@ class TestEditPageViews : public QObject
     {
         PdfEditorControllerConfig config;
         config.rasterizer = m_rasterizer;
-        config.dialogs.pickPdf = []() -> QCoro::Task<std::optional<PickedFile>> {
+        config.dialogs.pickPdf = [](QString) -> QCoro::Task<std::optional<PickedFile>> {
             co_return PickedFile{QStringLiteral("more.pdf"), 10, std::nullopt, FakePdfRasterizer::fakePdf(2)};
         };
         const QFuture<void> latch = m_saveLatch.future();
