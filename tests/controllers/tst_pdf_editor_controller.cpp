@@ -1115,6 +1115,33 @@ private slots:
         QCOMPARE(m_script->printed.size(), 1);
     }
 
+    void leavingWhileSavingSaysWhy_data()
+    {
+        QTest::addColumn<bool>("modified");
+        QTest::newRow("unsaved changes") << true;
+        QTest::newRow("saving a copy") << false;
+    }
+    void leavingWhileSavingSaysWhy()
+    {
+        QFETCH(bool, modified);
+        load(2);
+        if (modified)
+            editor().rotateSelectedPage();
+        m_script->saveGate = std::make_shared<QPromise<void>>();
+        m_script->saveGate->start();
+        editor().savePdf();
+        QTRY_VERIFY(!m_script->savedNames.isEmpty()); // the file is being written
+        QCOMPARE(runTask(editor().confirmLeave()).value, std::optional<bool>(false));
+        QCOMPARE(lastMessage(), QStringLiteral("Wait until saving has finished."));
+        QVERIFY(m_script->leaveQuestions.isEmpty());
+
+        m_script->saveGate->finish();
+        QTRY_VERIFY(!editor().isSaving());
+        // Saved: nothing is lost any more, and nothing is asked.
+        QCOMPARE(runTask(editor().confirmLeave()).value, std::optional<bool>(true));
+        QVERIFY(m_script->leaveQuestions.isEmpty());
+    }
+
     void renameGoesThroughTheDisplayName()
     {
         m_script->renameAnswer = QStringLiteral(" Minutes.PDF ");
