@@ -77,11 +77,11 @@ PdfEditorActions::PdfEditorActions(PdfEditorController *editor, PdfEditorViewSta
     connect(m_deleteSelection, &QAction::triggered, e, [e] {
         // The selected annotation in its tool; the selected page only when no
         // tool is open, so a Delete meant for a crop or a filter does nothing.
-        if (e->textMode() && e->selectedTextId())
+        if (e->tools().textMode() && e->tools().selectedTextId())
             e->onDeleteSelectedText();
-        else if (e->signMode() && e->selectedSignatureId())
+        else if (e->tools().signMode() && e->tools().selectedSignatureId())
             e->onDeleteSelectedSignature();
-        else if (e->activeTool() == EditToolbarTool::move)
+        else if (e->tools().activeTool() == EditToolbarTool::move)
             e->deleteSelectedPage();
     });
     m_zoomIn = make(QStringLiteral("zoomIn"), QStringLiteral("Zoom in"));
@@ -150,9 +150,10 @@ PdfEditorActions::PdfEditorActions(PdfEditorController *editor, PdfEditorViewSta
     }
 
     for (auto signal :
-         {&PdfEditorController::changed, &PdfEditorController::toolChanged, &PdfEditorController::historyChanged,
-          &PdfEditorController::busyChanged, &PdfEditorController::annotationSelectionChanged})
+         {&PdfEditorController::changed, &PdfEditorController::historyChanged, &PdfEditorController::busyChanged})
         connect(editor, signal, this, &PdfEditorActions::refresh);
+    for (auto signal : {&PdfEditorToolState::toolChanged, &PdfEditorToolState::selectionChanged})
+        connect(&editor->tools(), signal, this, &PdfEditorActions::refresh);
     connect(editor, &PdfEditorController::fileDialogOpenChanged, this, &PdfEditorActions::refresh);
     applyShortcuts();
     refresh();
@@ -223,7 +224,7 @@ void PdfEditorActions::refresh()
     // anyway; greyed out, the buttons say so.
     const bool ready = !e.isClosed() && !e.isBusy() && !e.isFileDialogOpen();
     const bool pages = ready && e.hasDocument();
-    const bool noTool = e.activeTool() == EditToolbarTool::move;
+    const bool noTool = e.tools().activeTool() == EditToolbarTool::move;
 
     m_undo->setEnabled(ready && e.canUndo());
     m_undo->setToolTip(withLabel(QStringLiteral("Undo"), e.undoStack()->undoText()));
@@ -236,8 +237,9 @@ void PdfEditorActions::refresh()
     for (QAction *action : {m_turnLeft, m_turnRight, m_duplicatePage, m_deletePage, m_zoomIn, m_zoomOut, m_zoomReset,
                             m_firstPage, m_lastPage})
         action->setEnabled(pages);
-    m_deleteSelection->setEnabled(
-        pages && ((e.textMode() && e.selectedTextId()) || (e.signMode() && e.selectedSignatureId()) || noTool));
+    m_deleteSelection->setEnabled(pages
+                                  && ((e.tools().textMode() && e.tools().selectedTextId())
+                                      || (e.tools().signMode() && e.tools().selectedSignatureId()) || noTool));
     for (QAction *action : {m_previousPage, m_nextPage, m_upKey, m_downKey})
         action->setEnabled(pages);
     m_leaveTool->setEnabled(ready && !noTool);
@@ -246,6 +248,6 @@ void PdfEditorActions::refresh()
         action->setEnabled(ready && e.canNudge());
     for (const auto &[tool, action] : m_toolActions) {
         action->setEnabled(pages);
-        action->setChecked(e.activeTool() == tool);
+        action->setChecked(e.tools().activeTool() == tool);
     }
 }

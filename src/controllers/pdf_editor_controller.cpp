@@ -153,29 +153,20 @@ void PdfEditorController::setSelectedIndex(int index, bool sync)
 
 void PdfEditorController::setTool(EditToolbarTool tool)
 {
-    if (tool == m_activeTool)
-        return;
-    m_activeTool = tool;
-    emit toolChanged();
-    emit changed();
+    if (m_tools.setActiveTool(tool))
+        emit changed();
 }
 
 void PdfEditorController::setTextSelection(std::optional<QString> id)
 {
-    if (id == m_selectedTextId)
-        return;
-    m_selectedTextId = std::move(id);
-    emit annotationSelectionChanged();
-    emit changed();
+    if (m_tools.selectText(std::move(id)))
+        emit changed();
 }
 
 void PdfEditorController::setSignatureSelection(std::optional<QString> id)
 {
-    if (id == m_selectedSignatureId)
-        return;
-    m_selectedSignatureId = std::move(id);
-    emit annotationSelectionChanged();
-    emit changed();
+    if (m_tools.selectSignature(std::move(id)))
+        emit changed();
 }
 
 void PdfEditorController::setFlag(bool &flag, bool value)
@@ -304,10 +295,10 @@ QCoro::Task<> PdfEditorController::load(QByteArray bytes)
     // A new document: nothing to undo, nothing unsaved.
     m_undo->clear();
     syncPageView();
-    if (signMode() && !m_signature) {
+    if (m_tools.signMode() && !m_tools.hasSignatureImage()) {
         // After the pages are shown, as if the user had pressed "Create".
         QTimer::singleShot(0, this, [this] {
-            if (!m_closed && signMode() && !m_signature && !isBusy())
+            if (!m_closed && m_tools.signMode() && !m_tools.hasSignatureImage() && !isBusy())
                 askForSignature();
         });
     }

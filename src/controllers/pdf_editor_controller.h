@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controllers/pdf_editor_dialogs.h"
-#include "controllers/pdf_editor_tools.h"
+#include "controllers/pdf_editor_tool_state.h"
 #include "models/pdf_editor/editor_snapshot.h"
 #include "models/pdf_editor/pdf_editor_document.h"
 #include "models/pdf_editor/pdf_editor_options.h"
@@ -58,8 +58,9 @@ struct PdfEditorControllerConfig {
 //   Undo and redo apply at once; nothing waits for them.
 // - The stack's clean state is the saved (or loaded) document: isModified
 //   is false there, and leaving asks first when it is true (confirmLeave).
-// Zoom, the hand tool and the zoom modifier are no editor data: they are the
-// view's (PdfEditorViewState).
+// What the tools hold between commands is a PdfEditorToolState the controller
+// owns; zoom, the hand tool and the zoom modifier are no editor data: they are
+// the view's (PdfEditorViewState).
 class PdfEditorController : public QObject
 {
     Q_OBJECT
@@ -107,22 +108,9 @@ public:
     bool isBusy() const { return m_isLoading || m_isAddingPages || m_isSaving || m_isPrinting; }
 
     // ---- tools ----
-    EditToolbarTool activeTool() const { return m_activeTool; }
-    bool rotateMode() const { return m_activeTool == EditToolbarTool::rotate; }
-    bool cropMode() const { return m_activeTool == EditToolbarTool::crop; }
-    bool filterMode() const { return m_activeTool == EditToolbarTool::filter; }
-    bool sizeMode() const { return m_activeTool == EditToolbarTool::size; }
-    bool textMode() const { return m_activeTool == EditToolbarTool::text; }
-    bool signMode() const { return m_activeTool == EditToolbarTool::sign; }
-    // Crops are shown applied whenever the crop tool is not open.
-    bool showCrops() const { return !cropMode(); }
-    bool cropApplyToAll() const { return m_cropApplyToAll; }
-    bool filterApplyToAll() const { return m_filterApplyToAll; }
-    const std::optional<QString> &selectedTextId() const { return m_selectedTextId; }
-    const std::optional<QString> &selectedSignatureId() const { return m_selectedSignatureId; }
-    PdfEditorTextFontSize textFontSize() const { return m_textFontSize; }
-    const std::optional<PdfEditorSignatureImage> &signatureImage() const { return m_signature; }
-    bool hasSignatureImage() const { return m_signature.has_value(); }
+    // The open tool, its scopes, the selected annotation, the text size and
+    // the pending signature; its signals tell the views what changed there.
+    const PdfEditorToolState &tools() const { return m_tools; }
 
     // ---- output ----
     const QString &displayName() const { return m_displayName; }
@@ -288,12 +276,9 @@ signals:
     void pagesSelected(QList<int> selection);
     // The page column should show this page (after the next layout).
     void pageViewSyncRequested(int index);
-    void annotationSelectionChanged();
 
     // A busy flag, isRestoring, canSave or canPrint.
     void busyChanged();
-    // The active tool, a scope switch, the text size or the signature image.
-    void toolChanged();
     // canUndo / canRedo, the labels of the next undo and redo, isModified.
     void historyChanged();
     // A file dialog opened (true) or closed: nothing should run meanwhile.
@@ -386,16 +371,11 @@ private:
     // A file dialog is open: commands wait for the user to come back.
     bool m_fileDialogOpen = false;
 
-    EditToolbarTool m_activeTool = EditToolbarTool::move;
-    bool m_cropApplyToAll = true;
-    bool m_filterApplyToAll = true;
-    std::optional<QString> m_selectedTextId;
-    std::optional<QString> m_selectedSignatureId;
-    PdfEditorTextFontSize m_textFontSize = PdfEditorTextFontSize::medium;
-    std::optional<PdfEditorSignatureImage> m_signature;
+    PdfEditorToolState m_tools;
 
     QString m_displayName = QStringLiteral("document.pdf");
-    // The folder of the PDF being edited, when known: the save dialog's start.
+    // The folder of the PDF being edited, when known: where the save and the
+    // add-document dialogs start.
     QString m_sourceFolder;
     PdfEditorExportQuality m_exportQuality = PdfEditorExportQuality::low;
     bool m_flattenPages = false;

@@ -174,9 +174,16 @@ QCoro::Task<bool> PdfEditorController::save()
 
 QCoro::Task<bool> PdfEditorController::confirmLeave()
 {
-    if (m_closed || !isModified())
+    if (m_closed)
         co_return true;
-    // A save or another question under way: the user is not done here yet.
+    // Leaving now would cut the file being written short, saved changes or not.
+    if (m_isSaving) {
+        info(QStringLiteral("Wait until saving has finished."));
+        co_return false;
+    }
+    if (!isModified())
+        co_return true;
+    // Another question or a dialog under way: the user is not done here yet.
     if (isBusy() || m_askingToLeave || m_fileDialogOpen)
         co_return false;
     const auto ask = m_config.dialogs.askSaveChanges;

@@ -18,9 +18,15 @@ bool isPdfFile(const PickedFile &file)
 
 } // namespace
 
-QCoro::Task<std::optional<PickedFile>> pickPdfWithOpenFileDialog()
+QCoro::Task<std::optional<PickedFile>> pickPdfWithOpenFileDialog(QString startFolder)
 {
     const QStringList extensions{QStringLiteral("pdf")};
+    // Only this dialog starts there: the folder before is back once it closes,
+    // however the pick ends.
+    struct Restore {
+        QString previous;
+        ~Restore() { setOpenFileDialogStartFolder(previous); }
+    } restore{setOpenFileDialogStartFolder(std::move(startFolder))};
     const std::optional<PickedFile> file = co_await pickSingleFile(FilePickKind::custom, extensions);
     co_return std::optional<PickedFile>(file);
 }
@@ -220,7 +226,8 @@ QCoro::Task<std::optional<PickedFile>> PdfEditorController::pickPdf()
     const auto dialog = m_config.dialogs.pickPdf;
     if (!dialog)
         co_return std::nullopt;
-    const std::optional<PickedFile> file = co_await inFileDialog(dialog());
+    // Another part of the same report is most likely beside it.
+    const std::optional<PickedFile> file = co_await inFileDialog(dialog(m_sourceFolder));
     co_return std::optional<PickedFile>(file);
 }
 

@@ -124,7 +124,7 @@ void PdfEditorController::enterSignMode()
     whenReady([this] {
         setTool(EditToolbarTool::sign);
         setTextSelection(std::nullopt);
-        if (!m_signature)
+        if (!m_tools.hasSignatureImage())
             askForSignature();
     });
 }
@@ -139,7 +139,7 @@ void PdfEditorController::exitSignMode()
 
 void PdfEditorController::leaveTool()
 {
-    switch (m_activeTool) {
+    switch (m_tools.activeTool()) {
     case EditToolbarTool::crop:
         finishCropMode();
         break;
@@ -172,7 +172,7 @@ void PdfEditorController::applyCrop(int index, PdfEditorCropRect rect, const QSt
     // An uncropped result never overwrites a crop: "Reset all" is the way back.
     if (rect.isFull())
         return;
-    if (m_cropApplyToAll) {
+    if (m_tools.cropApplyToAll()) {
         if (everyPage(m_document, [rect](const auto &page) { return page.crop == rect; }))
             return;
         commit(QStringLiteral("Crop all pages"), withEveryPage(m_document, [rect](auto &page) { page.crop = rect; }),
@@ -199,11 +199,8 @@ void PdfEditorController::onCropApplyToAllPagesChanged(bool value)
             commit(value ? QStringLiteral("Crop all pages") : pdfEditorPageLabel(QStringLiteral("Crop only"), selected),
                    std::move(next), m_selectedIndex);
         }
-        if (m_cropApplyToAll != value) {
-            m_cropApplyToAll = value;
-            emit toolChanged();
+        if (m_tools.setCropApplyToAll(value))
             emit changed();
-        }
     });
 }
 
@@ -236,7 +233,7 @@ void PdfEditorController::onFilterSelected(PdfEditorPageFilter filter)
     whenReady([this, filter] {
         if (!hasDocument())
             return;
-        if (m_filterApplyToAll) {
+        if (m_tools.filterApplyToAll()) {
             if (everyPage(m_document, [filter](const auto &page) { return page.filter == filter; }))
                 return;
             commit(QStringLiteral("Filter all pages"),
@@ -260,11 +257,8 @@ void PdfEditorController::onFilterApplyToAllPagesChanged(bool value)
             }
             commit(QStringLiteral("Filter all pages"), std::move(next), m_selectedIndex);
         }
-        if (m_filterApplyToAll != value) {
-            m_filterApplyToAll = value;
-            emit toolChanged();
+        if (m_tools.setFilterApplyToAll(value))
             emit changed();
-        }
     });
 }
 
@@ -276,7 +270,7 @@ void PdfEditorController::onAddText()
         if (!hasDocument())
             return;
         const PdfEditorTextAnnotation text(newPdfEditorAnnotationId(), QStringLiteral("Text"), 0.5, 0.5,
-                                           m_textFontSize);
+                                           m_tools.textFontSize());
         changeCurrentPage(QStringLiteral("Add text"), [&text](auto &page) { page.texts.append(text); });
         setTextSelection(text.id());
         editText(text);
@@ -319,30 +313,29 @@ void PdfEditorController::applyEditedText(const QString &id, const QString &text
 void PdfEditorController::onTextFontSizeSelected(PdfEditorTextFontSize size)
 {
     whenReady([this, size] {
-        const bool sizeChanged = m_textFontSize != size;
-        m_textFontSize = size;
-        if (hasDocument() && m_selectedTextId) {
+        // The new size first, so that views redrawn by the step below show it.
+        const bool sizeChanged = m_tools.setTextFontSize(size);
+        const std::optional<QString> &selected = m_tools.selectedTextId();
+        if (hasDocument() && selected) {
             const auto &texts = m_document.page(currentIndex()).texts;
-            const qsizetype at = indexOfId(texts, *m_selectedTextId);
+            const qsizetype at = indexOfId(texts, *selected);
             if (at >= 0 && texts.at(at).fontSize() != size) {
                 changeCurrentPage(QStringLiteral("Resize text"), [at, size](auto &page) {
                     page.texts[at] = page.texts[at].copyWith(std::nullopt, std::nullopt, std::nullopt, size);
                 });
             }
         }
-        if (sizeChanged) {
-            emit toolChanged();
+        if (sizeChanged)
             emit changed();
-        }
     });
 }
 
 void PdfEditorController::onDeleteSelectedText()
 {
     whenReady([this] {
-        if (!m_selectedTextId || !hasDocument())
+        if (!m_tools.selectedTextId() || !hasDocument())
             return;
-        const qsizetype at = indexOfId(currentPage().texts, *m_selectedTextId);
+        const qsizetype at = indexOfId(currentPage().texts, *m_tools.selectedTextId());
         if (at < 0)
             return;
         changeCurrentPage(QStringLiteral("Delete text"), [at](auto &page) { page.texts.removeAt(at); });
@@ -388,8 +381,7 @@ QCoro::Task<> PdfEditorController::askForSignature()
     const std::optional<PdfEditorSignatureImage> signature = co_await dialog();
     if (!guard || !signature)
         co_return;
-    m_signature = signature;
-    emit toolChanged();
+    m_tools.setSignatureImage(*signature);
     emit changed();
     info(QStringLiteral("Signature ready. Tap the page or press Add."));
 }
@@ -402,13 +394,13 @@ void PdfEditorController::onAddSignature()
 void PdfEditorController::placeSignature(double x, double y)
 {
     whenReady([this, x, y] {
-        if (!m_signature || !hasDocument()) {
+        if (!m_tools.hasSignatureImage() || !hasDocument()) {
             warn(QStringLiteral("Create a signature first."));
             return;
         }
         // The picture's bytes are shared, never copied: they never change.
-        const PdfEditorSignatureAnnotation signature(newPdfEditorAnnotationId(), m_signature->bytes, x, y,
-                                                     m_signature->aspectRatio);
+        const PdfEditorSignatureImage &image = *m_tools.signatureImage();
+        const PdfEditorSignatureAnnotation signature(newPdfEditorAnnotationId(), image.bytes, x, y, image.aspectRatio);
         changeCurrentPage(QStringLiteral("Add signature"),
                           [&signature](auto &page) { page.signatures.append(signature); });
         setSignatureSelection(signature.id());
@@ -418,9 +410,9 @@ void PdfEditorController::placeSignature(double x, double y)
 void PdfEditorController::onDeleteSelectedSignature()
 {
     whenReady([this] {
-        if (!m_selectedSignatureId || !hasDocument())
+        if (!m_tools.selectedSignatureId() || !hasDocument())
             return;
-        const qsizetype at = indexOfId(currentPage().signatures, *m_selectedSignatureId);
+        const qsizetype at = indexOfId(currentPage().signatures, *m_tools.selectedSignatureId());
         if (at < 0)
             return;
         changeCurrentPage(QStringLiteral("Delete signature"), [at](auto &page) { page.signatures.removeAt(at); });
@@ -458,12 +450,12 @@ bool PdfEditorController::canNudge() const
     if (m_closed || isBusy() || !hasDocument())
         return false;
     const PdfEditorDocumentPage &page = m_document.page(currentIndex());
-    if (cropMode())
+    if (m_tools.cropMode())
         return !page.crop.isFull();
-    if (textMode())
-        return m_selectedTextId && indexOfId(page.texts, *m_selectedTextId) >= 0;
-    if (signMode())
-        return m_selectedSignatureId && indexOfId(page.signatures, *m_selectedSignatureId) >= 0;
+    if (m_tools.textMode())
+        return m_tools.selectedTextId() && indexOfId(page.texts, *m_tools.selectedTextId()) >= 0;
+    if (m_tools.signMode())
+        return m_tools.selectedSignatureId() && indexOfId(page.signatures, *m_tools.selectedSignatureId()) >= 0;
     return false;
 }
 
@@ -473,12 +465,12 @@ bool PdfEditorController::nudgeSelection(QPointF delta)
         return false;
     const int index = currentIndex();
     const PdfEditorDocumentPage &page = m_document.page(index);
-    if (cropMode()) {
+    if (m_tools.cropMode()) {
         if (page.crop.isFull())
             return false;
         // One step per page (or for all pages) however many presses.
         applyCrop(index, nudgeCrop(page.crop, delta),
-                  m_cropApplyToAll ? QStringLiteral("nudge:crop") : QStringLiteral("nudge:crop:%1").arg(index));
+                  m_tools.cropApplyToAll() ? QStringLiteral("nudge:crop") : QStringLiteral("nudge:crop:%1").arg(index));
         return true;
     }
     // The selected annotation of `list` moved and kept `margin` inside the page.
@@ -495,23 +487,23 @@ bool PdfEditorController::nudgeSelection(QPointF delta)
     PdfEditorDocument next = m_document;
     QString target;
     QString label;
-    if (textMode()) {
-        const auto texts = nudged(page.texts, m_selectedTextId, textEdgeMargin);
+    if (m_tools.textMode()) {
+        const auto texts = nudged(page.texts, m_tools.selectedTextId(), textEdgeMargin);
         if (!texts)
             return false;
         if (*texts == page.texts)
             return true; // against an edge: the key is still the nudge's
         next.updatePage(index, [&texts](auto &p) { p.texts = *texts; });
-        target = QStringLiteral("nudge:text:") + *m_selectedTextId;
+        target = QStringLiteral("nudge:text:") + *m_tools.selectedTextId();
         label = QStringLiteral("Move text");
-    } else if (signMode()) {
-        const auto signatures = nudged(page.signatures, m_selectedSignatureId, signatureEdgeMargin);
+    } else if (m_tools.signMode()) {
+        const auto signatures = nudged(page.signatures, m_tools.selectedSignatureId(), signatureEdgeMargin);
         if (!signatures)
             return false;
         if (*signatures == page.signatures)
             return true;
         next.updatePage(index, [&signatures](auto &p) { p.signatures = *signatures; });
-        target = QStringLiteral("nudge:signature:") + *m_selectedSignatureId;
+        target = QStringLiteral("nudge:signature:") + *m_tools.selectedSignatureId();
         label = QStringLiteral("Move signature");
     } else {
         return false;

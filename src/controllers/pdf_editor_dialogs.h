@@ -12,8 +12,9 @@
 #include <optional>
 
 // One PDF through the app's open-file dialog (pickSingleFile with "pdf"),
-// whichever dialog the app installed.
-QCoro::Task<std::optional<PickedFile>> pickPdfWithOpenFileDialog();
+// whichever dialog the app installed, started in `startFolder` when it is
+// not empty (see setOpenFileDialogStartFolder).
+QCoro::Task<std::optional<PickedFile>> pickPdfWithOpenFileDialog(QString startFolder);
 
 // writeFileAtomically, the editor's default way of writing a saved PDF.
 QCoro::Task<> writePdfFile(QString path, QByteArray bytes);
@@ -29,9 +30,10 @@ enum class PdfEditorSaveChangesAnswer { save, discard, cancel };
 // Each is called with the values it needs and may be awaited for as long as
 // the user takes; the editor checks that it still exists when one returns.
 struct PdfEditorDialogs {
-    // One PDF from the device (the open-file dialog): none when cancelled.
-    // May throw FileReadError when the chosen file cannot be read.
-    std::function<QCoro::Task<std::optional<PickedFile>>()> pickPdf = pickPdfWithOpenFileDialog;
+    // One PDF from the device (the open-file dialog, opened in `startFolder`:
+    // the folder of the PDF being edited, empty when unknown): none when
+    // cancelled. May throw FileReadError when the chosen file cannot be read.
+    std::function<QCoro::Task<std::optional<PickedFile>>(QString startFolder)> pickPdf = pickPdfWithOpenFileDialog;
     // The save dialog, opened on the proposed path (the folder of the PDF
     // being edited when it is known, and the proposed name): the chosen path,
     // or none when cancelled. Nothing of the editor runs while it is open:

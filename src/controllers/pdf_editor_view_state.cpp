@@ -20,7 +20,7 @@ bool PdfEditorViewState::hasPages() const
 
 bool PdfEditorViewState::isPageScrollLocked() const
 {
-    const bool pageTool = m_editor && (m_editor->cropMode() || m_editor->textMode() || m_editor->signMode());
+    const bool pageTool = m_editor && m_editor->tools().isPageTool();
     return pageTool || m_zoomModifierPressed || m_panMode || m_zoom > 1.01;
 }
 

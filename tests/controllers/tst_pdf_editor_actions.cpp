@@ -77,13 +77,13 @@ private slots:
         QVERIFY(crop && text && crop->isCheckable());
         QCOMPARE(crop->actionGroup(), m_actions->tools());
         crop->trigger();
-        QVERIFY(m_editor->cropMode());
+        QVERIFY(m_editor->tools().cropMode());
         QVERIFY(crop->isChecked());
         QVERIFY(m_actions->leaveTool()->isEnabled());
         m_editor->enterTextMode(); // the controller decides; the actions follow
         QVERIFY(text->isChecked() && !crop->isChecked());
         m_actions->leaveTool()->trigger();
-        QCOMPARE(m_editor->activeTool(), EditToolbarTool::move);
+        QCOMPARE(m_editor->tools().activeTool(), EditToolbarTool::move);
         QVERIFY(!m_actions->tools()->checkedAction());
         QVERIFY(!m_actions->leaveTool()->isEnabled());
     }

@@ -1,6 +1,7 @@
 #include "controllers/pdf_editor_controller.h"
 #include "controllers/pdf_editor_view_state.h"
 #include "core/app_messages.h"
+#include "services/conversion/file_picking.h"
 #include "services/conversion/file_reading.h"
 #include "support/fake_pdf_rasterizer.h"
 #include "support/pdf_inspect.h"
@@ -45,6 +46,8 @@ struct Script {
     std::optional<QString> renameAnswer;
 
     int picks = 0;
+    // The folders the open-file dialog started in.
+    QList<QString> pickFolders;
     int signatureDialogs = 0;
     QList<QString> textDialogs;
     // The paths the save dialog proposed.
@@ -58,8 +61,9 @@ struct Script {
 PdfEditorDialogs scriptedDialogs(const std::shared_ptr<Script> &script)
 {
     PdfEditorDialogs dialogs;
-    dialogs.pickPdf = [script]() -> QCoro::Task<std::optional<PickedFile>> {
+    dialogs.pickPdf = [script](QString startFolder) -> QCoro::Task<std::optional<PickedFile>> {
         ++script->picks;
+        script->pickFolders.append(startFolder);
         if (script->pickUnreadable)
             throw FileReadError(QStringLiteral("/gone.pdf"), QStringLiteral("missing"));
         co_return std::optional<PickedFile>(script->pick);
@@ -208,7 +212,7 @@ private slots:
         runTask(editor().start(PdfEditorSession{QStringLiteral(" Report.PDF "), fakePdf(3), mode}));
         QCOMPARE(editor().pageCount(), 3);
         QCOMPARE(editor().displayName(), QStringLiteral("Report"));
-        QCOMPARE(editor().activeTool(), tool);
+        QCOMPARE(editor().tools().activeTool(), tool);
         QCOMPARE(reset.size(), 1);
         QVERIFY(!editor().isLoading());
         QVERIFY(!editor().canUndo()); // loading is not an edit
@@ -230,7 +234,7 @@ private slots:
         runTask(editor().onInitialPdfPicked(picked(QStringLiteral("b.pdf"), bytes)));
         QCOMPARE(editor().pageCount(), 2);
         QCOMPARE(lastMessage(), QStringLiteral("Failed to open PDF. Please try another file."));
-        QCOMPARE(editor().activeTool(), Tool::move);
+        QCOMPARE(editor().tools().activeTool(), Tool::move);
         QVERIFY(!editor().isBusy());
         QVERIFY(!editor().canUndo());
     }
@@ -462,11 +466,11 @@ private slots:
     {
         load(1);
         editor().onAddText();
-        QVERIFY(editor().selectedTextId());
+        QVERIFY(editor().tools().selectedTextId());
         editor().rotateSelectedPage();
         editor().undo();
-        QVERIFY(!editor().selectedTextId());
-        QVERIFY(!editor().selectedSignatureId());
+        QVERIFY(!editor().tools().selectedTextId());
+        QVERIFY(!editor().tools().selectedSignatureId());
     }
 
     void undoReopensAndRedrawsNothing()
@@ -774,7 +778,7 @@ private slots:
 
         editor().selectPage(1);
         editor().onCropApplyToAllPagesChanged(false);
-        QVERIFY(!editor().cropApplyToAll());
+        QVERIFY(!editor().tools().cropApplyToAll());
         QCOMPARE(editor().document().page(0).crop, PdfEditorCropRect::full());
         QCOMPARE(editor().document().page(1).crop, crop);
         QCOMPARE(editor().document().page(2).crop, PdfEditorCropRect::full());
@@ -798,7 +802,7 @@ private slots:
         QSignalSpy commit(m_editor.get(), &PdfEditorController::cropCommitRequested);
         editor().finishCropMode();
         QCOMPARE(commit.size(), 1);
-        QCOMPARE(editor().activeTool(), Tool::move);
+        QCOMPARE(editor().tools().activeTool(), Tool::move);
     }
 
     void sizeTwiceIsOneEntry()
@@ -848,7 +852,7 @@ private slots:
         QCOMPARE(texts.size(), 1);
         QCOMPARE(texts.first().text(), QStringLiteral("Text"));
         QCOMPARE(texts.first().x(), 0.5);
-        QCOMPARE(editor().selectedTextId(), texts.first().id());
+        QCOMPARE(editor().tools().selectedTextId(), texts.first().id());
         QCOMPARE(undoCount(), 1);
         editor().undo();
         QVERIFY(editor().document().page(0).texts.isEmpty());
@@ -863,7 +867,7 @@ private slots:
     {
         load(1);
         editor().onTextFontSizeSelected(PdfEditorTextFontSize::large); // no text selected
-        QCOMPARE(editor().textFontSize(), PdfEditorTextFontSize::large);
+        QCOMPARE(editor().tools().textFontSize(), PdfEditorTextFontSize::large);
         QVERIFY(!editor().canUndo());
         editor().onAddText();
         QCOMPARE(editor().document().page(0).texts.first().fontSize(), PdfEditorTextFontSize::large);
@@ -876,7 +880,7 @@ private slots:
 
         editor().onDeleteSelectedText();
         QVERIFY(editor().document().page(0).texts.isEmpty());
-        QVERIFY(!editor().selectedTextId());
+        QVERIFY(!editor().tools().selectedTextId());
         QCOMPARE(undoCount(), 3);
     }
 
@@ -981,10 +985,10 @@ private slots:
         QCOMPARE(placed.first().y(), 0.75);
         QCOMPARE(placed.first().aspectRatio(), 0.4);
         QCOMPARE(placed.first().imageBytes(), kSignature.bytes);
-        QCOMPARE(editor().selectedSignatureId(), placed.first().id());
+        QCOMPARE(editor().tools().selectedSignatureId(), placed.first().id());
 
         editor().exitSignMode();
-        QVERIFY(!editor().selectedSignatureId());
+        QVERIFY(!editor().tools().selectedSignatureId());
         editor().enterSignMode(); // a signature exists: no dialog
         QCOMPARE(m_script->signatureDialogs, 2);
     }
@@ -1016,6 +1020,36 @@ private slots:
                                                 QStringLiteral("/home/ada/letters/Report.pdf")}));
         runTask(editor().savePdf());
         QCOMPARE(m_script->savedNames, QList<QString>{"/home/ada/letters/Report.pdf"});
+    }
+
+    void addDocumentStartsInTheSourceFolder()
+    {
+        runTask(editor().start(PdfEditorSession{QStringLiteral("Report.pdf"), fakePdf(1), PdfEditorToolMode::edit,
+                                                QStringLiteral("/home/ada/letters/Report.pdf")}));
+        m_script->pick = picked(QStringLiteral("Annex.pdf"), fakePdf(2));
+        runTask(editor().onAddDocument());
+        QCOMPARE(editor().pageCount(), 3);
+        QCOMPARE(m_script->pickFolders, QList<QString>{"/home/ada/letters"});
+
+        // A PDF that came without a path (dropped bytes) leaves the folder to the dialog.
+        runTask(editor().onInitialPdfPicked(picked(QStringLiteral("Dropped.pdf"), fakePdf(1))));
+        runTask(editor().onAddDocument());
+        QCOMPARE(m_script->pickFolders.constLast(), QString());
+    }
+
+    void theAppDialogStartsInTheFolderAskedFor()
+    {
+        QList<QString> seen;
+        const OpenFileDialog previous =
+            setOpenFileDialog([&seen](FilePickKind, QStringList) -> QCoro::Task<std::optional<QList<PickedFile>>> {
+                seen.append(openFileDialogStartFolder());
+                co_return std::optional<QList<PickedFile>>();
+            });
+        runTask(pickPdfWithOpenFileDialog(QStringLiteral("/home/ada/letters")));
+        runTask(pickPdfWithOpenFileDialog(QString()));
+        setOpenFileDialog(previous);
+        QCOMPARE(seen, (QList<QString>{"/home/ada/letters", QString()}));
+        QCOMPARE(openFileDialogStartFolder(), QString()); // the next pick elsewhere starts where it likes
     }
 
     void saveNamesThePagesLeftOut()
@@ -1079,6 +1113,33 @@ private slots:
         QVERIFY(editor().canPrint());
         runTask(editor().printPdf());
         QCOMPARE(m_script->printed.size(), 1);
+    }
+
+    void leavingWhileSavingSaysWhy_data()
+    {
+        QTest::addColumn<bool>("modified");
+        QTest::newRow("unsaved changes") << true;
+        QTest::newRow("saving a copy") << false;
+    }
+    void leavingWhileSavingSaysWhy()
+    {
+        QFETCH(bool, modified);
+        load(2);
+        if (modified)
+            editor().rotateSelectedPage();
+        m_script->saveGate = std::make_shared<QPromise<void>>();
+        m_script->saveGate->start();
+        editor().savePdf();
+        QTRY_VERIFY(!m_script->savedNames.isEmpty()); // the file is being written
+        QCOMPARE(runTask(editor().confirmLeave()).value, std::optional<bool>(false));
+        QCOMPARE(lastMessage(), QStringLiteral("Wait until saving has finished."));
+        QVERIFY(m_script->leaveQuestions.isEmpty());
+
+        m_script->saveGate->finish();
+        QTRY_VERIFY(!editor().isSaving());
+        // Saved: nothing is lost any more, and nothing is asked.
+        QCOMPARE(runTask(editor().confirmLeave()).value, std::optional<bool>(true));
+        QVERIFY(m_script->leaveQuestions.isEmpty());
     }
 
     void renameGoesThroughTheDisplayName()

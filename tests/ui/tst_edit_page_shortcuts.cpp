@@ -151,7 +151,7 @@ private slots:
         });
         QTest::newRow("leave the tool") << bindingOf(QKeySequence::Cancel) << Setup([](Editor &e) {
             e.enterCropMode();
-        }) << Check([](Editor &e, const Counters &) { return e.activeTool() == EditToolbarTool::move; });
+        }) << Check([](Editor &e, const Counters &) { return e.tools().activeTool() == EditToolbarTool::move; });
     }
     void eachShortcutReachesItsCommand()
     {

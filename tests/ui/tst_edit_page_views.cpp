@@ -63,7 +63,7 @@ class TestEditPageViews : public QObject
     {
         PdfEditorControllerConfig config;
         config.rasterizer = m_rasterizer;
-        config.dialogs.pickPdf = []() -> QCoro::Task<std::optional<PickedFile>> {
+        config.dialogs.pickPdf = [](QString) -> QCoro::Task<std::optional<PickedFile>> {
             co_return PickedFile{QStringLiteral("more.pdf"), 10, std::nullopt, FakePdfRasterizer::fakePdf(2)};
         };
         const QFuture<void> latch = m_saveLatch.future();
@@ -173,7 +173,7 @@ private slots:
         QCOMPARE(bar.height(), EditToolbar::filterBarHeight);
         QVERIFY(bar.button(QStringLiteral("All pages"))->property("selected").isNull());
         QTest::mouseClick(bar.button(QStringLiteral("Current page")), Qt::LeftButton);
-        QVERIFY(!editor().filterApplyToAll());
+        QVERIFY(!editor().tools().filterApplyToAll());
         QTest::mouseClick(bar.button(QStringLiteral("Done")), Qt::LeftButton);
         QCOMPARE(bar.height(), EditToolbar::barHeight);
 

@@ -262,7 +262,7 @@ private slots:
         QTest::mouseRelease(pad, Qt::LeftButton, Qt::NoModifier, QPoint(pad->width() * 7 / 8, pad->height() * 3 / 4));
         QVERIFY(saveSnapshotAfterLayout(signDialog, shot + QStringLiteral("4-signature-dialog")));
         clickButton(signDialog->findChild<QAbstractButton *>(QStringLiteral("signatureCreate")));
-        QTRY_VERIFY_WITH_TIMEOUT(editor->hasSignatureImage(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(editor->tools().hasSignatureImage(), 30000);
         QTRY_VERIFY(!shownTopLevel(QStringLiteral("editSignatureDialog")));
         QTRY_VERIFY((annotatable = page->workspace()->annotatablePage()));
         EditSignatureOverlay *signatures = annotatable->signatureOverlay();

@@ -142,7 +142,7 @@ private slots:
         auto *page = qobject_cast<EditPage *>(appRouter().currentPage());
         PdfEditorController *editor = page->controller();
         QTRY_COMPARE(editor->pageCount(), 3);
-        QVERIFY(editor->rotateMode());
+        QVERIFY(editor->tools().rotateMode());
         EditToolbar &bar = *page->toolbar();
         QTRY_VERIFY(!editor->isBusy());
         QTRY_VERIFY_WITH_TIMEOUT(picturesShown(page), 30000);
@@ -155,7 +155,7 @@ private slots:
 
         // Filter: a preview card for the current page, then back.
         clickButton(bar.button(QStringLiteral("Filter")));
-        QVERIFY(editor->filterMode());
+        QVERIFY(editor->tools().filterMode());
         auto *row = page->findChild<FilterThumbnailsRow *>();
         QVERIFY(row);
         QTRY_VERIFY(row->cards().size() > 1);

@@ -120,7 +120,7 @@ private slots:
         QVERIFY(dropFile(page->hero()->card(), m_dir.filePath(QStringLiteral("lease.pdf")), pdf));
         QVERIFY(m_editor);
         PdfEditorController *editor = m_editor->controller();
-        QVERIFY(editor->signMode());
+        QVERIFY(editor->tools().signMode());
         QTRY_COMPARE(m_signatureDialogs, 1);
         QCOMPARE(editor->pageCount(), 1);
     }

@@ -194,9 +194,10 @@ EditToolbar::EditToolbar(PdfEditorController *editor, PdfEditorActions *actions,
         m_panels->addWidget(panel);
     }
     for (auto signal :
-         {&PdfEditorController::changed, &PdfEditorController::toolChanged, &PdfEditorController::historyChanged,
-          &PdfEditorController::busyChanged, &PdfEditorController::annotationSelectionChanged})
+         {&PdfEditorController::changed, &PdfEditorController::historyChanged, &PdfEditorController::busyChanged})
         connect(editor, signal, this, &EditToolbar::refresh);
+    for (auto signal : {&PdfEditorToolState::toolChanged, &PdfEditorToolState::selectionChanged})
+        connect(&editor->tools(), signal, this, &EditToolbar::refresh);
     refresh();
 }
 
@@ -258,7 +259,7 @@ QWidget *EditToolbar::buildNormalPanel()
             [this, add] { showEditAddPageMenu(add, add->mapToGlobal(QPoint(0, add->height()))); });
     m_refreshers.append([add, e = m_editor] {
         add->setEnabled(!e->isAddingPages());
-        add->setActive(e->activeTool() == EditToolbarTool::addPage);
+        add->setActive(e->tools().activeTool() == EditToolbarTool::addPage);
     });
     tools->addWidget(add);
     // The tool row: one button per tool, as the tool table lists them.
@@ -318,10 +319,10 @@ QWidget *EditToolbar::buildCropPanel()
     row->addWidget(smallLabel(QStringLiteral("Pages:"), panel));
     row->addWidget(addChip(
         panel, QStringLiteral("cropAll"), QStringLiteral("All pages"), [e] { e->onCropApplyToAllPagesChanged(true); },
-        [e] { return e->cropApplyToAll(); }));
+        [e] { return e->tools().cropApplyToAll(); }));
     row->addWidget(addChip(
         panel, QStringLiteral("cropCurrent"), QStringLiteral("Current page"),
-        [e] { e->onCropApplyToAllPagesChanged(false); }, [e] { return !e->cropApplyToAll(); }));
+        [e] { e->onCropApplyToAllPagesChanged(false); }, [e] { return !e->tools().cropApplyToAll(); }));
     row->addSpacing(8);
     row->addWidget(addButton(panel, QStringLiteral("cropDone"), QStringLiteral("check"), QStringLiteral("Done"),
                              [e] { e->finishCropMode(); }));
@@ -348,10 +349,10 @@ QWidget *EditToolbar::buildFilterPanel()
     PdfEditorController *e = m_editor;
     row->addWidget(addChip(
         top, QStringLiteral("filterAll"), QStringLiteral("All pages"), [e] { e->onFilterApplyToAllPagesChanged(true); },
-        [e] { return e->filterApplyToAll(); }, QStringLiteral("layers")));
+        [e] { return e->tools().filterApplyToAll(); }, QStringLiteral("layers")));
     row->addWidget(addChip(
         top, QStringLiteral("filterCurrent"), QStringLiteral("Current page"),
-        [e] { e->onFilterApplyToAllPagesChanged(false); }, [e] { return !e->filterApplyToAll(); },
+        [e] { e->onFilterApplyToAllPagesChanged(false); }, [e] { return !e->tools().filterApplyToAll(); },
         QStringLiteral("description")));
     row->addStretch(1);
     row->addWidget(addButton(top, QStringLiteral("filterDone"), QStringLiteral("check"), QStringLiteral("Done"),
@@ -403,7 +404,7 @@ QWidget *EditToolbar::buildTextPanel()
     for (const auto &[size, name] : sizes)
         row->addWidget(addChip(
             panel, QStringLiteral("text_") + name, name, [e, size = size] { e->onTextFontSizeSelected(size); },
-            [e, size = size] { return e->textFontSize() == size; }));
+            [e, size = size] { return e->tools().textFontSize() == size; }));
     row->addSpacing(6);
     row->addWidget(divider(panel));
     row->addSpacing(6);
@@ -411,7 +412,7 @@ QWidget *EditToolbar::buildTextPanel()
                              [e] { e->onAddText(); }));
     EditToolbarIconButton *deleteText = addButton(panel, QStringLiteral("deleteText"), QStringLiteral("delete_outline"),
                                                   QStringLiteral("Delete"), [e] { e->onDeleteSelectedText(); });
-    m_refreshers.append([deleteText, e] { deleteText->setEnabled(e->selectedTextId().has_value()); });
+    m_refreshers.append([deleteText, e] { deleteText->setEnabled(e->tools().selectedTextId().has_value()); });
     row->addWidget(deleteText);
     row->addWidget(addButton(panel, QStringLiteral("textDone"), QStringLiteral("check"), QStringLiteral("Done"),
                              [e] { e->exitTextMode(); }));
@@ -432,8 +433,8 @@ QWidget *EditToolbar::buildSignPanel()
         addButton(panel, QStringLiteral("deleteSignature"), QStringLiteral("delete_outline"), QStringLiteral("Delete"),
                   [e] { e->onDeleteSelectedSignature(); });
     m_refreshers.append([add, remove, e] {
-        add->setEnabled(e->hasSignatureImage());
-        remove->setEnabled(e->selectedSignatureId().has_value());
+        add->setEnabled(e->tools().hasSignatureImage());
+        remove->setEnabled(e->tools().selectedSignatureId().has_value());
     });
     row->addWidget(add);
     row->addWidget(remove);
@@ -456,9 +457,9 @@ QAbstractButton *EditToolbar::button(const QString &label) const
 void EditToolbar::refresh()
 {
     const PdfEditorController &e = *m_editor;
-    const PdfEditorToolRow *tool = pdfEditorToolRow(e.activeTool());
+    const PdfEditorToolRow *tool = pdfEditorToolRow(e.tools().activeTool());
     m_panels->setCurrentWidget(m_panelByName.value(tool ? tool->key : QStringLiteral("normal")));
-    setFixedHeight(e.filterMode() ? filterBarHeight : barHeight);
+    setFixedHeight(e.tools().filterMode() ? filterBarHeight : barHeight);
 
     for (const std::function<void()> &refresher : std::as_const(m_refreshers))
         refresher();

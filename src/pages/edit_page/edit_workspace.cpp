@@ -71,7 +71,7 @@ EditWorkspace::EditWorkspace(PdfEditorController *editor, PdfEditorViewState *vi
     connect(editor, &PdfEditorController::pageMoved, this,
             [this](int from, int to) { refreshPages(qMin(from, to), std::abs(from - to) + 1); });
     connect(editor, &PdfEditorController::pagesChanged, this, &EditWorkspace::refreshPages);
-    connect(editor, &PdfEditorController::toolChanged, this, &EditWorkspace::refreshMode);
+    connect(&editor->tools(), &PdfEditorToolState::toolChanged, this, &EditWorkspace::refreshMode);
     connect(editor, &PdfEditorController::selectedIndexChanged, this, [this] {
         if (!showsColumn())
             refreshMode();
@@ -91,7 +91,7 @@ EditWorkspace::~EditWorkspace() = default;
 
 bool EditWorkspace::showsColumn() const
 {
-    return !(m_editor->cropMode() || m_editor->textMode() || m_editor->signMode());
+    return !m_editor->tools().isPageTool();
 }
 
 EditLogicalPdfPage *EditWorkspace::columnPage(int index) const
@@ -118,7 +118,7 @@ void EditWorkspace::refreshSinglePage()
 {
     const int index = m_editor->currentIndex();
     const PdfEditorDocumentPage page = m_editor->currentPage();
-    if (m_editor->cropMode()) {
+    if (m_editor->tools().cropMode()) {
         delete m_annotatable;
         m_annotatable = nullptr;
         if (!m_croppable) {
@@ -136,8 +136,8 @@ void EditWorkspace::refreshSinglePage()
         m_annotatable->setObjectName(QStringLiteral("editSinglePage"));
         m_annotatable->show();
     }
-    m_annotatable->setPage(index, page,
-                           m_editor->signMode() ? EditAnnotatablePage::Mode::sign : EditAnnotatablePage::Mode::text);
+    m_annotatable->setPage(
+        index, page, m_editor->tools().signMode() ? EditAnnotatablePage::Mode::sign : EditAnnotatablePage::Mode::text);
 }
 
 void EditWorkspace::dropSinglePage()

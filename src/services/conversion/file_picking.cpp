@@ -19,6 +19,12 @@ OpenFileDialog &installedSeveralDialog()
     return dialog;
 }
 
+QString &installedStartFolder()
+{
+    static QString folder;
+    return folder;
+}
+
 // A dialog's entry as the callers take it: loaded bytes kept, else a path
 // without bytes (empty bytes from a dialog mean "not loaded").
 std::optional<PickedFile> usableEntry(const PickedFile &file)
@@ -39,6 +45,16 @@ OpenFileDialog setOpenFileDialog(OpenFileDialog dialog)
 OpenFileDialog openFileDialog()
 {
     return installedDialog();
+}
+
+QString setOpenFileDialogStartFolder(QString folder)
+{
+    return std::exchange(installedStartFolder(), std::move(folder));
+}
+
+QString openFileDialogStartFolder()
+{
+    return installedStartFolder();
 }
 
 OpenFileDialog setOpenSeveralFilesDialog(OpenFileDialog dialog)

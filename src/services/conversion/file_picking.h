@@ -24,6 +24,12 @@ using OpenFileDialog =
 OpenFileDialog setOpenFileDialog(OpenFileDialog dialog);
 OpenFileDialog openFileDialog();
 
+// The folder the open-file dialogs start in; empty (the default) leaves it to
+// the dialog. Whoever sets it for one pick restores the previous folder after
+// it. Returns the previous one.
+QString setOpenFileDialogStartFolder(QString folder);
+QString openFileDialogStartFolder();
+
 // The dialog for picks that may take several files, installed beside the
 // one-file dialog; without one, such picks use the one-file dialog.
 OpenFileDialog setOpenSeveralFilesDialog(OpenFileDialog dialog);

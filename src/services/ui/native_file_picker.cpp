@@ -41,6 +41,8 @@ QCoro::Task<std::optional<QList<PickedFile>>> openNativeDialog(QFileDialog::File
     dialog->setFileMode(mode);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setNameFilter(nativeFileDialogNameFilter(kind, allowedExtensions));
+    if (const QString folder = openFileDialogStartFolder(); !folder.isEmpty())
+        dialog->setDirectory(folder);
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
 
     // The dialog may die with its parent window before it finishes; a promise

@@ -12,8 +12,8 @@ EditAnnotatablePage::EditAnnotatablePage(PdfEditorController *editor, PdfEditorV
       m_texts(new EditTextOverlay(this)), m_signatures(new EditSignatureOverlay(this))
 {
     connect(m_page, &EditLogicalPdfPage::boxChanged, this, &EditAnnotatablePage::layoutOverlays);
-    connect(editor, &PdfEditorController::annotationSelectionChanged, this, &EditAnnotatablePage::refreshOverlays);
-    connect(editor, &PdfEditorController::toolChanged, this, &EditAnnotatablePage::refreshOverlays);
+    connect(&editor->tools(), &PdfEditorToolState::selectionChanged, this, &EditAnnotatablePage::refreshOverlays);
+    connect(&editor->tools(), &PdfEditorToolState::toolChanged, this, &EditAnnotatablePage::refreshOverlays);
     connect(view, &PdfEditorViewState::viewChanged, this, &EditAnnotatablePage::refreshOverlays);
 
     connect(m_texts, &EditTextOverlay::selectRequested, this, [this](std::optional<QString> id) {
@@ -83,8 +83,9 @@ void EditAnnotatablePage::refreshOverlays()
     // With the hand tool a drag pans the page, wherever it starts.
     m_texts->setInert(m_view->panMode());
     m_signatures->setInert(m_view->panMode());
-    m_texts->setState(page.texts, textActive, m_editor->selectedTextId(), m_editor->textFontSize());
-    m_signatures->setState(page.signatures, signActive, m_editor->selectedSignatureId(), m_editor->hasSignatureImage());
+    m_texts->setState(page.texts, textActive, m_editor->tools().selectedTextId(), m_editor->tools().textFontSize());
+    m_signatures->setState(page.signatures, signActive, m_editor->tools().selectedSignatureId(),
+                           m_editor->tools().hasSignatureImage());
     layoutOverlays();
 }
 
