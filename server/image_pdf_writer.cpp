@@ -195,7 +195,8 @@ void ImagePdfWriter::addImagePage(const QImage &image, QSizeF pagePoints, QRectF
         pixels.append(reinterpret_cast<const char *>(rgb.constScanLine(y)), qsizetype(rgb.width()) * 3);
     const QByteArray size =
         "/Width " + QByteArray::number(rgb.width()) + " /Height " + QByteArray::number(rgb.height());
-    Page page{pagePoints, placed,
+    Page page{pagePoints,
+              placed,
               stream(size + " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /FlateDecode", deflated(pixels)),
               {}};
     if (image.hasAlphaChannel()) {

@@ -26,7 +26,7 @@ public:
 private:
     struct Page {
         QSizeF size;
-        QRectF placed; // null: the whole page
+        QRectF placed;       // null: the whole page
         QByteArray image;    // the image XObject's dictionary entries and stream
         QByteArray softMask; // the same for its transparency; empty for none
     };
