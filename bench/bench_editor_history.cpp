@@ -115,7 +115,7 @@ int main(int argc, char **argv)
     editor.onFilterApplyToAllPagesChanged(false);
     const QList<PdfEditorPageFilter> filters = allPdfEditorPageFilters();
     QRandomGenerator random(11);
-    const qint64 before = residentBytes();
+    const qint64 before = processResidentBytes();
     const qint64 heapBefore = heapBytes();
     const int openingsBefore = editor.documentOpenings();
     timer.restart();
@@ -150,7 +150,7 @@ int main(int argc, char **argv)
         }
     }
     const qint64 editMs = timer.elapsed();
-    const qint64 after = residentBytes();
+    const qint64 after = processResidentBytes();
     const double heapGrowth = megabytes(heapBytes() - heapBefore);
     // Judged on the larger of the two, so reused free memory cannot hide growth.
     const double growth = std::max(megabytes(after - before), heapGrowth);

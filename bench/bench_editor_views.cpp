@@ -156,7 +156,7 @@ int main(int argc, char **argv)
     out << "generating a " << pages << "-page text PDF…" << Qt::endl;
     const QByteArray pdf = textPdf(pages);
     out << "  " << pdf.size() / 1024 << " KiB" << Qt::endl;
-    const qint64 rssBefore = residentBytes();
+    const qint64 rssBefore = processResidentBytes();
 
     PdfEditorControllerConfig config;
     // The save dialog is held open for a second, then answers; the file is not written.
@@ -236,7 +236,7 @@ int main(int argc, char **argv)
         << (settled ? "selected" : "NOT selected") << " and " << (sharp ? "sharp" : "NOT sharp") << " after "
         << clock.elapsed() << " ms; " << workspace.columnPageIndexes().size() << " page views exist" << Qt::endl;
 
-    const qint64 rssScrolled = residentBytes();
+    const qint64 rssScrolled = processResidentBytes();
 
     // While the save dialog is open the UI thread is the dialog's: nothing is
     // exported or drawn meanwhile. Then the export of the whole document.
@@ -326,7 +326,7 @@ int main(int argc, char **argv)
         << Qt::endl;
 
     out << "resident memory: " << rssBefore / (1024 * 1024) << " MiB before, " << rssScrolled / (1024 * 1024)
-        << " MiB after scrolling end to end, " << residentBytes() / (1024 * 1024) << " MiB after the export"
+        << " MiB after scrolling end to end, " << processResidentBytes() / (1024 * 1024) << " MiB after the export"
         << Qt::endl;
     out << "rendered-page cache bound: " << PdfEditorPageRenderCache::defaultBudgetBytes / (1024 * 1024) << " MiB"
         << Qt::endl;

@@ -2,6 +2,8 @@
 // service and 20 times with a fresh headless office process per file, side
 // by side. Usage: bench_office_convert [path/to/paperlane-server]
 
+#include "bench_service_support.h"
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
@@ -25,29 +27,6 @@
 namespace {
 
 constexpr int runs = 20;
-
-QByteArray post(QNetworkAccessManager &network, const QUrl &url, const QString &name, const QByteArray &bytes,
-                int *status)
-{
-    auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    QHttpPart part;
-    part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                   QStringLiteral("form-data; name=\"file\"; filename=\"%1\"").arg(name));
-    part.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/octet-stream"));
-    part.setBody(bytes);
-    multipart->append(part);
-    QNetworkRequest request(url);
-    request.setTransferTimeout(300000);
-    QNetworkReply *reply = network.post(request, multipart);
-    multipart->setParent(reply);
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    *status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QByteArray body = reply->readAll();
-    reply->deleteLater();
-    return body;
-}
 
 QByteArray onePagePdf()
 {
@@ -81,54 +60,37 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const QString server =
-        argc > 1 ? QString::fromLocal8Bit(argv[1])
-                 : QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../src/paperlane-server"));
-    if (!QFileInfo(server).isExecutable()) {
-        std::fprintf(stderr, "server not found: %s\n", qPrintable(server));
-        return 1;
-    }
-    QTemporaryDir scratch;
-    QProcess service;
-    service.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    service.start(server, {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--quiet"),
-                           QStringLiteral("--office-instances"), QStringLiteral("1"), QStringLiteral("--temp-dir"),
-                           scratch.path()});
-    service.waitForReadyRead(30000);
-    const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("http://[^\\s]+")).match(QString::fromUtf8(service.readLine()));
-    if (!match.hasMatch()) {
-        std::fprintf(stderr, "server did not start\n");
-        return 1;
-    }
-    const QString origin = match.captured(0);
-    QNetworkAccessManager network;
-
-    // The document itself comes from the service: a one-page PDF to Word.
-    int status = 0;
-    const QByteArray docx = post(network, QUrl(origin + QStringLiteral("/convert/pdf-to-word")),
-                                 QStringLiteral("memo.pdf"), onePagePdf(), &status);
-    if (status != 200) {
-        std::fprintf(stderr, "could not make the document (%d)\n", status);
-        return 1;
-    }
-    // The first conversion also waits for the office to come up.
-    post(network, QUrl(origin + QStringLiteral("/convert/docx-to-pdf")), QStringLiteral("memo.docx"), docx, &status);
-
+    QByteArray docx;
     QList<double> warm;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        const QByteArray pdf = post(network, QUrl(origin + QStringLiteral("/convert/docx-to-pdf")),
-                                    QStringLiteral("memo.docx"), docx, &status);
-        warm.append(double(timer.nsecsElapsed()) / 1e6);
-        if (status != 200 || !pdf.startsWith("%PDF")) {
-            std::fprintf(stderr, "warm conversion failed (%d)\n", status);
+    {
+        BenchService service({QStringLiteral("--office-instances"), QStringLiteral("1")},
+                             argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString());
+        if (service.origin().isEmpty())
+            return 1;
+
+        // The document itself comes from the service: a one-page PDF to Word.
+        int status = 0;
+        docx = service.post(QStringLiteral("/convert/pdf-to-word"), QStringLiteral("memo.pdf"), onePagePdf(), &status);
+        if (status != 200) {
+            std::fprintf(stderr, "could not make the document (%d)\n", status);
             return 1;
         }
-    }
-    service.terminate();
-    service.waitForFinished(30000);
+        // The first conversion also waits for the office to come up.
+        service.post(QStringLiteral("/convert/docx-to-pdf"), QStringLiteral("memo.docx"), docx, &status);
+
+        for (int i = 0; i < runs; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            const QByteArray pdf =
+                service.post(QStringLiteral("/convert/docx-to-pdf"), QStringLiteral("memo.docx"), docx, &status);
+            warm.append(double(timer.nsecsElapsed()) / 1e6);
+            if (status != 200 || !pdf.startsWith("%PDF")) {
+                std::fprintf(stderr, "warm conversion failed (%d)\n", status);
+                return 1;
+            }
+        }
+    } // the service stops here, before the office processes below start
+    QTemporaryDir scratch;
 
     // A fresh office per file, with a profile made beforehand (as a desktop
     // user's would be) so that only the start and the conversion count.

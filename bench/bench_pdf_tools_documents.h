@@ -3,6 +3,9 @@
 // Generated documents for the PDF tools' benchmarks: a 300-dpi scan, a
 // born-digital text report and a photo book, plus long reports to merge.
 
+#include "support/encoded_image.h"
+#include "support/pdf_assembly.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -19,17 +22,6 @@
 #include <vector>
 
 namespace benchdocs {
-
-inline QByteArray jpeg(const QImage &image, int quality)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(quality);
-    writer.write(image);
-    return bytes;
-}
 
 // Texture the way natural pictures have it: detail at every scale, weaker
 // the finer it is (value noise over several octaves), in -1..1.
@@ -120,43 +112,28 @@ inline QByteArray picturePages(const QList<QList<Placed>> &pages)
         objects.append(o);
         return int(objects.size());
     };
-    const auto stream = [](const QByteArray &dict, const QByteArray &data) {
-        return "<< " + dict + " /Length " + QByteArray::number(data.size()) + " >>\nstream\n" + data + "\nendstream";
-    };
     QByteArray kids;
     for (const QList<Placed> &pictures : pages) {
         QByteArray xobjects, content;
         for (qsizetype i = 0; i < pictures.size(); ++i) {
             const Placed &p = pictures[i];
-            const int image =
-                add(stream("/Type /XObject /Subtype /Image /Width " + QByteArray::number(p.pixels.width()) + " /Height "
-                               + QByteArray::number(p.pixels.height()) + " /BitsPerComponent 8 /ColorSpace "
-                               + (p.grey ? "/DeviceGray" : "/DeviceRGB") + " /Filter /DCTDecode",
-                           p.jpegBytes));
+            const int image = add(
+                pdfStream("/Type /XObject /Subtype /Image /Width " + QByteArray::number(p.pixels.width()) + " /Height "
+                              + QByteArray::number(p.pixels.height()) + " /BitsPerComponent 8 /ColorSpace "
+                              + (p.grey ? "/DeviceGray" : "/DeviceRGB") + " /Filter /DCTDecode",
+                          p.jpegBytes));
             xobjects += "/Im" + QByteArray::number(i) + " " + QByteArray::number(image) + " 0 R ";
             content += "q " + QByteArray::number(p.shown.width()) + " 0 0 " + QByteArray::number(p.shown.height()) + " "
                        + QByteArray::number(p.shown.left()) + " " + QByteArray::number(842 - p.shown.bottom())
                        + " cm /Im" + QByteArray::number(i) + " Do Q\n";
         }
-        const int c = add(stream({}, content));
+        const int c = add(pdfStream({}, content));
         kids += QByteArray::number(add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /XObject << "
                                        + xobjects + ">> >> /Contents " + QByteArray::number(c) + " 0 R >>"))
                 + " 0 R ";
     }
     objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages.size()) + " >>";
-    QByteArray pdf = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
-    QList<qsizetype> offsets;
-    for (qsizetype i = 0; i < objects.size(); ++i) {
-        offsets.append(pdf.size());
-        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const qsizetype xref = pdf.size();
-    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (qsizetype offset : offsets)
-        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
-           + QByteArray::number(xref) + "\n%%EOF\n";
-    return pdf;
+    return assemblePdf(objects);
 }
 
 // Paper as a 300-dpi colour scanner sees it: off-white with noise, printed
@@ -196,7 +173,7 @@ inline QByteArray scannedDocument(int pages)
                                std::clamp(qBlue(c) + n, 0, 255));
             }
         }
-        out.append({{jpeg(page, 90), a4, false, QRectF(0, 0, 595, 842)}});
+        out.append({{encodeImage(page, "JPEG", 90), a4, false, QRectF(0, 0, 595, 842)}});
     }
     return picturePages(out);
 }
@@ -210,7 +187,7 @@ inline QByteArray photoDocument(int pages)
         QList<Placed> page;
         for (int i = 0; i < 2; ++i) {
             const QImage image = photo(QSize(2100, 1400), quint32(p * 2 + i));
-            page.append({jpeg(image, 92), image.size(), false, QRectF(45, 60 + i * 380, 505, 337)});
+            page.append({encodeImage(image, "JPEG", 92), image.size(), false, QRectF(45, 60 + i * 380, 505, 337)});
         }
         out.append(page);
     }

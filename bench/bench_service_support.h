@@ -4,6 +4,8 @@
 // process on a free port, uploads to it, its resident memory, and text PDFs
 // of any length.
 
+#include "core/process_memory.h"
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
@@ -56,17 +58,7 @@ public:
     const QString &origin() const { return m_origin; }
 
     // The service's resident set size in bytes (VmRSS), -1 when unknown.
-    qint64 residentBytes() const
-    {
-        QFile status(QStringLiteral("/proc/%1/status").arg(m_process.processId()));
-        if (!status.open(QIODevice::ReadOnly))
-            return -1;
-        for (const QByteArray &line : status.readAll().split('\n')) {
-            if (line.startsWith("VmRSS:"))
-                return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
-        }
-        return -1;
-    }
+    qint64 residentBytes() const { return processResidentBytes(m_process.processId()); }
 
     // Posts `bytes` as the one file of `path`; the reply's body, its status in `status`.
     QByteArray post(const QString &path, const QString &name, const QByteArray &bytes, int *status)

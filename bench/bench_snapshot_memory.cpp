@@ -42,7 +42,7 @@ int main(int argc, char **argv)
 
     std::vector<EditorSnapshot> history;
     history.reserve(snapshotCount);
-    const qint64 before = residentBytes();
+    const qint64 before = processResidentBytes();
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < snapshotCount; ++i) {
@@ -54,7 +54,7 @@ int main(int argc, char **argv)
             0, [&](auto &page) { page.signatures[0] = page.signatures[0].copyWith(std::nullopt, 0.001 * i); });
     }
     const qint64 elapsedMs = timer.elapsed();
-    const qint64 after = residentBytes();
+    const qint64 after = processResidentBytes();
 
     const double growthMb = double(after - before) / (1024.0 * 1024.0);
     std::printf("snapshots: %d of a %d-page document over a 50 MB PDF and a 200 KB signature\n", snapshotCount,

@@ -3,6 +3,8 @@
 // Helpers the benchmarks share: running a task to its end, and the process's
 // memory as the kernel and the allocator see it.
 
+#include "core/process_memory.h"
+
 #include <QByteArray>
 #include <QEventLoop>
 #include <QFile>
@@ -40,19 +42,6 @@ inline void wait(QCoro::Task<> task)
     auto running = run();
     if (!done)
         loop.exec();
-}
-
-// The resident set size (VmRSS), or -1 when it cannot be read.
-inline qint64 residentBytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
-    }
-    return -1;
 }
 
 // Bytes the allocator has handed out: unlike the resident size, it also grows

@@ -1,5 +1,6 @@
 #include "server/conversion_server.h"
 
+#include "core/process_memory.h"
 #include "server/contact_mailer.h"
 
 #include "server/download_name.h"

@@ -1,7 +1,5 @@
 #include "server/service_metrics.h"
 
-#include <QFile>
-
 void ServiceMetrics::recordRequest(const QString &operation, int status, double seconds)
 {
     std::lock_guard lock(m_mutex);
@@ -56,16 +54,4 @@ QByteArray ServiceMetrics::render(const Gauges &gauges) const
         out += "paperlane_request_duration_seconds_count{" + label + "} " + QByteArray::number(histogram.count) + '\n';
     }
     return out;
-}
-
-qint64 processResidentBytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
-    }
-    return -1;
 }

@@ -41,6 +41,3 @@ private:
     std::map<std::pair<QString, int>, quint64> m_requests;
     std::map<QString, Histogram> m_durations;
 };
-
-// This process's resident memory (VmRSS) in bytes; -1 when it cannot be read.
-qint64 processResidentBytes();

@@ -177,6 +177,21 @@ private slots:
         QVERIFY(outcome.errorAs<FileReadError>());
         QCOMPARE(dialog.calls.first().kind, FilePickKind::image);
     }
+
+    // A missing file in the middle is named and left out; the files around it
+    // still arrive, in order, with their bytes.
+    void loadFilesAtSkipsUnreadable()
+    {
+        const QString empty = m_dir.filePath(QStringLiteral("empty.txt"));
+        QStringList unreadable;
+        const auto loaded = runTask(loadFilesAt({m_docPath, m_dir.filePath(QStringLiteral("gone.pdf")), empty},
+                                                [&unreadable](const QString &name) { unreadable << name; }));
+        QVERIFY2(!loaded.error, loaded.errorText().c_str());
+        const QList<PickedFile> expected{PickedFile{"doc.pdf", m_content.size(), m_docPath, m_content},
+                                         PickedFile{"empty.txt", 0, empty, QByteArray()}};
+        QCOMPARE(*loaded.value, expected);
+        QCOMPARE(unreadable, QStringList{QStringLiteral("gone.pdf")});
+    }
 };
 
 QTEST_GUILESS_MAIN(TestFileReading)

@@ -3,6 +3,7 @@
 #include "services/pdf/pdf_image_extract.h"
 
 #include "support/encoded_image.h"
+#include "support/pdf_assembly.h"
 #include "support/zip_entries.h"
 
 #include <QImage>
@@ -51,8 +52,7 @@ QByteArray pdfWithImages(const QList<QByteArray> &images, const QList<QByteArray
 
 QByteArray imageStream(const QByteArray &dict, const QByteArray &data)
 {
-    return "<< /Type /XObject /Subtype /Image " + dict + " /Length " + QByteArray::number(data.size()) + " >>\nstream\n"
-           + data + "\nendstream";
+    return pdfStream("/Type /XObject /Subtype /Image " + dict, data);
 }
 
 // zlib data as /FlateDecode reads it (qCompress puts the length in front).

@@ -11,6 +11,7 @@
 #include "server/server_fixture.h"
 #include "server/server_options.h"
 #include "services/conversion/conversion_api_client.h"
+#include "support/free_port.h"
 #include "support/pdf_fixtures.h"
 #include "support/task_outcome.h"
 
@@ -20,7 +21,6 @@
 #include <QRegularExpression>
 #include <QSslConfiguration>
 #include <QStandardPaths>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -40,13 +40,6 @@ Run run(const QString &program, const QStringList &arguments, const QString &wor
     if (!process.waitForFinished(60000))
         return {-1, "did not finish: " + process.readAll()};
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAll()};
-}
-
-int freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
 }
 
 QString sourceDir()
@@ -242,8 +235,8 @@ bool TstDeployment::startService()
 // the site drifts from what it expects.
 bool TstDeployment::writeNginxConfig()
 {
-    m_tlsPort = freePort();
-    m_plainPort = freePort();
+    m_tlsPort = freeLocalPort();
+    m_plainPort = freeLocalPort();
     QByteArray site = readFile(sourceDir() + QStringLiteral("/deploy/nginx/paperlane.conf"));
     const QByteArray certDir = m_dir.path().toUtf8() + '/';
     const QList<std::pair<QByteArray, QByteArray>> changes{
@@ -252,7 +245,7 @@ bool TstDeployment::writeNginxConfig()
         {"listen 80;", "listen 127.0.0.1:" + QByteArray::number(m_plainPort) + ";"},
         {"listen [::]:80;", ""},
         {"127.0.0.1:8765", "127.0.0.1:" + QByteArray::number(m_servicePort)},
-        {"127.0.0.1:8766", "127.0.0.1:" + QByteArray::number(freePort())},
+        {"127.0.0.1:8766", "127.0.0.1:" + QByteArray::number(freeLocalPort())},
         {"/etc/ssl/paperlane/", certDir},
         {"client_max_body_size 101m;", "client_max_body_size " + QByteArray::number(proxyLimitMb) + "m;"},
     };

@@ -8,6 +8,7 @@
 #include "services/pdf_editor/pdf_writer.h"
 #include "support/encoded_image.h"
 #include "support/fake_pdf_rasterizer.h"
+#include "support/pdf_assembly.h"
 #include "support/pdf_inspect.h"
 #include "support/task_outcome.h"
 
@@ -23,27 +24,9 @@ namespace {
 
 using Page = PdfEditorDocumentPage;
 
-// Objects numbered from 1 in list order; the catalogue is object 1.
-QByteArray assembleObjects(const QList<QByteArray> &objects, const QByteArray &trailerExtra = {})
-{
-    QByteArray pdf = "%PDF-1.4\n";
-    QList<qsizetype> offsets;
-    for (int i = 0; i < objects.size(); ++i) {
-        offsets.append(pdf.size());
-        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const qsizetype xref = pdf.size();
-    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (const qsizetype offset : offsets)
-        pdf += QString::asprintf("%010lld 00000 n \n", static_cast<long long>(offset)).toLatin1();
-    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R " + trailerExtra
-           + " >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
-    return pdf;
-}
-
 QByteArray stream(const QByteArray &content)
 {
-    return "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "\nendstream";
+    return pdfStream({}, content);
 }
 
 // Three 400 × 500 pages of Helvetica text, words w<page>_<n>. Page 1 has a
@@ -84,7 +67,7 @@ QByteArray manualPdf()
                "/A << /S /URI /URI (https://example.org/) >> >>"
             << "<< /Title (Manual) /Author (Ada) /Producer (hand) >>"
             << "<< /second << /D [4 0 R /XYZ 0 500 0] >> >>";
-    return assembleObjects(objects, "/Info 16 0 R");
+    return assemblePdf(objects, "/Info 16 0 R");
 }
 
 QStringList sourceWords(const QList<int> &pages)
@@ -418,9 +401,9 @@ private slots:
     {
         // A page tree that lists itself among its kids.
         const QByteArray loop =
-            assembleObjects({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R 2 0 R] /Count 2 >>",
-                             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R >>",
-                             stream("0 0 1 rg 0 0 100 100 re f")});
+            assemblePdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R 2 0 R] /Count 2 >>",
+                         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R >>",
+                         stream("0 0 1 rg 0 0 100 100 re f")});
         QVERIFY(loop.size() < 10240);
         auto rasterizer = std::make_shared<PdfRasterizerQtPdf>();
         const TaskOutcome<PdfRasterDocumentPtr> refused = runTask(
@@ -445,15 +428,15 @@ private slots:
     {
         // The second page's content claims to be compressed but is not.
         const QByteArray broken = "x\x9c not deflate data at all";
-        const QByteArray pdf = assembleObjects(
-            {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R 5 0 R] /Count 2 >>",
-             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Resources << /Font << /F1 7 0 R >> >> "
-             "/Contents 4 0 R >>",
-             stream("BT /F1 12 Tf 20 200 Td (Kept) Tj ET"),
-             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Contents 6 0 R >>",
-             "<< /Length " + QByteArray::number(broken.size()) + " /Filter /FlateDecode >>\nstream\n" + broken
-                 + "\nendstream",
-             "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"});
+        const QByteArray pdf =
+            assemblePdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R 5 0 R] /Count 2 >>",
+                         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Resources << /Font << /F1 7 0 R >> >> "
+                         "/Contents 4 0 R >>",
+                         stream("BT /F1 12 Tf 20 200 Td (Kept) Tj ET"),
+                         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Contents 6 0 R >>",
+                         "<< /Length " + QByteArray::number(broken.size()) + " /Filter /FlateDecode >>\nstream\n"
+                             + broken + "\nendstream",
+                         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"});
         PdfEditorDocumentPool pool;
         pool.addDocument(pdf);
         const std::optional<PdfEditorExportResult> saved = save(pool, {pageAt(0, 0), pageAt(0, 1)});

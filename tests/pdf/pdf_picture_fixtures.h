@@ -4,6 +4,7 @@
 // test asks (JPEG, Flate, with a soft mask, inside a form, undecodable).
 
 #include "pdf_tool_fixtures.h"
+#include "support/encoded_image.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -82,13 +83,7 @@ inline QImage photo(QSize size, bool grey = false, quint32 seed = 1)
 
 inline QByteArray jpegBytes(const QImage &image, int quality = 92)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(quality);
-    writer.write(image);
-    return bytes;
+    return encodeImage(image, "JPEG", quality);
 }
 
 inline QByteArray samples(const QImage &image, bool cmyk)
@@ -127,9 +122,6 @@ inline QByteArray picturePdf(const QList<QList<Picture>> &pages)
         return int(objects.size());
     };
     const auto ref = [](int n) { return QByteArray::number(n) + " 0 R"; };
-    const auto stream = [](const QByteArray &dict, const QByteArray &data) {
-        return "<< " + dict + " /Length " + QByteArray::number(data.size()) + " >>\nstream\n" + data + "\nendstream";
-    };
     add("<< /Type /Catalog /Pages 2 0 R >>");
     add({}); // the page tree, once the pages are known
     QByteArray kids;
@@ -145,19 +137,19 @@ inline QByteArray picturePdf(const QList<QList<Picture>> &pages)
                                         : "/DeviceRGB");
             if (!p.alpha.isNull()) {
                 const int mask =
-                    add(stream("/Type /XObject /Subtype /Image /Width " + QByteArray::number(p.alpha.width())
-                                   + " /Height " + QByteArray::number(p.alpha.height())
-                                   + " /BitsPerComponent 8 /ColorSpace /DeviceGray /Filter /FlateDecode",
-                               flate(samples(p.alpha, false))));
+                    add(pdfStream("/Type /XObject /Subtype /Image /Width " + QByteArray::number(p.alpha.width())
+                                      + " /Height " + QByteArray::number(p.alpha.height())
+                                      + " /BitsPerComponent 8 /ColorSpace /DeviceGray /Filter /FlateDecode",
+                                  flate(samples(p.alpha, false))));
                 dict += " /SMask " + ref(mask);
             }
             int image;
             if (!p.undecodable.isEmpty())
-                image = add(stream(dict + " /Filter /JPXDecode", p.undecodable));
+                image = add(pdfStream(dict + " /Filter /JPXDecode", p.undecodable));
             else if (p.jpeg)
-                image = add(stream(dict + " /Filter /DCTDecode", jpegBytes(p.image, p.quality)));
+                image = add(pdfStream(dict + " /Filter /DCTDecode", jpegBytes(p.image, p.quality)));
             else
-                image = add(stream(dict + " /Filter /FlateDecode", flate(samples(p.image, p.cmyk))));
+                image = add(pdfStream(dict + " /Filter /FlateDecode", flate(samples(p.image, p.cmyk))));
             const QByteArray name = "/Im" + QByteArray::number(i);
             const QByteArray place = QByteArray::number(p.shown.width()) + " 0 0 "
                                      + QByteArray::number(p.shown.height()) + " " + QByteArray::number(p.shown.left())
@@ -169,17 +161,17 @@ inline QByteArray picturePdf(const QList<QList<Picture>> &pages)
                     QByteArray::number(1 / s) + " 0 0 " + QByteArray::number(1 / s) + " 0 0 cm /Im Do";
                 const QByteArray edge = QByteArray::number(1 / s);
                 const int form =
-                    add(stream("/Type /XObject /Subtype /Form /BBox [0 0 " + edge + " " + edge + "] /Matrix ["
-                                   + QByteArray::number(s) + " 0 0 " + QByteArray::number(s)
-                                   + " 0 0] /Resources << /XObject << /Im " + ref(image) + " >> >>",
-                               inner));
+                    add(pdfStream("/Type /XObject /Subtype /Form /BBox [0 0 " + edge + " " + edge + "] /Matrix ["
+                                      + QByteArray::number(s) + " 0 0 " + QByteArray::number(s)
+                                      + " 0 0] /Resources << /XObject << /Im " + ref(image) + " >> >>",
+                                  inner));
                 xobjects += name + " " + ref(form) + " ";
             } else {
                 xobjects += name + " " + ref(image) + " ";
             }
             content += "q " + place + " cm " + name + " Do Q\n";
         }
-        const int c = add(stream({}, content));
+        const int c = add(pdfStream({}, content));
         const int page = add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /XObject << "
                              + xobjects + ">> >> /Contents " + ref(c) + " >>");
         kids += ref(page) + " ";

@@ -4,6 +4,8 @@
 // (qpdf, poppler) that read the tools' output independently of the code that
 // wrote it.
 
+#include "support/pdf_assembly.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QImage>
@@ -20,24 +22,6 @@
 #include <functional>
 
 namespace fixture {
-
-// A PDF of these objects, numbered from 1 in order; object 1 is the catalogue.
-inline QByteArray assemblePdf(const QList<QByteArray> &objects)
-{
-    QByteArray pdf = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
-    QList<qsizetype> offsets;
-    for (qsizetype i = 0; i < objects.size(); ++i) {
-        offsets.append(pdf.size());
-        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const qsizetype xref = pdf.size();
-    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (qsizetype offset : offsets)
-        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
-           + QByteArray::number(xref) + "\n%%EOF\n";
-    return pdf;
-}
 
 struct Bookmark {
     QString title;

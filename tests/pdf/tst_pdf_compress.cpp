@@ -200,7 +200,7 @@ private slots:
                    + " /BitsPerComponent 8 /ColorSpace /DeviceRGB /Filter /FlateDecode /Length "
                    + QByteArray::number(data.size()) + " >>\nstream\n" + data + "\nendstream";
         };
-        const QByteArray source = fixture::assemblePdf({
+        const QByteArray source = assemblePdf({
             "<< /Type /Catalog /Pages 2 0 R >>",
             "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>",
             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources 5 0 R /Contents 6 0 R >>",

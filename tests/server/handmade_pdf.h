@@ -3,6 +3,8 @@
 // maps a code to a control character (as symbol and box-drawing faces do),
 // next to ordinary text and drawn rules.
 
+#include "support/pdf_assembly.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QRegularExpression>
@@ -72,27 +74,14 @@ inline QByteArray handmadePdf(const QList<HandmadePage> &pages)
     for (const char *face : {"Helvetica", "Helvetica-Bold", "Courier"})
         objects.append(QByteArray("<< /Type /Font /Subtype /Type1 /BaseFont /") + face
                        + " /Encoding /WinAnsiEncoding /ToUnicode 6 0 R >>");
-    objects.append("<< /Length " + QByteArray::number(cmap.size()) + " >>\nstream\n" + cmap + "\nendstream");
+    objects.append(pdfStream({}, cmap));
     for (qsizetype i = 0; i < pages.size(); ++i) {
         objects.append("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R "
                        "/F2 4 0 R /F3 5 0 R >> >> /Contents "
                        + QByteArray::number(firstPage + 1 + 2 * i) + " 0 R >>");
-        objects.append("<< /Length " + QByteArray::number(pages[i].content.size()) + " >>\nstream\n" + pages[i].content
-                       + "\nendstream");
+        objects.append(pdfStream({}, pages[i].content));
     }
-    QByteArray out = "%PDF-1.4\n";
-    std::vector<qsizetype> offsets;
-    for (qsizetype i = 0; i < objects.size(); ++i) {
-        offsets.push_back(out.size());
-        out += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const qsizetype xref = out.size();
-    out += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (qsizetype offset : offsets)
-        out += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    out += "trailer << /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
-           + QByteArray::number(xref) + "\n%%EOF\n";
-    return out;
+    return assemblePdf(objects);
 }
 
 inline QStringList wordsOf(const QString &text)

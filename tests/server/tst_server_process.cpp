@@ -5,11 +5,11 @@
 #include "server_fixture.h"
 
 #include "core/local_service.h"
+#include "support/free_port.h"
 
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -38,13 +38,6 @@ private:
 };
 
 namespace {
-
-int freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 // The office processes (bridge, its watchdog, the office itself) that the
 // service with process id `pid` started: their pipe is named after it.
@@ -182,7 +175,7 @@ void TstServerProcess::aSecondServiceOnABusyPortFails()
 void TstServerProcess::stopsMidConversionLeavingNothingBehind()
 {
     QTemporaryDir temp;
-    const int port = freePort();
+    const int port = freeLocalPort();
     QProcess process;
     process.start(m_program,
                   {QStringLiteral("--port"), QString::number(port), QStringLiteral("--temp-dir"), temp.path(),
@@ -219,7 +212,7 @@ void TstServerProcess::stopsMidConversionLeavingNothingBehind()
 void TstServerProcess::officeEndsWithAKilledServerAndTheNextStartCleansUp()
 {
     QTemporaryDir temp;
-    const int port = freePort();
+    const int port = freeLocalPort();
     const QStringList arguments{QStringLiteral("--port"),     QString::number(port),
                                 QStringLiteral("--temp-dir"), temp.path(),
                                 QStringLiteral("--quiet"),    QStringLiteral("--office-instances"),
@@ -254,7 +247,7 @@ void TstServerProcess::officeEndsWithAKilledServerAndTheNextStartCleansUp()
 
 void TstServerProcess::localServiceStartsOneProcessOnDemand()
 {
-    const int port = freePort();
+    const int port = freeLocalPort();
     QUrl origin(QStringLiteral("http://127.0.0.1"));
     origin.setPort(port);
     LocalService service(origin, m_program);

@@ -1,26 +1,9 @@
 #include "support/pdf_fixtures.h"
+#include "support/pdf_assembly.h"
 
 #include <QString>
 
 namespace {
-
-// Objects are numbered from 1 in list order; the catalogue is object 1.
-QByteArray assemble(const QList<QByteArray> &objects, const QByteArray &trailerExtra)
-{
-    QByteArray pdf = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
-    QList<qsizetype> offsets;
-    for (int i = 0; i < objects.size(); ++i) {
-        offsets.append(pdf.size());
-        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects.at(i) + "\nendobj\n";
-    }
-    const qsizetype xref = pdf.size();
-    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (const auto offset : offsets)
-        pdf += QString::asprintf("%010lld 00000 n \n", static_cast<long long>(offset)).toLatin1();
-    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R " + trailerExtra
-           + " >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
-    return pdf;
-}
 
 QList<QByteArray> pageObjects(const QList<QSizeF> &pageSizes, QColor fill)
 {
@@ -47,7 +30,7 @@ QList<QByteArray> pageObjects(const QList<QSizeF> &pageSizes, QColor fill)
 
 QByteArray makeTestPdf(const QList<QSizeF> &pageSizes, QColor fill)
 {
-    return assemble(pageObjects(pageSizes, fill), {});
+    return assemblePdf(pageObjects(pageSizes, fill), {});
 }
 
 QByteArray makePasswordProtectedTestPdf()
@@ -57,5 +40,5 @@ QByteArray makePasswordProtectedTestPdf()
     objects.append("<< /Filter /Standard /V 1 /R 2 /Length 40 /P -44 /O <" + hash32.toHex() + "> /U <"
                    + QByteArray(32, '\x33').toHex() + "> >>");
     const QByteArray id = "<" + QByteArray(16, '\x11').toHex() + ">";
-    return assemble(objects, "/Encrypt " + QByteArray::number(objects.size()) + " 0 R /ID [" + id + id + "]");
+    return assemblePdf(objects, "/Encrypt " + QByteArray::number(objects.size()) + " 0 R /ID [" + id + id + "]");
 }

@@ -32,6 +32,15 @@ QByteArray run(const QString &program, const QStringList &args)
     return process.readAllStandardOutput();
 }
 
+// pdfinfo's report with a size and rotation line for every page.
+QString everyPageInfo(const QByteArray &pdf)
+{
+    Workspace ws(pdf);
+    return QString::fromUtf8(
+        run(QStringLiteral("pdfinfo"),
+            {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("100000"), ws.pdfPath}));
+}
+
 } // namespace
 
 bool available(QString *why)
@@ -57,10 +66,7 @@ int pageCount(const QByteArray &pdf)
 
 QList<QSizeF> pageSizes(const QByteArray &pdf)
 {
-    Workspace ws(pdf);
-    const QString info =
-        QString::fromUtf8(run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
-                                                          QStringLiteral("-l"), QStringLiteral("100000"), ws.pdfPath}));
+    const QString info = everyPageInfo(pdf);
     QList<QSizeF> sizes;
     static const QRegularExpression line(QStringLiteral("^Page\\s+\\d+ size:\\s+([\\d.]+) x ([\\d.]+) pts"),
                                          QRegularExpression::MultilineOption);
@@ -73,10 +79,7 @@ QList<QSizeF> pageSizes(const QByteArray &pdf)
 
 QList<QSizeF> shownPageSizes(const QByteArray &pdf)
 {
-    Workspace ws(pdf);
-    const QString info =
-        QString::fromUtf8(run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
-                                                          QStringLiteral("-l"), QStringLiteral("100000"), ws.pdfPath}));
+    const QString info = everyPageInfo(pdf);
     QList<QSizeF> sizes;
     static const QRegularExpression line(
         QStringLiteral("^Page\\s+\\d+ size:\\s+([\\d.]+) x ([\\d.]+) pts.*\\n^Page\\s+\\d+ rot:\\s+(\\d+)"),

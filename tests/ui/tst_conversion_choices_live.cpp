@@ -19,13 +19,13 @@
 #include "services/pdf_editor/pdf_writer.h"
 #include "services/ui/conversion_download.h"
 #include "support/encoded_image.h"
+#include "support/live_conversion_service.h"
 #include "support/pdf_inspect.h"
 #include "support/scripted_conversion_service.h"
 #include "support/task_outcome.h"
 #include "support/zip_entries.h"
 
 #include <QComboBox>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -33,13 +33,6 @@
 #include <memory>
 
 namespace {
-
-int freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 QImage filled(QSize size, QColor colour)
 {
@@ -73,8 +66,7 @@ class TestConversionChoicesLive : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    std::unique_ptr<LocalService> m_service;
-    std::unique_ptr<AppServiceRedirect> m_redirect;
+    LiveConversionService m_live;
 
     QString write(const QString &name, const QByteArray &bytes)
     {
@@ -107,15 +99,8 @@ private slots:
         QString why;
         if (!PdfInspect::available(&why))
             QSKIP(qPrintable(why));
-        const QString program =
-            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../src/paperlane-server"));
-        QVERIFY2(QFileInfo(program).isExecutable(), qPrintable(program));
-        QUrl origin(QStringLiteral("http://127.0.0.1"));
-        origin.setPort(freePort());
-        m_service = std::make_unique<LocalService>(
-            origin, program, QStringList{QStringLiteral("--data-dir"), m_dir.filePath(QStringLiteral("service"))});
-        QVERIFY(runTask(m_service->ensureReady(), 30000).finished);
-        m_redirect = std::make_unique<AppServiceRedirect>(quint16(origin.port()));
+        QString failure;
+        QVERIFY2(m_live.start(m_dir.filePath(QStringLiteral("service")), &failure), qPrintable(failure));
     }
 
     void cleanup()
@@ -125,12 +110,7 @@ private slots:
         setOpenFileDialog({});
     }
 
-    void cleanupTestCase()
-    {
-        m_redirect.reset();
-        if (m_service)
-            m_service->stop();
-    }
+    void cleanupTestCase() { m_live.stop(); }
 
     // Three pictures picked at once are listed, reordered and one removed by
     // the list's own buttons, then combined into one PDF in the listed order.

@@ -24,10 +24,10 @@
 #include "services/ui/conversion_download.h"
 #include "support/drop_file.h"
 #include "support/scripted_conversion_service.h"
+#include "support/url_recorder.h"
 #include "support/zip_entries.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -76,16 +76,6 @@ TestHttpResponse pdfReply(const QByteArray &body)
     reply.body = body;
     return reply.withHeader("Content-Type", "application/pdf");
 }
-
-// Records the addresses handed to the system's URL handler.
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl &url) { opened.append(url); }
-};
 
 } // namespace
 
@@ -499,10 +489,8 @@ private slots:
         QVERIFY(success->showInFolderButton()->isVisibleTo(success));
 
         // The folder goes to the system's file manager.
-        UrlRecorder recorder;
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
+        UrlRecorder recorder({QStringLiteral("file")});
         success->showInFolderButton()->click();
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         QCOMPARE(recorder.opened, QList<QUrl>{QUrl::fromLocalFile(QFileInfo(target).absolutePath())});
 
         success->convertAnotherButton()->click();

@@ -12,6 +12,7 @@
 #include "services/ui/conversion_download.h"
 #include "support/drop_file.h"
 #include "support/encoded_image.h"
+#include "support/live_conversion_service.h"
 #include "support/pdf_inspect.h"
 #include "support/scripted_conversion_service.h"
 #include "support/zip_entries.h"
@@ -21,7 +22,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -91,13 +91,6 @@ QByteArray encoded(const QImage &image, const char *format)
     return encodeImage(image, format, 90);
 }
 
-int freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
 } // namespace
 
 class TestConversionPagesLive : public QObject
@@ -105,8 +98,7 @@ class TestConversionPagesLive : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    std::unique_ptr<LocalService> m_service;
-    std::unique_ptr<AppServiceRedirect> m_redirect;
+    LiveConversionService m_live;
     QHash<QString, QByteArray> m_made; // documents the service wrote, by kind
 
     QByteArray input(const QString &kind)
@@ -128,25 +120,14 @@ private slots:
     void initTestCase()
     {
         PaperlaneApp::applyTheme(*qApp);
-        // Tests live in build/tests, the service beside the app in build/src.
-        const QString program =
-            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../src/paperlane-server"));
-        QVERIFY2(QFileInfo(program).isExecutable(), qPrintable(program));
-        QUrl origin(QStringLiteral("http://127.0.0.1"));
-        origin.setPort(freePort());
-        m_service = std::make_unique<LocalService>(
-            origin, program, QStringList{QStringLiteral("--data-dir"), m_dir.filePath(QStringLiteral("service"))});
-        QVERIFY(runTask(m_service->ensureReady(), 30000).finished);
-        QVERIFY(m_service->isRunning());
-        m_redirect = std::make_unique<AppServiceRedirect>(quint16(origin.port()));
+        QString failure;
+        QVERIFY2(m_live.start(m_dir.filePath(QStringLiteral("service")), &failure), qPrintable(failure));
     }
 
     void cleanupTestCase()
     {
         setSaveLocationChooser({});
-        m_redirect.reset();
-        if (m_service)
-            m_service->stop();
+        m_live.stop();
     }
 
     void convertsAndSaves_data()

@@ -9,9 +9,9 @@
 #include "core/api_config.h"
 #include "router/app_router.h"
 #include "support/keyboard_walk.h"
+#include "support/url_recorder.h"
 #include "util/topbar.h"
 
-#include <QDesktopServices>
 #include <QGraphicsView>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,16 +22,6 @@
 #include <QtTest>
 
 #include <algorithm>
-
-// Receives the addresses the URL launcher is asked to open.
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl &url) { opened.append(url); }
-};
 
 namespace {
 
@@ -275,9 +265,7 @@ private slots:
 
     void storeBadgesOpenTheirAddress()
     {
-        UrlRecorder recorder;
-        QDesktopServices::setUrlHandler(QStringLiteral("http"), &recorder, "open");
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "open");
+        UrlRecorder recorder({QStringLiteral("http"), QStringLiteral("https")});
         PlatformStoreButtons buttons(30, 8);
         const QList<StoreBadge *> badges = buttons.badges();
         // The desktop downloads are not offered inside the desktop app.
@@ -298,8 +286,6 @@ private slots:
             22, 0, 4);
         QTest::mouseClick(&odd, Qt::LeftButton);
         QCOMPARE(recorder.opened.size(), 2);
-        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     }
 
     void typography_data()

@@ -13,10 +13,10 @@
 #include "util/topbar.h"
 
 #include "support/keyboard_walk.h"
+#include "support/url_recorder.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -46,16 +46,6 @@ QAbstractButton *footerLink(StickyTopbarScrollView *frame, const QString &label)
     }
     return nullptr;
 }
-
-// Records the addresses handed to the system's URL handler.
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl &url) { opened.append(url); }
-};
 
 } // namespace
 
@@ -160,8 +150,7 @@ private slots:
     // Each social channel opens its own page in the system's browser.
     void socialLinksOpenTheirChannel()
     {
-        UrlRecorder recorder;
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "open");
+        UrlRecorder recorder({QStringLiteral("https")});
         FooterFollowUsSection section;
         QList<QUrl> expected;
         for (const FollowUsEntry &entry : FooterFollowUsSection::entries()) {
@@ -174,7 +163,6 @@ private slots:
             link->click();
             expected << QUrl(entry.url);
         }
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
         QCOMPARE(recorder.opened, expected);
         QCOMPARE(QSet<QUrl>(expected.begin(), expected.end()).size(), expected.size());
     }

@@ -158,19 +158,10 @@ QCoro::Task<QList<PickedFile>> pickSeveralPdfs()
     QStringList paths;
     if (guard && result == QDialog::Accepted)
         paths = guard->selectedFiles();
-    QList<PickedFile> files;
-    for (const QString &path : paths) {
-        const QFileInfo info(path);
-        // Named, not built inside the co_await: GCC 12 destroys such temporaries twice.
-        PickedFile chosen{info.fileName(), info.size(), path, std::nullopt};
-        try {
-            QCoro::Task<PickedFile> loading = loadChosenFile(chosen);
-            files.append(co_await loading);
-        } catch (const std::exception &) {
-            AppMessages::showError(QStringLiteral("\u201c%1\u201d could not be read.").arg(info.fileName()));
-        }
-    }
-    co_return files;
+    QCoro::Task<QList<PickedFile>> loading = loadFilesAt(paths, [](const QString &name) {
+        AppMessages::showError(QStringLiteral("\u201c%1\u201d could not be read.").arg(name));
+    });
+    co_return co_await loading;
 }
 
 QCoro::Task<> addPickedFiles(QPointer<PdfToolSession> session, PdfLocalToolPageDialogs dialogs)

@@ -189,20 +189,11 @@ void PdfToolHeroSection::openEditor(const PickedFile &file)
 QCoro::Task<> PdfToolHeroSection::takeDroppedUrls(QList<QUrl> urls)
 {
     QPointer<PdfToolHeroSection> self(this);
-    QList<PickedFile> files;
-    for (const QString &path : localPdfPaths(urls)) {
-        const QFileInfo info(path);
-        // Named, not built inside the co_await: GCC 12 destroys such temporaries twice.
-        PickedFile chosen{info.fileName(), info.size(), path, std::nullopt};
-        try {
-            QCoro::Task<PickedFile> loading = loadChosenFile(chosen);
-            files.append(co_await loading);
-        } catch (const std::exception &) {
-            // An unreadable file is left out; the others still arrive.
-        }
-        if (!self)
-            co_return;
-    }
+    // An unreadable file is left out; the others still arrive.
+    QCoro::Task<QList<PickedFile>> loading = loadFilesAt(localPdfPaths(urls));
+    const QList<PickedFile> files = co_await loading;
+    if (!self)
+        co_return;
     if (!files.isEmpty() && m_onFiles)
         m_onFiles(files);
 }

@@ -3,6 +3,7 @@
 #include "services/conversion/file_reading.h"
 
 #include <QDebug>
+#include <QFileInfo>
 
 #include <utility>
 
@@ -108,6 +109,24 @@ QCoro::Task<PickedFile> loadChosenFile(PickedFile file)
         co_return PickedFile(file);
     QByteArray bytes = co_await readPickedFileBytes(file);
     co_return PickedFile{file.name, file.size, file.path, std::move(bytes)};
+}
+
+QCoro::Task<QList<PickedFile>> loadFilesAt(QStringList paths, std::function<void(const QString &fileName)> unreadable)
+{
+    QList<PickedFile> files;
+    for (const QString &path : paths) {
+        const QFileInfo info(path);
+        // Named, not built inside the co_await: GCC 12 destroys such temporaries twice.
+        PickedFile chosen{info.fileName(), info.size(), path, std::nullopt};
+        try {
+            QCoro::Task<PickedFile> loading = loadChosenFile(chosen);
+            files.append(co_await loading);
+        } catch (const std::exception &) {
+            if (unreadable)
+                unreadable(info.fileName());
+        }
+    }
+    co_return files;
 }
 
 QCoro::Task<std::optional<PickedFile>> pickSingleFile(FilePickKind type, QStringList allowedExtensions)

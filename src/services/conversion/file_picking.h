@@ -51,6 +51,11 @@ QCoro::Task<std::optional<QList<PickedFile>>> chooseSeveralFiles(FilePickKind ty
 // (name, size and path kept). Throws FileReadError when the path cannot be read.
 QCoro::Task<PickedFile> loadChosenFile(PickedFile file);
 
+// The files at `paths` with their bytes, in order. One that cannot be read is
+// left out, its name given to `unreadable` when set; the others still arrive.
+QCoro::Task<QList<PickedFile>> loadFilesAt(QStringList paths,
+                                           std::function<void(const QString &fileName)> unreadable = {});
+
 // chooseSingleFile and loadChosenFile in one step, for callers that take any
 // file: none as above, else the file with its bytes loaded. Throws
 // FileReadError when the chosen path cannot be read.
