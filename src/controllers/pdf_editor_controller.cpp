@@ -235,6 +235,7 @@ QCoro::Task<> PdfEditorController::start(std::optional<PdfEditorSession> session
     if (m_closed || !session)
         co_return;
     m_displayName = pdfEditorDisplayName(session->fileName);
+    m_sourcePath = session->sourcePath.isEmpty() ? QString() : QFileInfo(session->sourcePath).absoluteFilePath();
     m_sourceFolder = session->sourcePath.isEmpty() ? QString() : QFileInfo(session->sourcePath).absolutePath();
     emit outputChanged();
     switch (session->toolMode) {
@@ -318,6 +319,7 @@ QCoro::Task<> PdfEditorController::openPicked(PickedFile file)
     const QString path = file.path.value_or(QString());
     PdfEditorSessionStore::instance().setPendingSession({file.name, *file.bytes, PdfEditorToolMode::edit, path});
     m_displayName = pdfEditorDisplayName(file.name);
+    m_sourcePath = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
     m_sourceFolder = path.isEmpty() ? QString() : QFileInfo(path).absolutePath();
     emit outputChanged();
     setTool(EditToolbarTool::move);

@@ -377,6 +377,8 @@ private:
     // The folder of the PDF being edited, when known: where the save and the
     // add-document dialogs start.
     QString m_sourceFolder;
+    // The PDF being edited, when known: the save dialog never proposes it.
+    QString m_sourcePath;
     PdfEditorExportQuality m_exportQuality = PdfEditorExportQuality::low;
     bool m_flattenPages = false;
     QList<int> m_selectedPages;

@@ -49,6 +49,27 @@ QString savedNotes(const PdfEditorExportResult &result)
     return notes.isEmpty() ? QString() : QStringLiteral(" — ") + notes.join(QStringLiteral("; ")) + QLatin1Char('.');
 }
 
+// Where the save dialog starts: beside the source under the output name, but
+// never on the PDF being edited nor on another file already there, so that
+// pressing Enter cannot replace a file ("Report (edited).pdf", then
+// "Report (edited 2).pdf", ...). The user may still pick any file on purpose.
+QString proposedSavePath(const QString &folder, const QString &fileName, const QString &sourcePath)
+{
+    if (folder.isEmpty())
+        return fileName;
+    const QDir dir(folder);
+    const QString base = QFileInfo(fileName).completeBaseName();
+    const auto taken = [&](const QString &path) {
+        return QFileInfo(path).absoluteFilePath() == sourcePath || QFileInfo::exists(path);
+    };
+    QString path = dir.filePath(fileName);
+    for (int n = 1; taken(path) && n < 1000; ++n) {
+        const QString suffix = n == 1 ? QStringLiteral(" (edited)") : QStringLiteral(" (edited %1)").arg(n);
+        path = dir.filePath(base + suffix + QStringLiteral(".pdf"));
+    }
+    return path;
+}
+
 } // namespace
 
 void PdfEditorController::setExportQuality(PdfEditorExportQuality quality)
@@ -129,7 +150,7 @@ QCoro::Task<bool> PdfEditorController::save()
     const auto choose = m_config.dialogs.chooseSavePath;
     const auto write = m_config.dialogs.writePdf;
     const QString fileName = exportFileName();
-    const QString proposed = m_sourceFolder.isEmpty() ? fileName : QDir(m_sourceFolder).filePath(fileName);
+    const QString proposed = proposedSavePath(m_sourceFolder, fileName, m_sourcePath);
     std::optional<QString> path;
     if (choose) {
         // Nothing is exported yet: the dialog has the UI thread to itself.

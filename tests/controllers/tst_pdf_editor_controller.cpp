@@ -1016,10 +1016,19 @@ private slots:
 
     void saveStartsInTheSourceFolder()
     {
+        // Beside the source, but never on it nor on another file already there.
+        QTemporaryDir letters;
+        const QString source = letters.filePath(QStringLiteral("Report.pdf"));
+        QFile(source).open(QIODevice::WriteOnly);
+        QFile(letters.filePath(QStringLiteral("Report (edited).pdf"))).open(QIODevice::WriteOnly);
         runTask(editor().start(PdfEditorSession{QStringLiteral("Report.pdf"), fakePdf(1), PdfEditorToolMode::edit,
                                                 QStringLiteral("/home/ada/letters/Report.pdf")}));
         runTask(editor().savePdf());
-        QCOMPARE(m_script->savedNames, QList<QString>{"/home/ada/letters/Report.pdf"});
+        QCOMPARE(m_script->savedNames, QList<QString>{"/home/ada/letters/Report (edited).pdf"});
+        runTask(editor().start(
+            PdfEditorSession{QStringLiteral("Report.pdf"), fakePdf(1), PdfEditorToolMode::edit, source}));
+        runTask(editor().savePdf());
+        QCOMPARE(m_script->savedNames.constLast(), letters.filePath(QStringLiteral("Report (edited 2).pdf")));
     }
 
     void addDocumentStartsInTheSourceFolder()
