@@ -18,7 +18,7 @@
 #include "core/api_config.h"
 #include "core/local_service.h"
 #include "pages/convertion_pages/conversion_page.h"
-#include "services/conversion/zip_archive.h"
+#include "services/archive/zip_archive.h"
 
 #include <QApplication>
 #include <QBuffer>

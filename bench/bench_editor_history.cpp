@@ -12,7 +12,7 @@
 #include "bench_support.h"
 #include "controllers/pdf_editor_controller.h"
 #include "services/pdf_editor/pdf_editor_image_codec.h"
-#include "services/pdf_editor/pdf_writer.h"
+#include "services/pdf_render/pdf_writer.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

@@ -9,7 +9,7 @@
 #include "models/pdf_editor/pdf_editor_document.h"
 #include "services/pdf_editor/pdf_editor_document_pool.h"
 #include "services/pdf_editor/pdf_editor_export.h"
-#include "services/pdf_editor/pdf_rasterizer.h"
+#include "services/pdf_render/pdf_rasterizer.h"
 
 #include <QBuffer>
 #include <QDir>

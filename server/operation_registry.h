@@ -1,7 +1,7 @@
 #pragma once
 
 #include "server/conversion_job.h"
-#include "services/conversion/conversion_operations.h"
+#include "services/operations/conversion_operations.h"
 
 #include <QStringList>
 

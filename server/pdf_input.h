@@ -1,7 +1,7 @@
 #pragma once
 
 #include "server/conversion_job.h"
-#include "services/pdf_editor/pdf_rasterizer.h"
+#include "services/pdf_render/pdf_rasterizer.h"
 
 class QPdfDocument;
 

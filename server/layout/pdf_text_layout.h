@@ -2,7 +2,7 @@
 
 #include "server/conversion_job.h"
 #include "server/layout/text_layout.h"
-#include "services/pdf_editor/pdf_rasterizer.h"
+#include "services/pdf_render/pdf_rasterizer.h"
 
 #include <vector>
 

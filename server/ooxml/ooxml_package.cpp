@@ -2,7 +2,7 @@
 
 #include "server/http_error.h"
 
-#include "services/conversion/zip_archive.h"
+#include "services/archive/zip_archive.h"
 
 #include <stdexcept>
 

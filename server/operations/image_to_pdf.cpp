@@ -3,7 +3,7 @@
 #include "server/content_sniffer.h"
 #include "server/image_input.h"
 #include "server/image_pdf_writer.h"
-#include "services/conversion/page_layout.h"
+#include "services/operations/page_layout.h"
 
 #include <stdexcept>
 

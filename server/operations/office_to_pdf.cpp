@@ -1,8 +1,8 @@
 #include "server/operations/operations.h"
 
 #include "server/office/office_input.h"
-#include "services/conversion/page_layout.h"
-#include "services/pdf_editor/pdf_writer.h"
+#include "services/operations/page_layout.h"
+#include "services/pdf_render/pdf_writer.h"
 
 #include <algorithm>
 #include <stdexcept>

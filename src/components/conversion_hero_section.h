@@ -2,13 +2,13 @@
 
 #include "components/conversion_hero_metrics.h"
 #include "components/hero_background.h"
-#include "core/pickable_file_type.h"
 #include "models/conversion/conversion_download_data.h"
 #include "models/conversion/picked_file.h"
 #include "services/conversion/conversion_runner.h"
-#include "services/conversion/conversion_tool_type.h"
-#include "services/conversion/page_layout.h"
 #include "services/conversion/pdf_pictures.h"
+#include "services/operations/conversion_tool_type.h"
+#include "services/operations/page_layout.h"
+#include "services/operations/pickable_file_type.h"
 
 #include <QPixmap>
 #include <QStringList>

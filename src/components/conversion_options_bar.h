@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/conversion/page_layout.h"
+#include "services/operations/page_layout.h"
 
 #include <QWidget>
 

@@ -2,8 +2,8 @@
 
 #include "components/dashed_rounded_border_painter.h"
 #include "core/app_colors.h"
-#include "core/pickable_file_type.h"
 #include "models/conversion/picked_file.h"
+#include "services/operations/pickable_file_type.h"
 
 #include <QColor>
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/pickable_file_type.h"
 #include "models/conversion/picked_file.h"
+#include "services/operations/pickable_file_type.h"
 
 #include <QAbstractButton>
 #include <QMetaObject>

@@ -1,6 +1,6 @@
 #include "core/launch_target.h"
 
-#include "core/pickable_file_type.h"
+#include "services/operations/pickable_file_type.h"
 
 #include <QFileInfo>
 

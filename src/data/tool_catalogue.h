@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/conversion/conversion_tool_type.h"
+#include "services/operations/conversion_tool_type.h"
 
 #include <QList>
 #include <QString>

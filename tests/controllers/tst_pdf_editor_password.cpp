@@ -3,7 +3,7 @@
 #include "controllers/pdf_editor_controller.h"
 #include "core/app_messages.h"
 #include "services/pdf/pdf_structure.h"
-#include "services/pdf_editor/pdf_writer.h"
+#include "services/pdf_render/pdf_writer.h"
 #include "support/pdf_inspect.h"
 #include "support/task_outcome.h"
 

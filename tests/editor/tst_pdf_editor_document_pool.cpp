@@ -1,5 +1,5 @@
 #include "services/pdf_editor/pdf_editor_document_pool.h"
-#include "services/pdf_editor/pdf_rasterizer_qtpdf.h"
+#include "services/pdf_render/pdf_rasterizer_qtpdf.h"
 
 #include "support/pdf_fixtures.h"
 #include "support/task_outcome.h"

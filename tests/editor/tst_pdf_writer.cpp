@@ -1,5 +1,5 @@
 #include "services/pdf_editor/pdf_editor_blank_page.h"
-#include "services/pdf_editor/pdf_writer.h"
+#include "services/pdf_render/pdf_writer.h"
 #include "support/encoded_image.h"
 #include "support/pdf_inspect.h"
 

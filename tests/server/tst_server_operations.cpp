@@ -4,8 +4,8 @@
 #include "support/task_outcome.h"
 
 #include "services/conversion/conversion_api_client.h"
-#include "services/conversion/conversion_operations.h"
 #include "services/conversion/multipart_mixed_parser.h"
+#include "services/operations/conversion_operations.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -16,7 +16,7 @@
 #include "pages/convertion_pages/conversion_page.h"
 #include "services/conversion/conversion_service.h"
 #include "services/conversion/file_picking.h"
-#include "services/pdf_editor/pdf_writer.h"
+#include "services/pdf_render/pdf_writer.h"
 #include "services/ui/conversion_download.h"
 #include "support/encoded_image.h"
 #include "support/live_conversion_service.h"

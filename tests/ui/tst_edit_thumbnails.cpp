@@ -8,7 +8,7 @@
 #include "pages/edit_page/edit_thumbnails_panel.h"
 #include "pages/edit_page/edit_toolbar.h"
 #include "pages/edit_page/edit_workspace.h"
-#include "services/pdf_editor/pdf_writer.h"
+#include "services/pdf_render/pdf_writer.h"
 #include "support/click_button.h"
 #include "support/fake_pdf_rasterizer.h"
 #include "support/pdf_inspect.h"

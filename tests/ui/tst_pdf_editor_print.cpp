@@ -1,4 +1,4 @@
-#include "services/pdf_editor/pdf_writer.h"
+#include "services/pdf_render/pdf_writer.h"
 #include "services/ui/pdf_editor_print.h"
 #include "support/pdf_inspect.h"
 #include "support/task_outcome.h"

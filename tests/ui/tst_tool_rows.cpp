@@ -8,7 +8,7 @@
 #include "pages/pdf_local_tools/pdf_local_tool_pages.h"
 #include "pages/pdf_tools/pdf_tool_pages.h"
 #include "router/app_router.h"
-#include "services/conversion/conversion_operations.h"
+#include "services/operations/conversion_operations.h"
 
 #include <QtTest>
 

@@ -10,8 +10,8 @@
 #include "pages/global_section/faq_section.h"
 #include "pages/global_section/feedback_section.h"
 #include "pages/global_section/tools_section.h"
-#include "services/conversion/conversion_operations.h"
 #include "services/conversion/service_capabilities.h"
+#include "services/operations/conversion_operations.h"
 
 #include <QVBoxLayout>
 

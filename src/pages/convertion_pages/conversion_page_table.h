@@ -1,8 +1,8 @@
 #pragma once
 
 #include "components/how_it_works_convert_section.h"
-#include "core/pickable_file_type.h"
-#include "services/conversion/conversion_tool_type.h"
+#include "services/operations/conversion_tool_type.h"
+#include "services/operations/pickable_file_type.h"
 
 #include <QList>
 #include <QString>

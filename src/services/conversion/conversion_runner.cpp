@@ -1,10 +1,10 @@
 #include "services/conversion/conversion_runner.h"
 
 #include "core/background_work.h"
-#include "services/conversion/conversion_operations.h"
 #include "services/conversion/conversion_service.h"
 #include "services/conversion/download_file_name.h"
 #include "services/conversion/image_archive.h"
+#include "services/operations/conversion_operations.h"
 
 #include <QFileInfo>
 #include <QHash>

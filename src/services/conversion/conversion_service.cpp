@@ -1,6 +1,6 @@
 #include "services/conversion/conversion_service.h"
 
-#include "services/conversion/conversion_operations.h"
+#include "services/operations/conversion_operations.h"
 
 #include <stdexcept>
 

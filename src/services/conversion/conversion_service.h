@@ -5,7 +5,7 @@
 #include "models/conversion/conversion_text_result.h"
 #include "models/conversion/picked_file.h"
 #include "services/conversion/conversion_api_client.h"
-#include "services/conversion/conversion_tool_type.h"
+#include "services/operations/conversion_tool_type.h"
 
 #include <QList>
 

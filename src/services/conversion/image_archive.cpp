@@ -1,6 +1,6 @@
 #include "services/conversion/image_archive.h"
 
-#include "services/conversion/zip_archive.h"
+#include "services/archive/zip_archive.h"
 
 #include <QSet>
 

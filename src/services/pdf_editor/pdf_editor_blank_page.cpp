@@ -1,7 +1,7 @@
 #include "services/pdf_editor/pdf_editor_blank_page.h"
 
 #include "core/background_work.h"
-#include "services/pdf_editor/pdf_writer.h"
+#include "services/pdf_render/pdf_writer.h"
 
 QByteArray pdfEditorBlankPagePdf()
 {

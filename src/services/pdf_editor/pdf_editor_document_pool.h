@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/pdf_editor/pdf_rasterizer.h"
+#include "services/pdf_render/pdf_rasterizer.h"
 
 #include <QByteArray>
 #include <QList>

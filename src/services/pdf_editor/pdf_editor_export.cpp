@@ -6,7 +6,7 @@
 #include "services/pdf_editor/pdf_editor_image_codec.h"
 #include "services/pdf_editor/pdf_editor_page_filter_apply.h"
 #include "services/pdf_editor/pdf_editor_page_image.h"
-#include "services/pdf_editor/pdf_writer.h"
+#include "services/pdf_render/pdf_writer.h"
 
 #include <QFuture>
 #include <QHash>

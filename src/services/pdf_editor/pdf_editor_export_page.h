@@ -3,7 +3,7 @@
 #include "models/pdf_editor/pdf_editor_annotations.h"
 #include "models/pdf_editor/pdf_editor_crop_rect.h"
 #include "models/pdf_editor/pdf_editor_page_size.h"
-#include "services/pdf_editor/pdf_writer.h"
+#include "services/pdf_render/pdf_writer.h"
 
 #include <QList>
 #include <QSizeF>

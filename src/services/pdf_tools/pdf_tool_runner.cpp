@@ -1,9 +1,9 @@
 #include "services/pdf_tools/pdf_tool_runner.h"
 
 #include "core/background_work.h"
-#include "services/conversion/zip_archive.h"
+#include "services/archive/zip_archive.h"
 #include "services/pdf/pdf_structure.h"
-#include "services/pdf_editor/pdf_rasterizer.h"
+#include "services/pdf_render/pdf_rasterizer.h"
 
 #include <QCoroFuture>
 

@@ -1,6 +1,6 @@
 #include "services/ui/native_file_picker.h"
 
-#include "core/pickable_file_type.h"
+#include "services/operations/pickable_file_type.h"
 
 #include <QApplication>
 #include <QFileDialog>

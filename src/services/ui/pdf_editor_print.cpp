@@ -2,7 +2,7 @@
 
 #include "core/background_work.h"
 #include "services/pdf/pdf_assembly.h"
-#include "services/pdf_editor/pdf_writer.h"
+#include "services/pdf_render/pdf_writer.h"
 
 #include <QApplication>
 #include <QMutex>

@@ -1,4 +1,4 @@
-#include "services/conversion/zip_archive.h"
+#include "services/archive/zip_archive.h"
 
 #include <zip.h>
 

@@ -1,4 +1,4 @@
-#include "services/pdf_editor/pdf_rasterizer_qtpdf.h"
+#include "services/pdf_render/pdf_rasterizer_qtpdf.h"
 
 #include "services/pdf/pdf_structure.h"
 

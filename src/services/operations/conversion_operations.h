@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/pickable_file_type.h"
-#include "services/conversion/conversion_tool_type.h"
+#include "services/operations/conversion_tool_type.h"
+#include "services/operations/pickable_file_type.h"
 
 #include <QString>
 

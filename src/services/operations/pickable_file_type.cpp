@@ -1,4 +1,4 @@
-#include "core/pickable_file_type.h"
+#include "services/operations/pickable_file_type.h"
 
 namespace PickableFileTypeX {
 

@@ -1,4 +1,4 @@
-#include "services/pdf_editor/pdf_rasterizer.h"
+#include "services/pdf_render/pdf_rasterizer.h"
 
 #include <QPromise>
 

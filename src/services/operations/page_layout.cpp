@@ -1,4 +1,4 @@
-#include "services/conversion/page_layout.h"
+#include "services/operations/page_layout.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "services/pdf_editor/pdf_writer.h"
+#include "services/pdf_render/pdf_writer.h"
 
 #include <QDirIterator>
 #include <QFile>

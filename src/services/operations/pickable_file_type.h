@@ -13,7 +13,7 @@ enum class PickableFileType { word, pdf, excel, pptx, image, text };
 
 // The one list of the file kinds (lower-case extensions, without dots) each
 // family stands for. The pages' upload areas and the service's operations
-// (services/conversion/conversion_operations.h) both read it, so what a page
+// (services/operations/conversion_operations.h) both read it, so what a page
 // offers and what the service takes cannot drift apart.
 namespace pickable_file_kinds {
 
