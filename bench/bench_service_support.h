@@ -4,7 +4,7 @@
 // process on a free port, uploads to it, its resident memory, and text PDFs
 // of any length.
 
-#include "core/process_memory.h"
+#include "services/system/process_memory.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 // Helpers the benchmarks share: running a task to its end, and the process's
 // memory as the kernel and the allocator see it.
 
-#include "core/process_memory.h"
+#include "services/system/process_memory.h"
 
 #include <QByteArray>
 #include <QEventLoop>

@@ -1,7 +1,7 @@
 #include "server/conversion_server.h"
 
-#include "core/process_memory.h"
 #include "server/contact_mailer.h"
+#include "services/system/process_memory.h"
 
 #include "server/download_name.h"
 #include "server/http_error.h"

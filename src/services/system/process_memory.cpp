@@ -1,4 +1,4 @@
-#include "core/process_memory.h"
+#include "services/system/process_memory.h"
 
 #include <QByteArray>
 #include <QFile>
