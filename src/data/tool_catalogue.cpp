@@ -488,7 +488,7 @@ const ToolRow *find(const QString &id)
 
 QString groupLabel(ToolGroup group)
 {
-    static constexpr const char *labels[] = {"Convert To PDF", "Convert From PDF", "Others Convert", "Edit & Sign"};
+    static constexpr const char *labels[] = {"Convert To PDF", "Convert From PDF", "Others Convert", "Edit & Organize"};
     return QLatin1String(labels[int(group)]);
 }
 

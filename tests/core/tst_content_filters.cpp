@@ -75,7 +75,7 @@ private slots:
                                        "Word To PNG, IMG To WORD";
         QTest::newRow("padded PDF") << ToolsCategoryFilter::all << "  PDF "
                                     << toAll + " | " + fromAll
-                                           + " | Edit & Sign: Edit PDF, Crop PDF, Sign PDF, Rotate PDF, Merge PDF, "
+                                           + " | Edit & Organize: Edit PDF, Crop PDF, Sign PDF, Rotate PDF, Merge PDF, "
                                              "Split PDF, Compress PDF, Protect PDF, "
                                              "Unlock PDF";
         QTest::newRow("img in convert-from") << ToolsCategoryFilter::convertFrom << "img" << from + "PDF To IMG";
