@@ -43,8 +43,9 @@ const QList<PdfToolPageRow> &pdfToolPageRows()
     static const QList<PdfToolPageRow> rows = [] {
         const Words words[] = {
             {"edit_pdf", "pdfEdit", QStringLiteral("PDF Editor"),
-             QStringLiteral("With our PDF editor on your computer, the only limit is your imagination!"), PdfEditorToolMode::edit,
-             QStringLiteral("How to Edit a PDF?"), QStringLiteral("Upload your PDF file to Edit")},
+             QStringLiteral("With our PDF editor on your computer, the only limit is your imagination!"),
+             PdfEditorToolMode::edit, QStringLiteral("How to Edit a PDF?"),
+             QStringLiteral("Upload your PDF file to Edit")},
             {"sign_pdf", "pdfSign", QStringLiteral("Sign PDF"),
              QStringLiteral("Add your signature to any PDF document quickly and securely on your computer."),
              PdfEditorToolMode::sign, QStringLiteral("How to Sign a PDF?"),
