@@ -198,7 +198,7 @@ Footer::Footer(QWidget *parent) : QWidget(parent)
     const QList<QPair<QWidget *, int>> blocks{
         {new FooterBrandSection, 350},
         {new FooterColumn(QStringLiteral("Service"),
-                          {QStringLiteral("Edit & Sign"), QStringLiteral("Other Convert"),
+                          {QStringLiteral("Edit & Organize"), QStringLiteral("Other Convert"),
                            QStringLiteral("Convert To PDF"), QStringLiteral("Convert From PDF")},
                           &Footer::onServiceLinkTap),
          200},

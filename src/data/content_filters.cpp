@@ -57,7 +57,7 @@ const QList<ToolsCategoryOption> &toolsCategoryOptions()
         {ToolsCategoryFilter::convertTo, u"Convert To PDF"_s},
         {ToolsCategoryFilter::convertFrom, u"Convert From PDF"_s},
         {ToolsCategoryFilter::othersConvert, u"Others Convert"_s},
-        {ToolsCategoryFilter::editSign, u"Edit & Sign"_s},
+        {ToolsCategoryFilter::editSign, u"Edit & Organize"_s},
     };
     return options;
 }

@@ -30,7 +30,7 @@ struct ToolsCategoryOption {
     QString label;
 };
 
-// "All", "Convert To PDF", "Convert From PDF", "Others Convert", "Edit & Sign".
+// "All", "Convert To PDF", "Convert From PDF", "Others Convert", "Edit & Organize".
 const QList<ToolsCategoryOption> &toolsCategoryOptions();
 
 // Entries whose label contains the trimmed query, ignoring letter case (ids are

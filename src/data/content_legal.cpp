@@ -12,8 +12,9 @@ const LegalPageText &privacyPolicy()
         "when, and for how long they are kept."_s,
         {
             {u"What stays on your computer"_s,
-             u"The PDF editor and the PDF tools (edit, sign, crop and rotate) work on this computer: the files you "
-             "open with them never leave it. The file you opened is never changed; Paperlane saves a new file "
+             u"The PDF editor and the PDF tools (edit, sign, crop, rotate, merge, split, compress, protect and "
+             "unlock) work on this computer: the files you open with them never leave it. The file you opened is never "
+             "changed; Paperlane saves a new file "
              "where you choose. Saving the pictures a PDF contains also happens on this computer."_s},
             {u"What goes to the conversion service"_s,
              u"A conversion sends the file you chose to Paperlane's conversion service, and only when the "

@@ -189,10 +189,10 @@ ToolBlockText othersConvertBlock()
 
 ToolBlockText editSignBlock()
 {
-    return {u"Edit & Sign"_s,
-            u"Using Paperlane, You Can Edit And Modify Document (Text, Images, And Pages) In Your PDF. Remove "
-            "Unwanted Margins From PDF Pages, Add Your Digital Signature To PDF Documents, Rotate PDF Pages To The "
-            "Correct Direction."_s};
+    return {u"Edit & Organize"_s,
+            u"Using Paperlane, You Can Edit The Text, Images And Pages Of Your PDF, Add Your Signature, Crop "
+            "Unwanted Margins And Rotate Pages To The Correct Direction. Merge Several PDFs Into One, Split One Into "
+            "Parts, Compress A PDF Into A Smaller File, Protect It With A Password Or Unlock It."_s};
 }
 
 } // namespace MarketingContent

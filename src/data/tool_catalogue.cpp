@@ -262,7 +262,7 @@ constexpr ToolRow tools[] = {
      .stem = "wordtojpg",
      .art = "doc_to_jpg_banner",
      .route = "word-to-jpg",
-     .menuLabel = "Word To JPG",
+     .menuLabel = "Word to JPG",
      .cardLabel = "Word To JPG",
      .searchTitle = "Word to JPG",
      .keywords = "word,jpg,jpeg,image,convert",
@@ -278,7 +278,7 @@ constexpr ToolRow tools[] = {
      .stem = "wordtopng",
      .art = "doc_to_png_banner",
      .route = "word-to-png",
-     .menuLabel = "Word To PNG",
+     .menuLabel = "Word to PNG",
      .cardLabel = "Word To PNG",
      .searchTitle = "Word to PNG",
      .keywords = "word,png,image,convert",
@@ -293,7 +293,7 @@ constexpr ToolRow tools[] = {
      .stem = "imgtoword",
      .art = "img_to_doc_banner",
      .route = "img-to-word",
-     .menuLabel = "IMG To Word",
+     .menuLabel = "IMG to Word",
      .cardLabel = "IMG To WORD",
      .searchTitle = "Image to Word",
      .keywords = "image,img,word,doc,ocr,convert",
@@ -308,7 +308,7 @@ constexpr ToolRow tools[] = {
      .stem = "imgtoppt",
      .art = "img_to_ppt_banner",
      .route = "img-to-ppt",
-     .menuLabel = "IMG To PPT",
+     .menuLabel = "IMG to PPT",
      .cardLabel = "IMG To PPT",
      .searchTitle = "Image to PPT",
      .keywords = "image,img,ppt,powerpoint,slides,convert",
@@ -324,7 +324,7 @@ constexpr ToolRow tools[] = {
      .stem = "imgtoexcel",
      .art = "img_to_excel_banner",
      .route = "img-to-excel",
-     .menuLabel = "IMG To Excel",
+     .menuLabel = "IMG to Excel",
      .cardLabel = "IMG To Excel",
      .searchTitle = "Image to Excel",
      .keywords = "image,img,excel,spreadsheet,table,convert",
@@ -340,7 +340,7 @@ constexpr ToolRow tools[] = {
      .stem = "imgtotxt",
      .art = "img_to_text_banner",
      .route = "img-to-text",
-     .menuLabel = "IMG To Text",
+     .menuLabel = "IMG to Text",
      .cardLabel = "IMG To Text",
      .searchTitle = "Image to Text",
      .keywords = "image,img,text,ocr,extract,convert",
@@ -504,7 +504,7 @@ const ToolRow *find(const QString &id)
 
 QString groupLabel(ToolGroup group)
 {
-    static constexpr const char *labels[] = {"Convert To PDF", "Convert From PDF", "Others Convert", "Edit & Sign"};
+    static constexpr const char *labels[] = {"Convert To PDF", "Convert From PDF", "Others Convert", "Edit & Organize"};
     return QLatin1String(labels[int(group)]);
 }
 

@@ -64,7 +64,7 @@ std::span<const ToolRow> tools();
 // The tool with exactly this id (letter case counts), or null.
 const ToolRow *find(const QString &id);
 
-// "Convert To PDF", "Convert From PDF", "Others Convert", "Edit & Sign".
+// "Convert To PDF", "Convert From PDF", "Others Convert", "Edit & Organize".
 QString groupLabel(ToolGroup group);
 constexpr ToolGroup conversionGroups[] = {ToolGroup::ConvertToPdf, ToolGroup::ConvertFromPdf, ToolGroup::OthersConvert};
 constexpr ToolGroup allGroups[] = {ToolGroup::ConvertToPdf, ToolGroup::ConvertFromPdf, ToolGroup::OthersConvert,

@@ -1,5 +1,7 @@
 #include "util/anchored_overlay.h"
 
+#include <algorithm>
+
 #include <QEvent>
 
 AnchoredOverlay::AnchoredOverlay(QWidget *anchor, QWidget *content, Placement placement, QObject *parent)
@@ -60,7 +62,11 @@ void AnchoredOverlay::reposition()
     }
     m_content->adjustSize();
     const QRect anchorRect(m_anchor->mapTo(window, QPoint(0, 0)), m_anchor->size());
-    m_content->move(m_placement(anchorRect, m_content->size()));
+    // Whatever the placement asks, the content stays inside the window: a
+    // wide panel under a button near the right edge would otherwise be cut.
+    QPoint at = m_placement(anchorRect, m_content->size());
+    at.setX(std::max(0, std::min(at.x(), window->width() - m_content->width())));
+    m_content->move(at);
     m_content->show();
     m_content->raise();
 }

@@ -17,7 +17,9 @@ class AnchoredOverlay : public QObject
     Q_OBJECT
 public:
     // Gets the anchor's rectangle in window coordinates and the content's
-    // size; returns the content's top-left corner in window coordinates.
+    // size; returns the content's top-left corner in window coordinates. The
+    // corner is then moved sideways as far as needed to keep the content
+    // inside the window.
     using Placement = std::function<QPoint(const QRect &anchorInWindow, const QSize &contentSize)>;
 
     // Takes ownership of `content`.

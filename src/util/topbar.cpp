@@ -262,7 +262,7 @@ Topbar::~Topbar()
 
 QStringList Topbar::defaultNavItems()
 {
-    return {QStringLiteral("Home"), QStringLiteral("Converter"), QStringLiteral("Edit & Sign"),
+    return {QStringLiteral("Home"), QStringLiteral("Converter"), QStringLiteral("Edit & Organize"),
             QStringLiteral("All PDF Tools")};
 }
 

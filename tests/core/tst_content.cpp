@@ -61,7 +61,7 @@ private slots:
         QCOMPARE(categories.at(1).entries.first(),
                  ToolEntry("assets/icons/pdftoimg_icon.png", "pdf_to_img", "PDF to Image"));
         QCOMPARE(categories.at(2).entries.at(2),
-                 ToolEntry("assets/icons/imgtoword_icon.png", "img_to_word", "IMG To Word"));
+                 ToolEntry("assets/icons/imgtoword_icon.png", "img_to_word", "IMG to Word"));
         QCOMPARE(categories.at(0).entries.at(5).asset(), QStringLiteral("assets/icons/txttopdf_icon.png"));
     }
 

@@ -73,10 +73,11 @@ private slots:
                               << to + "Word To PDF | " + from
                                      + "PDF To Word | Others Convert: Word To JPG, "
                                        "Word To PNG, IMG To WORD";
-        QTest::newRow("padded PDF") << ToolsCategoryFilter::all << "  PDF "
-                                    << toAll + " | " + fromAll
-                                           + " | Others Convert: OCR PDF | Edit & Sign: Edit PDF, Crop PDF, Sign PDF, "
-                                             "Rotate PDF, Merge PDF, Split PDF, Compress PDF, Protect PDF, Unlock PDF";
+        QTest::newRow("padded PDF")
+            << ToolsCategoryFilter::all << "  PDF "
+            << toAll + " | " + fromAll
+                   + " | Others Convert: OCR PDF | Edit & Organize: Edit PDF, Crop PDF, Sign PDF, "
+                     "Rotate PDF, Merge PDF, Split PDF, Compress PDF, Protect PDF, Unlock PDF";
         QTest::newRow("img in convert-from") << ToolsCategoryFilter::convertFrom << "img" << from + "PDF To IMG";
         QTest::newRow("xyz") << ToolsCategoryFilter::all << "xyz" << QString();
         QTest::newRow("ids are not searched") << ToolsCategoryFilter::all << "pdf_to" << QString();

@@ -181,7 +181,7 @@ private slots:
         QCOMPARE(tools->blockWidgets().size(), 3);
 
         // The category narrows further and keeps the query.
-        QTest::mouseClick(hero->categoryButtons().at(4), Qt::LeftButton); // "Edit & Sign"
+        QTest::mouseClick(hero->categoryButtons().at(4), Qt::LeftButton); // "Edit & Organize"
         QCOMPARE(state->category(), ToolsCategoryFilter::editSign);
         QVERIFY(hero->categoryButtons().at(4)->isSelected());
         QVERIFY(!hero->categoryButtons().at(0)->isSelected());
@@ -192,6 +192,37 @@ private slots:
         auto *edit = qobject_cast<EditSignSection *>(tools->blockWidgets().first());
         QVERIFY(edit);
         QCOMPARE(edit->cards().size(), 9);
+    }
+
+    // Nine cards in one row left "Compress PDF" on two lines at 1280 px: the
+    // cards take as many rows as keep every label on one line, and no two meet.
+    void editCardsKeepTheirLabelsOnOneLine_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("800") << 800 << 3;
+        QTest::newRow("1280") << 1280 << 2;
+        QTest::newRow("1920") << 1920 << 2;
+    }
+    void editCardsKeepTheirLabelsOnOneLine()
+    {
+        QFETCH(int, width);
+        QFETCH(int, rows);
+        StickyTopbarScrollView *page = go(QStringLiteral("/explore-all-tools"), width);
+        auto *tools = find<AllToolsSection>(page);
+        QTRY_VERIFY(tools->blockWidgets().last()->width() > 0);
+        const auto *edit = qobject_cast<EditSignSection *>(tools->blockWidgets().last());
+        QVERIFY(edit && !edit->isScrolling());
+        QCOMPARE(edit->rowCount(), rows);
+        QList<QRect> visible;
+        for (const EditSignCard *card : edit->cards()) {
+            QCOMPARE(card->labelLineCount(), 1);
+            const QRect box(card->mapTo(edit, QPoint(14, 14)), card->size() - QSize(28, 28));
+            QVERIFY2(edit->rect().contains(box), qPrintable(card->entry().label()));
+            for (const QRect &other : std::as_const(visible))
+                QVERIFY2(!other.intersects(box), qPrintable(card->entry().label()));
+            visible << box;
+        }
     }
 
     void editCardsScrollSidewaysOnNarrowWindows()

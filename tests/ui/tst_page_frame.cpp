@@ -210,7 +210,7 @@ private slots:
         QStringList expected;
         for (const StoreBadgeInfo &badge : storeBadges())
             expected << badge.label;
-        expected << QStringList{"Edit & Sign", "Other Convert", "Convert To PDF", "Convert From PDF"}
+        expected << QStringList{"Edit & Organize", "Other Convert", "Convert To PDF", "Convert From PDF"}
                  << QStringList{"Home", "Blog", "FAQ", "Pricing", "Contact"}
                  << QStringList{"About Us", "Contact Us", "Privacy Policy", "Terms & Conditions"}
                  << QStringList{"X", "LinkedIn", "YouTube", "Facebook"}

@@ -66,19 +66,19 @@ private slots:
         QTest::newRow("edit") << "/pdf-edit"
                               << "PDF Editor"
                               << "How to Edit a PDF?"
-                              << "Upload your PDF file to Edit" << PdfEditorToolMode::edit;
+                              << "Open your PDF file to Edit" << PdfEditorToolMode::edit;
         QTest::newRow("sign") << "/pdf-sign"
                               << "Sign PDF"
                               << "How to Sign a PDF?"
-                              << "Upload your PDF file to Sign" << PdfEditorToolMode::sign;
+                              << "Open your PDF file to Sign" << PdfEditorToolMode::sign;
         QTest::newRow("crop") << "/pdf-crop"
                               << "Crop PDF"
                               << "How to Crop a PDF?"
-                              << "Upload your PDF file to Crop" << PdfEditorToolMode::crop;
+                              << "Open your PDF file to Crop" << PdfEditorToolMode::crop;
         QTest::newRow("rotate") << "/pdf-rotate"
                                 << "Rotate PDF"
                                 << "How to Rotate a PDF?"
-                                << "Upload your PDF file to Rotate" << PdfEditorToolMode::rotate;
+                                << "Open your PDF file to Rotate" << PdfEditorToolMode::rotate;
     }
     void eachPageOpensTheEditorInItsTool()
     {

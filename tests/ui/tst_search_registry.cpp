@@ -31,20 +31,18 @@ private slots:
         QTest::newRow("word") << "word"
                               << QStringList{"Word to PDF=130", "Word to JPG=130", "Word to PNG=130", "PDF to Word=110",
                                              "Image to Word=110"};
-        // "sign" is in the group's name "Edit & Sign", which every tool of the group carries.
-        const QStringList alsoInTheGroup{"Merge PDF=10", "Split PDF=10", "Compress PDF=10", "Protect PDF=10",
-                                         "Unlock PDF=10"};
-        QTest::newRow("sign") << "sign"
-                              << QStringList{"Sign PDF=200", "Edit PDF=10", "Crop PDF=10", "Rotate PDF=10"}
-                                     + alsoInTheGroup;
+        // Every tool carries its group's name "Edit & Organize"; a word of it finds the whole group.
+        const QStringList wholeGroup{"Edit PDF=10",     "Crop PDF=10",    "Sign PDF=10",
+                                     "Rotate PDF=10",   "Merge PDF=10",   "Split PDF=10",
+                                     "Compress PDF=10", "Protect PDF=10", "Unlock PDF=10"};
+        QTest::newRow("group name") << "organize" << wholeGroup;
+        QTest::newRow("sign") << "sign" << QStringList{"Sign PDF=190"};
         QTest::newRow("ocr") << "ocr"
                              << QStringList{"OCR PDF=130", "PDF to Text=20", "Image to Word=20", "Image to Text=20"};
         QTest::newRow("tools") << "tools" << QStringList{"Explore All Tools=130"};
         QTest::newRow("too short") << "pd" << QStringList{};
         QTest::newRow("nothing matches") << "xyz" << QStringList{};
-        QTest::newRow("upper case") << "SIGN"
-                                    << QStringList{"Sign PDF=200", "Edit PDF=10", "Crop PDF=10", "Rotate PDF=10"}
-                                           + alsoInTheGroup;
+        QTest::newRow("upper case") << "SIGN" << QStringList{"Sign PDF=190"};
         QTest::newRow("password") << "password" << QStringList{"Protect PDF=20", "Unlock PDF=20"};
         QTest::newRow("compress") << "compress" << QStringList{"Compress PDF=130"};
         QTest::newRow("two tokens") << "pdf word" << QStringList{"Word to PDF=110", "PDF to Word=110"};

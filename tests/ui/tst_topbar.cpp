@@ -340,6 +340,32 @@ private slots:
         QCOMPARE(search->width(), TopbarSearchbox::slotWidth);
     }
 
+    // The 720 px panel is centred under "All PDF Tools", which sits near the
+    // right edge of a narrow bar: the panel's card must still fit the window.
+    void panelsStayInsideTheWindow_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("menu");
+        for (int width : {980, 1000, 1100, 1280}) {
+            for (NavMenu menu : {NavMenu::converter, NavMenu::editSign, NavMenu::allPdfTools})
+                QTest::newRow(qPrintable(QStringLiteral("%1 menu %2").arg(width).arg(int(menu)))) << width << int(menu);
+        }
+    }
+    void panelsStayInsideTheWindow()
+    {
+        QFETCH(int, width);
+        QFETCH(int, menu);
+        BarWindow w(0, width);
+        w.bar->toggleMenu(NavMenu(menu));
+        auto *panel = static_cast<CardFrame *>(w.bar->menuPanel(NavMenu(menu)));
+        QVERIFY(panel->isVisible());
+        const QRect card = panel->cardRect().translated(panel->pos());
+        QVERIFY2(w.window->rect().contains(card), qPrintable(QStringLiteral("card %1..%2 in a %3 px window")
+                                                                 .arg(card.left())
+                                                                 .arg(card.right())
+                                                                 .arg(w.window->width())));
+    }
+
     void panelFollowsItsButton()
     {
         BarWindow w(0, 1300);

@@ -39,6 +39,21 @@ EditSignCard::EditSignCard(const ToolEntry &entry, QWidget *parent)
     connect(this, &QAbstractButton::clicked, this, [this] { toolOnTapForId(this, m_entry.id())(); });
 }
 
+TextBlock EditSignCard::label() const
+{
+    return TextBlock(m_entry.label(), TextStyle{20, 500, QColor(AppColors::darkText), 1.25, Qt::AlignHCenter, 2});
+}
+
+int EditSignCard::labelWidth() const
+{
+    return width() - 2 * shadowMargin - 16;
+}
+
+int EditSignCard::labelLineCount() const
+{
+    return label().lineCount(labelWidth());
+}
+
 void EditSignCard::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -50,8 +65,8 @@ void EditSignCard::paintEvent(QPaintEvent *)
                                     QPointF(0, hovered ? 4 : 2), 6, Qt::white,
                                     hovered ? QColor(AppColors::brandRed) : QColor(Qt::transparent), 1.2},
                     devicePixelRatioF());
-    const TextBlock label(m_entry.label(), TextStyle{20, 500, QColor(AppColors::darkText), 1.25, Qt::AlignHCenter, 2});
-    const int textWidth = int(card.width()) - 16;
+    const TextBlock label = this->label();
+    const int textWidth = labelWidth();
     const int labelHeight = label.heightForWidth(textWidth);
     const qreal total = pictureBox + 12 + labelHeight;
     qreal y = card.top() + std::max<qreal>(8, (card.height() - total) / 2);
@@ -100,10 +115,26 @@ int EditSignSection::cardHeight() const
     return m_scrolling ? 170 : 190;
 }
 
+int EditSignSection::columnsFor(int width) const
+{
+    const int count = std::max(1, int(m_cards.size()));
+    const int fitting = std::max(1, (width - 2 * shadowMargin + gap) / (minCardWidth + gap));
+    const int rows = (count + fitting - 1) / fitting;
+    return (count + rows - 1) / rows;
+}
+
+int EditSignSection::cardsHeight(int width) const
+{
+    if (width < rowMinWidth)
+        return 170 + 2 * shadowMargin;
+    const int columns = columnsFor(width);
+    const int rows = (std::max(1, int(m_cards.size())) + columns - 1) / columns;
+    return rows * 190 + (rows - 1) * rowGap + 2 * shadowMargin;
+}
+
 int EditSignSection::heightForWidth(int width) const
 {
-    const int card = width >= rowMinWidth ? 190 : 170;
-    return headerHeight(width) + card + 2 * shadowMargin;
+    return headerHeight(width) + cardsHeight(width);
 }
 
 QSize EditSignSection::sizeHint() const
@@ -120,22 +151,27 @@ void EditSignSection::resizeEvent(QResizeEvent *event)
     m_blurb->setGeometry(0, titleHeight + 12, width(), m_blurb->heightForWidth(width()));
     const int top = headerHeight(width());
     const int count = int(m_cards.size());
-    const int rowHeight = cardHeight() + 2 * shadowMargin;
-    m_strip->setGeometry(0, top, width(), rowHeight);
+    const int cardBox = cardHeight() + 2 * shadowMargin;
+    const int areaHeight = cardsHeight(width());
+    m_strip->setGeometry(0, top, width(), areaHeight);
     // Cards keep their shadow margins inside the strip.
     const int available = width() - 2 * shadowMargin;
+    const int columns = m_scrolling ? std::max(1, count) : columnsFor(width());
+    m_rows = (std::max(1, count) + columns - 1) / columns;
     int cardWidth = narrowCardWidth;
-    int rowWidth = count * narrowCardWidth + (count - 1) * gap;
-    int left = shadowMargin;
-    if (!m_scrolling) {
-        cardWidth = std::min(EditSignCard::maxWidth, (available - (count - 1) * gap) / std::max(1, count));
-        rowWidth = count * cardWidth + (count - 1) * gap;
-        left = shadowMargin + (available - rowWidth) / 2;
+    if (!m_scrolling)
+        cardWidth = std::min(EditSignCard::maxWidth, (available - (columns - 1) * gap) / columns);
+    const int fullRowWidth = columns * cardWidth + (columns - 1) * gap;
+    m_row->setFixedSize(std::max(fullRowWidth + 2 * shadowMargin, width()), areaHeight);
+    for (int i = 0; i < count; ++i) {
+        const int row = i / columns;
+        // A shorter last row sits centred under the full ones.
+        const int inRow = std::min(columns, count - row * columns);
+        const int rowWidth = inRow * cardWidth + (inRow - 1) * gap;
+        const int left = m_scrolling ? shadowMargin : shadowMargin + (available - rowWidth) / 2;
+        m_cards.at(i)->setGeometry(left + (i % columns) * (cardWidth + gap) - shadowMargin,
+                                   row * (cardHeight() + rowGap), cardWidth + 2 * shadowMargin, cardBox);
     }
-    m_row->setFixedSize(std::max(rowWidth + 2 * shadowMargin, width()), rowHeight);
-    for (int i = 0; i < count; ++i)
-        m_cards.at(i)->setGeometry(left + i * (cardWidth + gap) - shadowMargin, 0, cardWidth + 2 * shadowMargin,
-                                   rowHeight);
     m_strip->horizontalScrollBar()->setValue(0);
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/content_filters.h"
 #include "pages/global_section/tappable.h"
+#include "pages/global_section/text_block.h"
 
 #include <QList>
 #include <QWidget>
@@ -24,18 +25,24 @@ public:
     EditSignCard(const ToolEntry &entry, QWidget *parent = nullptr);
 
     const ToolEntry &entry() const { return m_entry; }
+    // Lines the label takes at the card's present width.
+    int labelLineCount() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    TextBlock label() const;
+    int labelWidth() const;
+
     ToolEntry m_entry;
     AsyncPicture *m_picture;
 };
 
-// "Edit & Sign": title, blurb and the editing tools' cards, in one row of equal
-// widths when the section is at least 560 px wide, else 118 px cards in a row
-// that scrolls sideways.
+// The editing and page tools: title, blurb and the tools' cards. From 560 px
+// the cards take equal widths in as few rows as keep each card at least
+// 180 px wide (so "Compress PDF" stays on one line), the rows as even as the
+// count allows; narrower, 118 px cards sit in one row that scrolls sideways.
 class EditSignSection : public QWidget
 {
     Q_OBJECT
@@ -43,12 +50,16 @@ public:
     static constexpr int rowMinWidth = 560;
     static constexpr int narrowCardWidth = 118;
     static constexpr int gap = 12;
+    static constexpr int minCardWidth = 180;
+    static constexpr int rowGap = 20;
 
     EditSignSection(const ToolBlockText &text, const QList<ToolEntry> &entries, QWidget *parent = nullptr);
 
     QList<EditSignCard *> cards() const { return m_cards; }
     // Whether the cards scroll sideways (narrow sections).
     bool isScrolling() const { return m_scrolling; }
+    // Rows of cards at the present width (1 while scrolling).
+    int rowCount() const { return m_rows; }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -60,6 +71,8 @@ protected:
 private:
     int headerHeight(int width) const;
     int cardHeight() const;
+    int columnsFor(int width) const;
+    int cardsHeight(int width) const;
 
     TextView *m_title;
     TextView *m_blurb;
@@ -67,6 +80,7 @@ private:
     QWidget *m_row;
     QList<EditSignCard *> m_cards;
     bool m_scrolling = false;
+    int m_rows = 1;
 };
 
 // The tools of the all-tools page on light pink: for the category and query

@@ -12,7 +12,7 @@
 namespace {
 
 const QStringList featureLabels{QStringLiteral("Fast Conversion"), QStringLiteral("Secure File Processing"),
-                                QStringLiteral("No Installation Needed"), QStringLiteral("Works on Any Device")};
+                                QStringLiteral("Edit Without Uploading"), QStringLiteral("Local PDF Tools")};
 
 // A feature's number in a bright red circle.
 class NumberBadge : public QWidget
@@ -76,9 +76,9 @@ AppPromoSection::AppPromoSection(QWidget *parent) : MarketingSection(parent)
     m_title->setObjectName(QStringLiteral("promoTitle"));
     column->addWidget(m_title);
     column->addSpacing(14);
-    m_text = new TextView(QStringLiteral("Convert, edit, compress, and organize PDF files anytime from your phone, "
-                                         "tablet, or desktop. This\nPaperlane is trusted by students, "
-                                         "professionals, and businesses worldwide because of"),
+    m_text = new TextView(QStringLiteral("Convert, edit, compress, and organize PDF files on your computer, "
+                                         "whenever you need to. Paperlane is trusted by students, "
+                                         "professionals, and businesses worldwide for its"),
                           {}, m_copy);
     column->addWidget(m_text);
     column->addSpacing(22);

@@ -33,7 +33,7 @@ QCoro::Task<> openPickedInEditor(QPointer<QWidget> context, PickedFile file)
 SelectFileButtonConfig buttonConfig(LayoutStep step, QWidget *context)
 {
     SelectFileButtonConfig config;
-    config.label = QStringLiteral("Upload The PDF To Edit");
+    config.label = QStringLiteral("Open The PDF To Edit");
     config.fileType = PickableFileType::pdf;
     config.minWidth = byStep(step, 180, 130, 200);
     config.maxWidth = byStep(step, 320, 190, 280);
@@ -202,7 +202,7 @@ HeroCopy::HeroCopy(QWidget *parent) : QWidget(parent)
     m_column->addWidget(m_subtitle);
     m_column->addSpacing(22);
     const QStringList bullets{
-        QStringLiteral("Upload or Drag & Drop Your PDF Document"), QStringLiteral("Edit Your Converted Document"),
+        QStringLiteral("Open or Drag & Drop Your PDF Document"), QStringLiteral("Edit Your Converted Document"),
         QStringLiteral("Select PDF Quality (Low, Medium, High)"), QStringLiteral("Rename the File Name and Save")};
     for (const QString &text : bullets) {
         auto *row = new QHBoxLayout;

@@ -11,7 +11,7 @@ class SelectFileButton;
 class TextView;
 
 // The drop zone of the home hero: bright red dashes around a white face with
-// the PDF picture, "Drop your file here", "OR" and "Upload The PDF To Edit",
+// the PDF picture, "Drop your file here", "OR" and "Open The PDF To Edit",
 // and three faint document and table symbols in its corners. A PDF picked or
 // dropped here opens the editor in edit mode; other files get the type warning.
 class UploadPanel : public QWidget

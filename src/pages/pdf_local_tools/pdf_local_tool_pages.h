@@ -45,7 +45,7 @@ struct PdfLocalToolPageDialogs {
 };
 PdfLocalToolPageDialogs defaultPdfLocalToolPageDialogs();
 
-// One landing page of a local tool: the site frame with "Edit & Sign"
+// One landing page of a local tool: the site frame with "Edit & Organize"
 // highlighted, the hero with the upload card, the tool's workspace once a file
 // is chosen, how it works, the tool's questions and the footer.
 class PdfLocalToolPage : public QWidget

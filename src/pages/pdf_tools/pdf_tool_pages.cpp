@@ -45,19 +45,19 @@ const QList<PdfToolPageRow> &pdfToolPageRows()
             {"edit_pdf", "pdfEdit", QStringLiteral("PDF Editor"),
              QStringLiteral("With our PDF editor on your computer, the only limit is your imagination!"),
              PdfEditorToolMode::edit, QStringLiteral("How to Edit a PDF?"),
-             QStringLiteral("Upload your PDF file to Edit")},
+             QStringLiteral("Open your PDF file to Edit")},
             {"sign_pdf", "pdfSign", QStringLiteral("Sign PDF"),
              QStringLiteral("Add your signature to any PDF document quickly and securely on your computer."),
              PdfEditorToolMode::sign, QStringLiteral("How to Sign a PDF?"),
-             QStringLiteral("Upload your PDF file to Sign")},
+             QStringLiteral("Open your PDF file to Sign")},
             {"crop_pdf", "pdfCrop", QStringLiteral("Crop PDF"),
              QStringLiteral("Trim PDF margins in seconds. Easily resize PDF pages with the PDF cropper."),
              PdfEditorToolMode::crop, QStringLiteral("How to Crop a PDF?"),
-             QStringLiteral("Upload your PDF file to Crop")},
+             QStringLiteral("Open your PDF file to Crop")},
             {"rotate_pdf", "pdfRotate", QStringLiteral("Rotate PDF"),
              QStringLiteral("Rotate PDF pages in seconds on your computer. Fix orientation in a few clicks."),
              PdfEditorToolMode::rotate, QStringLiteral("How to Rotate a PDF?"),
-             QStringLiteral("Upload your PDF file to Rotate")},
+             QStringLiteral("Open your PDF file to Rotate")},
         };
         QList<PdfToolPageRow> list;
         for (const Words &w : words) {

@@ -31,7 +31,7 @@ struct PdfToolPageRow {
 // The tool table's editor tools (edit, sign, crop, rotate), in the menu's order.
 const QList<PdfToolPageRow> &pdfToolPageRows();
 
-// One landing page of an editor tool: the site frame with "Edit & Sign"
+// One landing page of an editor tool: the site frame with "Edit & Organize"
 // highlighted, the tool's hero, how it works, the shared marketing sections
 // and the footer.
 class PdfToolPage : public QWidget
