@@ -2,6 +2,7 @@
 
 #include "controllers/pdf_editor_controller.h"
 #include "core/background_work.h"
+#include "pages/edit_page/edit_filter_in_background.h"
 #include "pages/edit_page/edit_page_painting.h"
 #include "services/pdf_editor/pdf_editor_page_filter_apply.h"
 
@@ -13,17 +14,6 @@ namespace {
 // How long a size must hold before the page is drawn again for it (a zoom
 // step or a window drag produces many sizes in a row).
 constexpr int settleMilliseconds = 150;
-
-QCoro::Task<> filterInBackground(QPointer<EditLogicalPdfPage> view, QImage image, PdfEditorPageFilter filter,
-                                 std::function<void(QImage)> done)
-{
-    QFuture<QImage> filtering = runInBackground(
-        [](QImage picture, PdfEditorPageFilter f) { return PdfEditorPageFilterApply::applyToImage(picture, f); }, image,
-        filter);
-    QImage filtered = co_await filtering;
-    if (view)
-        done(std::move(filtered));
-}
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "controllers/pdf_editor_controller.h"
 #include "core/background_work.h"
+#include "pages/edit_page/edit_filter_in_background.h"
 #include "pages/edit_page/edit_page_picture.h"
 #include "services/pdf_editor/pdf_editor_page_filter_apply.h"
 
@@ -15,17 +16,6 @@ namespace {
 quint64 keyOf(const PdfEditorPageRef &ref)
 {
     return (quint64(quint32(ref.documentIndex)) << 32) | quint32(ref.pageIndex);
-}
-
-QCoro::Task<> filterInBackground(QPointer<EditThumbnailPictures> owner, QImage image, PdfEditorPageFilter filter,
-                                 std::function<void(QImage)> done)
-{
-    QFuture<QImage> filtering = runInBackground(
-        [](QImage picture, PdfEditorPageFilter f) { return PdfEditorPageFilterApply::applyToImage(picture, f); }, image,
-        filter);
-    QImage filtered = co_await filtering;
-    if (owner)
-        done(std::move(filtered));
 }
 
 } // namespace
