@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QSize>
+#include <QSizeF>
 
 // An uploaded picture checked before anything is decoded: its type comes from
 // its bytes, its pixel count from its header, so a small file that would
@@ -11,7 +12,19 @@
 struct ImageInput {
     QSize size;          // as displayed (orientation applied)
     bool needsTransform; // stored rotated or mirrored (EXIF orientation)
+    // The resolution a JPEG (JFIF or Exif) or PNG (pHYs) header states, in
+    // dots per inch as displayed; empty when none is stated or the format's
+    // resolution is only known once decoded (see statedDotsPerInch).
+    QSizeF dotsPerInch;
 };
+
+// The resolution a decoded picture carries, rounded to whole dots per inch
+// (a resolution stored per metre comes back a hair off the one set).
+QSizeF statedDotsPerInch(const QImage &image);
+
+// The resolution stated in a JPEG's or PNG's header bytes, read without
+// decoding; empty when there is none (or only an aspect ratio).
+QSizeF headerDotsPerInch(const QByteArray &bytes);
 
 // Throws 415 for bytes that are not a picture, 422 for a picture whose header
 // cannot be read, 413 over `maxPixels`. Only the first page of a multi-page

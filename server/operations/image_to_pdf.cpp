@@ -18,9 +18,27 @@ PageLayout layoutOf(const ConversionRequest &request)
     }
 }
 
+// The resolution a page is sized from: the stated one when it lies in the
+// trusted range, else none (the layout's screen size).
+QSizeF trusted(QSizeF stated, double fewest)
+{
+    constexpr double most = 1200;
+    const bool inRange =
+        stated.width() >= fewest && stated.height() >= fewest && stated.width() <= most && stated.height() <= most;
+    return inRange ? stated : QSizeF();
+}
+
 } // namespace
 
 ConversionReply imageToPdf(const ConversionRequest &request, ConversionJob &job)
+{
+    // Only a scan's resolution changes the page a picture gets by default:
+    // screenshots (96, or 144 from a high-density screen) and the 72 many
+    // cameras state keep the size a screen shows them at.
+    return picturesToPdf(request, job, 150);
+}
+
+ConversionReply picturesToPdf(const ConversionRequest &request, ConversionJob &job, double fewestDotsPerInch)
 {
     // Every header is checked before anything is decoded, so a bad picture
     // late in the list costs no work. JPEG and PNG data go in as they are
@@ -40,12 +58,14 @@ ConversionReply imageToPdf(const ConversionRequest &request, ConversionJob &job)
         for (size_t p = 0; p < inputs[i].size(); ++p) {
             job.checkCancelled();
             const ImageInput &input = inputs[i][p];
-            const PageLayout::Placement placed = layout.place(input.size);
+            const PageLayout::Placement placed =
+                layout.place(input.size, trusted(input.dotsPerInch, fewestDotsPerInch));
             if (inputs[i].size() == 1 && !input.needsTransform
                 && writer.addEncodedPage(file.bytes, placed.page, placed.image))
                 continue;
             const QImage image = decodeImage(file, job.maxPixels(), int(p));
-            const PageLayout::Placement upright = layout.place(image.size());
+            const QSizeF stated = input.dotsPerInch.isEmpty() ? statedDotsPerInch(image) : input.dotsPerInch;
+            const PageLayout::Placement upright = layout.place(image.size(), trusted(stated, fewestDotsPerInch));
             writer.addImagePage(image, upright.page, upright.image);
         }
     }

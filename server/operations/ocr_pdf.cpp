@@ -190,7 +190,9 @@ ConversionReply ocrPdf(const ConversionRequest &request, ConversionJob &job)
                 sources.push_back({-1, int(i), int(page), qint64(size.width()) * size.height()});
             }
         }
-        base = imageToPdf(request, job).body;
+        // A scan comes back at the size it was scanned at; a stated 72 is
+        // what many phones write whatever the picture, so it says nothing.
+        base = picturesToPdf(request, job, 73).body;
     }
 
     const PdfStructureDocumentPtr document = openStructure(base, first);

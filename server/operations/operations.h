@@ -4,6 +4,9 @@
 
 // One handler per built operation; operation_registry.cpp maps the conversions to them.
 ConversionReply imageToPdf(const ConversionRequest &request, ConversionJob &job);
+// Image to PDF, with a picture that states a resolution from
+// `fewestDotsPerInch` up to 1200 given a fitted page of the size it states.
+ConversionReply picturesToPdf(const ConversionRequest &request, ConversionJob &job, double fewestDotsPerInch);
 ConversionReply pdfToText(const ConversionRequest &request, ConversionJob &job);
 ConversionReply documentToImages(const ConversionRequest &request, ConversionJob &job);
 ConversionReply docxToPdf(const ConversionRequest &request, ConversionJob &job);

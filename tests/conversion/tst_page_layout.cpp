@@ -18,26 +18,40 @@ private slots:
         QTest::addColumn<QSize>("pixels");
         QTest::addColumn<QSizeF>("page");
         QTest::addColumn<QRectF>("image");
+        QTest::addColumn<QSizeF>("dpi"); // the resolution the caller trusts; invalid for none
         using S = PageSizeChoice;
         using O = PageOrientationChoice;
         using M = PageMarginChoice;
         // 400x200 px at 96 ppi is 300x150 pt.
         const QSize wide(400, 200);
         QTest::newRow("default: the picture's own page")
-            << PageLayout{} << wide << QSizeF(300, 150) << QRectF(0, 0, 300, 150);
-        QTest::newRow("fit with a small margin grows the page") << PageLayout{S::fitPicture, O::automatic, M::small}
-                                                                << wide << QSizeF(336, 186) << QRectF(18, 18, 300, 150);
+            << PageLayout{} << wide << QSizeF(300, 150) << QRectF(0, 0, 300, 150) << QSizeF();
+        QTest::newRow("fit with a small margin grows the page")
+            << PageLayout{S::fitPicture, O::automatic, M::small} << wide << QSizeF(336, 186) << QRectF(18, 18, 300, 150)
+            << QSizeF();
         QTest::newRow("fit turned portrait fits the picture across")
-            << PageLayout{S::fitPicture, O::portrait, M::none} << wide << QSizeF(150, 300) << QRectF(0, 112.5, 150, 75);
+            << PageLayout{S::fitPicture, O::portrait, M::none} << wide << QSizeF(150, 300) << QRectF(0, 112.5, 150, 75)
+            << QSizeF();
         QTest::newRow("A4 automatic follows a wide picture")
             << PageLayout{S::a4, O::automatic, M::none} << wide << QSizeF(841.89, 595.276)
-            << QRectF(0, (595.276 - 420.945) / 2, 841.89, 420.945);
+            << QRectF(0, (595.276 - 420.945) / 2, 841.89, 420.945) << QSizeF();
         QTest::newRow("A4 portrait, large margin, centred")
             << PageLayout{S::a4, O::portrait, M::large} << wide << QSizeF(595.276, 841.89)
-            << QRectF(54, (841.89 - 243.638) / 2, 487.276, 243.638);
+            << QRectF(54, (841.89 - 243.638) / 2, 487.276, 243.638) << QSizeF();
         QTest::newRow("Letter landscape for a tall picture")
             << PageLayout{S::letter, O::landscape, M::small} << QSize(200, 400) << QSizeF(792, 612)
-            << QRectF((792 - 288) / 2.0, 18, 288, 576);
+            << QRectF((792 - 288) / 2.0, 18, 288, 576) << QSizeF();
+        // A scan at the resolution it states: an A4 sheet at 300 dpi is A4.
+        QTest::newRow("fit at 300 dpi") << PageLayout{} << QSize(2480, 3508) << QSizeF(595.2, 841.92)
+                                        << QRectF(0, 0, 595.2, 841.92) << QSizeF(300, 300);
+        QTest::newRow("fit at 300 dpi keeps its margin")
+            << PageLayout{S::fitPicture, O::automatic, M::small} << QSize(600, 300) << QSizeF(180, 108)
+            << QRectF(18, 18, 144, 72) << QSizeF(300, 300);
+        QTest::newRow("unequal resolutions across and down")
+            << PageLayout{} << QSize(400, 400) << QSizeF(144, 288) << QRectF(0, 0, 144, 288) << QSizeF(200, 100);
+        QTest::newRow("A4 fits a scan whatever its resolution")
+            << PageLayout{S::a4, O::automatic, M::none} << wide << QSizeF(841.89, 595.276)
+            << QRectF(0, (595.276 - 420.945) / 2, 841.89, 420.945) << QSizeF(600, 600);
     }
 
     void places()
@@ -46,7 +60,8 @@ private slots:
         QFETCH(QSize, pixels);
         QFETCH(QSizeF, page);
         QFETCH(QRectF, image);
-        const PageLayout::Placement placed = layout.place(pixels);
+        QFETCH(QSizeF, dpi);
+        const PageLayout::Placement placed = dpi.isValid() ? layout.place(pixels, dpi) : layout.place(pixels);
         QVERIFY2(qAbs(placed.page.width() - page.width()) < 0.01 && qAbs(placed.page.height() - page.height()) < 0.01,
                  qPrintable(QStringLiteral("%1x%2").arg(placed.page.width()).arg(placed.page.height())));
         const QRectF &got = placed.image;

@@ -28,6 +28,8 @@ private slots:
     void healthListsWhatEachOperationTakes();
     void imageToPdfKeepsOrderSizesAndJpegBytes();
     void imageToPdfTurnsRotatedJpegUpright();
+    void imageToPdfSizesScansAtTheirResolution_data();
+    void imageToPdfSizesScansAtTheirResolution();
     void imageToPdfNamesTheResult_data();
     void imageToPdfNamesTheResult();
     void theAppGetsTheUnicodeName();
@@ -161,6 +163,40 @@ void TstServerOperations::imageToPdfTurnsRotatedJpegUpright()
     QPdfDocument *document = loadPdf(bytes(result->body), &scope);
     QCOMPARE(document->pageCount(), 1);
     QCOMPARE(document->pagePointSize(0).toSize(), QSize(23, 45)); // 30 x 60 px upright
+}
+
+void TstServerOperations::imageToPdfSizesScansAtTheirResolution_data()
+{
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<QSize>("points");
+    // 600 x 300 px: 144 x 72 pt at 300 dpi, 450 x 225 pt at the screen's 96.
+    QTest::newRow("JPEG scan at 300 dpi") << QByteArray("JPEG") << 300 << QSize(144, 72);
+    QTest::newRow("PNG scan at 300 dpi") << QByteArray("PNG") << 300 << QSize(144, 72);
+    QTest::newRow("BMP scan at 300 dpi, read once decoded") << QByteArray("BMP") << 300 << QSize(144, 72);
+    QTest::newRow("JPEG at the 72 cameras state") << QByteArray("JPEG") << 72 << QSize(450, 225);
+    QTest::newRow("PNG screenshot at 144") << QByteArray("PNG") << 144 << QSize(450, 225);
+    QTest::newRow("JPEG stating an absurd 5000") << QByteArray("JPEG") << 5000 << QSize(450, 225);
+}
+
+void TstServerOperations::imageToPdfSizesScansAtTheirResolution()
+{
+    QFETCH(QByteArray, format);
+    QFETCH(int, dpi);
+    QFETCH(QSize, points);
+    QImage picture(600, 300, QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    const int perMetre = qRound(dpi / 0.0254);
+    picture.setDotsPerMeterX(perMetre);
+    picture.setDotsPerMeterY(perMetre);
+    const auto result = m_server->post(
+        "/convert/image-to-pdf", {{"file", "scan." + format.toLower().toStdString(), encodeImage(picture, format)}});
+    QVERIFY(result);
+    QCOMPARE(result->status, 200);
+    QObject scope;
+    QPdfDocument *document = loadPdf(bytes(result->body), &scope);
+    QCOMPARE(document->pageCount(), 1);
+    QCOMPARE(document->pagePointSize(0).toSize(), points);
 }
 
 void TstServerOperations::imageToPdfNamesTheResult_data()

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr double pointsPerPixel = 72.0 / 96.0;
 constexpr QSizeF a4Points(595.276, 841.89);
 constexpr QSizeF letterPoints(612, 792);
 
@@ -68,9 +67,11 @@ double PageLayout::marginPoints() const
     return 0;
 }
 
-PageLayout::Placement PageLayout::place(QSize pixels) const
+PageLayout::Placement PageLayout::place(QSize pixels, QSizeF dotsPerInch) const
 {
-    const QSizeF picture = QSizeF(std::max(1, pixels.width()), std::max(1, pixels.height())) * pointsPerPixel;
+    const QSizeF dpi = dotsPerInch.isValid() && !dotsPerInch.isEmpty() ? dotsPerInch : QSizeF(96, 96);
+    const QSizeF picture(std::max(1, pixels.width()) * 72.0 / dpi.width(),
+                         std::max(1, pixels.height()) * 72.0 / dpi.height());
     const double m = marginPoints();
     const bool pictureIsLandscape = picture.width() > picture.height();
     const bool landscape = orientation == PageOrientationChoice::automatic

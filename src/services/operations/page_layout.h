@@ -47,10 +47,11 @@ struct PageLayout {
         QSizeF page;  // points
         QRectF image; // where the picture goes on the page, points
     };
-    // A picture of `pixels` shown at 96 pixels per inch: on a page of its own
-    // size (plus margins) or fitted, centred, inside A4 or Letter less the
-    // margins. Automatic orientation follows the picture's.
-    Placement place(QSize pixels) const;
+    // A picture of `pixels` shown at `dotsPerInch` (96, as a screen shows it,
+    // unless the caller trusts a resolution the picture states): on a page of
+    // its own size (plus margins) or fitted, centred, inside A4 or Letter less
+    // the margins. Automatic orientation follows the picture's.
+    Placement place(QSize pixels, QSizeF dotsPerInch = {96, 96}) const;
 };
 
 // The words the options show, in the enums' order; `forText` names the first
