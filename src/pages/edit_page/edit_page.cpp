@@ -218,6 +218,9 @@ void EditPage::placeDrawer()
 
 EditPage::~EditPage()
 {
+    // Deleting the children moves the focus, and the connection would only
+    // go once this is a plain QObject: followFocus would run on a half-gone page.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     qApp->removeEventFilter(this);
     m_controller->close();
 }
