@@ -109,6 +109,11 @@ private slots:
         QCOMPARE(scheduler.waiting(), 2);
         scheduler.setPaused(false);
         QCOMPARE(renders.started(), (QList<int>{0, 2}));
+        // What waited through the pause is answered too, once drawn.
+        renders.finish(1);
+        QTRY_COMPARE(renders.started(), (QList<int>{0, 2, 1}));
+        renders.finish(2);
+        QTRY_COMPARE(answered, 3);
     }
 
     // A request cancelled while it is drawn is not answered, and the next one starts.
