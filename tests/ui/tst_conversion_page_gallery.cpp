@@ -109,8 +109,7 @@ private slots:
             QVERIFY(hero->errorMessage().has_value());
         }
         QTRY_VERIFY(!hero->faces()->isFading());
-        QTest::qWait(50); // let the height-for-width passes settle
-        QVERIFY(fitsInPanel(hero));
+        QTRY_VERIFY(fitsInPanel(hero)); // once the height-for-width passes settle
         page.frame()->scrollArea()->ensureWidgetVisible(hero->panel(), 0, 40);
         QVERIFY(saveSnapshot(&page, QStringLiteral("conversion-%1-%2").arg(width).arg(state)));
         if (state == QLatin1String("idle"))
@@ -164,8 +163,9 @@ private slots:
             setSaveLocationChooser({});
         }
         QTRY_VERIFY(!hero->faces()->isFading());
-        QTest::qWait(50);
-        QVERIFY(fitsInPanel(hero));
+        // The options wrap once their row's width is known, a layout pass or
+        // two after showing; on a slow machine that is later than a fixed wait.
+        QTRY_VERIFY(fitsInPanel(hero));
         page.frame()->scrollArea()->ensureWidgetVisible(hero->panel(), 0, 40);
         QVERIFY(saveSnapshot(&page, QStringLiteral("conversion-%1-%2").arg(width).arg(state)));
     }
