@@ -108,20 +108,21 @@ RunningText takeRunningText(std::vector<LayoutPage> &pages)
             }
         }
         QStringList running;
-        qsizetype most = 0;
-        QString mostKey;
         for (auto it = seen.cbegin(); it != seen.cend(); ++it) {
-            if (it.value().size() < needed)
-                continue;
-            running.append(it.key());
-            if (it.value().size() > most) {
-                most = it.value().size();
-                mostKey = it.key();
-            }
+            if (it.value().size() >= needed)
+                running.append(it.key());
         }
         if (running.isEmpty())
             continue;
-        (top ? found.header : found.footer) = runningLine(seen[mostKey], pages.front().size.width());
+        // In the order they stand on the page where they were first seen.
+        std::sort(running.begin(), running.end(), [&seen](const QString &a, const QString &b) {
+            const QRectF &boxA = seen[a].front().box;
+            const QRectF &boxB = seen[b].front().box;
+            return boxA.top() != boxB.top() ? boxA.top() < boxB.top() : boxA.left() < boxB.left();
+        });
+        QList<RunningLine> &lines = top ? found.header : found.footer;
+        for (const QString &key : running)
+            lines.append(runningLine(seen[key], pages.front().size.width()));
         for (LayoutPage &page : pages) {
             // Marked first: whether a line is at the edge depends on the others.
             QList<QList<bool>> gone;

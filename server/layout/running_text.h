@@ -17,13 +17,16 @@ struct RunningLine {
     bool isEmpty() const { return text.isEmpty() && pageNumberAt < 0; }
 };
 
+// Every running line of a page's top and of its foot, from the top down.
 struct RunningText {
-    RunningLine header;
-    RunningLine footer;
+    QList<RunningLine> header;
+    QList<RunningLine> footer;
 };
 
 // Finds the lines in the top and bottom tenth of the pages that come back,
 // digits aside, on half of the pages or more (three pages at least),
-// removes them from `pages` and returns the most frequent of each. A
-// number that changes from page to page is the page number.
+// removes them from `pages` and returns them all: a title beside a page
+// number set as a line of its own, or a chapter line below the title, is
+// part of the header too, and taking it out of the body without keeping it
+// would lose it. A number that changes from page to page is the page number.
 RunningText takeRunningText(std::vector<LayoutPage> &pages);

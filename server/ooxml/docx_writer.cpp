@@ -107,23 +107,28 @@ QByteArray numbering(const QList<int> &listStarts)
     return xml + "</w:numbering>";
 }
 
-// A header or footer part holding `line`.
-QByteArray runningPart(const char *element, const RunningLine &line)
+// A header or footer part holding `lines`, a paragraph each.
+QByteArray runningPart(const char *element, const QList<RunningLine> &lines)
 {
     const auto text = [](const QString &part) {
         return part.isEmpty() ? QByteArray() : "<w:r><w:t xml:space=\"preserve\">" + xmlText(part) + "</w:t></w:r>";
     };
-    const char *align = line.align == RunningLine::Align::centre  ? "center"
-                        : line.align == RunningLine::Align::right ? "right"
-                                                                  : "left";
-    QByteArray content = line.pageNumberAt < 0 ? text(line.text)
-                                               : text(line.text.left(line.pageNumberAt))
-                                                     + "<w:fldSimple w:instr=\" PAGE \"><w:r><w:t>1</w:t></w:r>"
-                                                       "</w:fldSimple>"
-                                                     + text(line.text.mid(line.pageNumberAt));
+    QByteArray paragraphs;
+    for (const RunningLine &line : lines) {
+        const char *align = line.align == RunningLine::Align::centre  ? "center"
+                            : line.align == RunningLine::Align::right ? "right"
+                                                                      : "left";
+        const QByteArray content = line.pageNumberAt < 0
+                                       ? text(line.text)
+                                       : text(line.text.left(line.pageNumberAt))
+                                             + "<w:fldSimple w:instr=\" PAGE \"><w:r><w:t>1</w:t></w:r>"
+                                               "</w:fldSimple>"
+                                             + text(line.text.mid(line.pageNumberAt));
+        paragraphs += "<w:p><w:pPr><w:jc w:val=\"" + QByteArray(align) + "\"/></w:pPr>" + content + "</w:p>";
+    }
     return QByteArray(xmlHeader) + "<w:" + element
-           + " xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:p><w:pPr><w:jc w:val=\""
-           + align + "\"/></w:pPr>" + content + "</w:p></w:" + element + ">";
+           + " xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">" + paragraphs
+           + "</w:" + element + ">";
 }
 
 } // namespace

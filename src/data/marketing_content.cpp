@@ -7,15 +7,15 @@ namespace MarketingContent {
 const QList<ConvertStep> &convertSteps()
 {
     static const QList<ConvertStep> steps{
-        {u"Upload or Drag & Drop"_s,
-         u"Select your PDF, PNG, Excel, Word, or PPT file from your device or simply drag and drop it into the "
+        {u"Choose or Drag & Drop"_s,
+         u"Select your PDF, PNG, Excel, Word, or PPT file from your computer or simply drag and drop it into the "
          "conversion area."_s},
         {u"Choose Your Settings"_s,
-         u"While the file uploads, you can select the output quality and page orientation to ensure your document "
-         "looks perfect."_s},
+         u"Where a conversion has choices, pick them first: page size, orientation and margin for pictures and "
+         "text, pages or the PDF's own pictures for PDF to image."_s},
         {u"Fast & Accurate Conversion"_s,
-         u"Our powerful AI-driven tool processes your files in seconds, maintaining the original layout without "
-         "losing any formatting."_s},
+         u"The conversion service converts most files in seconds and keeps the text, headings, lists and tables "
+         "of the original."_s},
     };
     return steps;
 }
@@ -96,10 +96,9 @@ const QList<FaqEntry> &faqEntries()
          "Pictures made into a PDF keep every pixel, and JPEG photos go in exactly as they are."_s},
         {u"Can I convert PDF files back to editable formats?"_s,
          u"Of course you can. Convert PDFs into Word, JPG, PNG, Excel, PowerPoint, and text formats quickly."_s},
-        {u"Is my uploaded file secure?"_s,
-         u"Yes, your files are processed securely and protected during conversion. After every conversion, we "
-         "remove your remaining data from our server. This technical strategy will protect your data from "
-         "robbery."_s},
+        {u"Is my file safe during a conversion?"_s,
+         u"Yes. A conversion sends the file only to the conversion service, which runs on this computer unless "
+         "your organisation set up its own, and which deletes the file as soon as the result is sent back."_s},
         {u"Do I need to install any software?"_s,
          u"No, Paperlane is the one program you need: it is already on your computer, and it converts "
          "through its own conversion service."_s},
@@ -142,8 +141,9 @@ const QList<ArticleCardInfo> &blogPosts()
         {u"How To Merge Multiple\nPDFs Into One"_s,
          u"Combine reports, contracts, or chapters into a single, organized document in just a few clicks."_s,
          u"How To"_s, u"howTo"_s, u"merge"_s, 0xFF1F7AE0, 0xFFE0F0FF, u"merge-pdf"_s},
-        {u"How To Edit PDF Text\nLike A Pro"_s,
-         u"Update headings, paragraphs, and tables directly in your PDF without converting back and forth."_s,
+        {u"How To Add Text And\nSignatures To A PDF"_s,
+         u"Place new text and your signature on any page, move them where they belong, and save a PDF that keeps "
+         "its own text."_s,
          u"How To"_s, u"howTo"_s, u"edit_note"_s, 0xFF7E42D6, 0xFFF0E2FF, u"pdf-edit"_s},
     };
     return posts;

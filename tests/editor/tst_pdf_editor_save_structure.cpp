@@ -1,6 +1,7 @@
 // Saved files keep what their sources were made of: text, links, bookmarks,
 // document information; locked sources open with their password; a source
 // whose page tree loops cannot stop the renderer.
+#include "pdf/pdf_tool_fixtures.h"
 #include "services/pdf/pdf_structure.h"
 #include "services/pdf_editor/pdf_editor_document_pool.h"
 #include "services/pdf_editor/pdf_editor_export.h"
@@ -340,6 +341,27 @@ private slots:
         QVERIFY2(once.size() > 100000, qPrintable(QString::number(once.size())));
         QVERIFY2(twice.size() - once.size() < 2000, qPrintable(QString::number(twice.size() - once.size())));
         QCOMPARE(PdfInspect::images(twice).size(), 2); // one picture, drawn on both pages
+    }
+
+    void formFieldsStayFillable()
+    {
+        // Kept, turned, used twice and put on a new sheet: the field is the
+        // form's, with its value, and each page shows a widget of it.
+        PdfEditorDocumentPool pool;
+        pool.addDocument(fixture::formPdf(QStringLiteral("name"), QStringLiteral("Ada")));
+        Page turned = pageAt(0, 0);
+        turned.rotation = 1;
+        Page onA4 = pageAt(0, 0);
+        onA4.size = PdfEditorPageSize::a4;
+        const QByteArray saved = save(pool, {pageAt(0, 0), turned, onA4})->bytes;
+        QVERIFY(passesQpdfCheck(saved));
+        QCOMPARE(check::formFields(saved), (QStringList{"name=Ada@1", "name=Ada@2", "name=Ada@3"}));
+        // A page saved without its form's page brings no form.
+        PdfEditorDocumentPool mixed;
+        mixed.addDocument(m_manual);
+        mixed.addDocument(fixture::formPdf(QStringLiteral("name"), QStringLiteral("Ada")));
+        const QByteArray plain = save(mixed, {pageAt(0, 0)})->bytes;
+        QVERIFY(check::formFields(plain).isEmpty());
     }
 
     void textsAreTextAndSignaturesKeepTheirTransparency()

@@ -52,6 +52,18 @@ private slots:
         hanging.finish();
     }
 
+    void aFinishedRenderIsNotKeptUntilItsDeadline()
+    {
+        // Once its caller lets go of it, nothing else holds the picture.
+        QImage picture(300, 200, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        {
+            QFuture<QImage> bounded = withRenderDeadline(QtFuture::makeReadyFuture(picture), std::chrono::hours(1));
+            QCOMPARE(bounded.result(), picture);
+        }
+        QVERIFY(picture.isDetached());
+    }
+
     void opensAndReportsPageSizes()
     {
         PdfRasterizerQtPdf rasterizer;

@@ -92,6 +92,10 @@ private slots:
             << PdfSplitRequest{PdfSplitMode::ranges, {{1, 2}, {4, 5}}, 1}
             << QStringList{"report-1-2.pdf", "report-4-5.pdf"} << QStringList{"S1|S2", "S4|S5"}
             << QStringList{"Intro@1", "Middle[Sub@1],End@2"};
+        QTest::newRow("a range typed twice is two parts")
+            << PdfSplitRequest{PdfSplitMode::ranges, {{1, 2}, {1, 2}, {1, 2}}, 1}
+            << QStringList{"report-1-2.pdf", "report-1-2 (2).pdf", "report-1-2 (3).pdf"}
+            << QStringList{"S1|S2", "S1|S2", "S1|S2"} << QStringList{"Intro@1", "Intro@1", "Intro@1"};
         QTest::newRow("every 2 pages") << PdfSplitRequest{PdfSplitMode::everyNPages, {}, 2}
                                        << QStringList{"report-1-2.pdf", "report-3-4.pdf", "report-5.pdf"}
                                        << QStringList{"S1|S2", "S3|S4", "S5"}

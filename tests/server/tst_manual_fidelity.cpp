@@ -1,8 +1,8 @@
 // PDF to Word, PowerPoint and Excel on a manual set like the ones users
 // bring: a title, numbered section headings in two sizes, bullets from a
 // symbol face set apart from their text, a nested list, a code block, a
-// boxed table, a running title at the top of the pages and a page number
-// at their foot. The figures the closing note quotes are printed.
+// boxed table, a running title and a revision line at the top of the pages
+// and a page number at their foot. The figures the closing note quotes are printed.
 
 #include "handmade_pdf.h"
 #include "office_fixture.h"
@@ -43,8 +43,11 @@ Manual manual()
     constexpr int pageCount = 6;
     for (int n = 0; n < pageCount; ++n) {
         HandmadePage page;
-        if (n > 0)
+        if (n > 0) {
             page.text(left, 760, 9, "Water Works Operating Manual");
+            // A second running line of its own, above the title at the right.
+            page.text(440, 772, 8, "Revision 4");
+        }
         page.text(300, 40, 9, QByteArray::number(n + 1));
         double y = 720;
         if (n == 0) {
@@ -195,6 +198,7 @@ void TstManualFidelity::wordKeepsListsHeadingsAndRunningText()
     // running title, the page numbers and the symbol glyphs.
     QString layer = pdfText(m_pdf);
     layer.remove(QStringLiteral("Water Works Operating Manual"));
+    layer.remove(QStringLiteral("Revision"));
     layer.remove(QRegularExpression(QStringLiteral("[\\x{F0B7}\\x{2022}\\x{2013}]")));
     QStringList expected = QStringList{QStringLiteral("Water"), QStringLiteral("Works"), QStringLiteral("Operating"),
                                        QStringLiteral("Manual")}
@@ -247,7 +251,12 @@ void TstManualFidelity::wordKeepsListsHeadingsAndRunningText()
     for (const WordParagraph &paragraph : paragraphs)
         QVERIFY2(paragraph.style == QStringLiteral("Title") || !paragraph.text.contains(QStringLiteral("Water Works")),
                  qPrintable(paragraph.text));
+    // Both running lines are in the header, the upper one first.
     QVERIFY(header.contains("Water Works Operating Manual"));
+    QVERIFY(header.indexOf("Revision 4") >= 0);
+    QVERIFY(header.indexOf("Revision 4") < header.indexOf("Water Works"));
+    for (const WordParagraph &paragraph : paragraphs)
+        QVERIFY2(!paragraph.text.contains(QStringLiteral("Revision")), qPrintable(paragraph.text));
     QVERIFY(footer.contains("w:instr=\" PAGE \""));
     QVERIFY(footer.contains("w:val=\"center\""));
     // The boxed table is the only table: the code block stays text, a line

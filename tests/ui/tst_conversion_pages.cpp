@@ -347,6 +347,31 @@ private slots:
             "Save Your PDF",
             "Once the conversion is finished, press the download button and choose where to save your new PDF on "
             "your computer."};
+        // Pages with choices say so, and those that combine files say how.
+        QTest::newRow("jpg-to-pdf") << QStringList{
+            "Choose Your Document",
+            "Click the red button to choose your JPG image, or drag-and-drop it onto the conversion area.",
+            "The conversion starts",
+            "Pick the page size, orientation and margin first if the defaults do not suit. JPG to PDF starts as soon "
+            "as the file is in; several files are listed first, in the order they will be combined, and start when "
+            "you press Convert.",
+            "Follow the progress",
+            progress,
+            "Save Your PDF",
+            "Once the conversion is finished, press the download button and choose where to save your new PDF on "
+            "your computer."};
+        QTest::newRow("pdf-to-image") << QStringList{
+            "Choose your PDF",
+            "Click the red button to choose the document you want to convert to images, or drag-and-drop it onto "
+            "the conversion area.",
+            "The conversion starts",
+            "Pick pages as PNG, pages as JPG or the pictures the PDF contains first. PDF to IMG starts as soon as "
+            "the file is in.",
+            "Follow the progress",
+            progress,
+            "Download your images",
+            "Once the conversion is complete, press the download button and choose where to save your page images "
+            "on your computer."};
         QTest::newRow("pdf-to-excel") << QStringList{
             "Choose your PDF",
             "Click the red button to choose the document you want to convert to Excel, or drag-and-drop it onto the "

@@ -15,12 +15,34 @@ const QString downloadPowerPoint = QStringLiteral("Download PowerPoint File");
 const QString selectPdf = QStringLiteral("Select PDF File");
 const QString selectImage = QStringLiteral("Select Image File");
 
-// The two middle steps every conversion page shares: the page has nothing to
-// select, the conversion starts with the file.
-HowItWorksStep startsStep(const QString &label)
+// What a page lets the user choose before the file goes in, which its
+// second step names: the conversion itself starts with the file.
+enum class Choices { none, pageLayout, pageLayoutAndSeveralFiles, pdfImages };
+
+// The two middle steps every conversion page shares.
+HowItWorksStep startsStep(const QString &label, Choices choices = Choices::none)
 {
+    const QString starts = label + QStringLiteral(" starts as soon as the file is in");
+    switch (choices) {
+    case Choices::none:
+        break;
+    case Choices::pageLayout:
+        return {QStringLiteral("The conversion starts"),
+                QStringLiteral("Pick the page size, orientation and margin first if the defaults do not suit. ")
+                    + starts + QLatin1Char('.')};
+    case Choices::pageLayoutAndSeveralFiles:
+        return {QStringLiteral("The conversion starts"),
+                QStringLiteral("Pick the page size, orientation and margin first if the defaults do not suit. ")
+                    + starts
+                    + QStringLiteral("; several files are listed first, in the order they will be combined, and "
+                                     "start when you press Convert.")};
+    case Choices::pdfImages:
+        return {QStringLiteral("The conversion starts"),
+                QStringLiteral("Pick pages as PNG, pages as JPG or the pictures the PDF contains first. ") + starts
+                    + QLatin1Char('.')};
+    }
     return {QStringLiteral("The conversion starts"),
-            label + QStringLiteral(" starts as soon as the file is in: there is nothing else to select or press.")};
+            starts + QStringLiteral(": there is nothing else to select or press.")};
 }
 
 HowItWorksStep progressStep()
@@ -32,13 +54,13 @@ HowItWorksStep progressStep()
 
 // Steps of the pages that make a PDF: `kind` names the source ("Excel"),
 // `thing` what the user drops ("Excel spreadsheet").
-Steps toPdfSteps(const QString &kind, const QString &thing)
+Steps toPdfSteps(const QString &kind, const QString &thing, Choices choices = Choices::none)
 {
     return {
         {QStringLiteral("Choose Your Document"),
          QStringLiteral("Click the red button to choose your ") + thing
              + QStringLiteral(", or drag-and-drop it onto the conversion area.")},
-        startsStep(kind + QStringLiteral(" to PDF")),
+        startsStep(kind + QStringLiteral(" to PDF"), choices),
         progressStep(),
         {QStringLiteral("Save Your PDF"),
          QStringLiteral("Once the conversion is finished, press the download button and choose where to save your "
@@ -52,13 +74,14 @@ struct FromPdfWords {
     QString label; // "PDF to Word"
     QString lastTitle;
     QString result; // "professionally formatted DOC"
+    Choices choices = Choices::none;
 };
 
 Steps otherSteps(const FromPdfWords &w)
 {
     return {
         {w.firstTitle, w.firstDescription},
-        startsStep(w.label),
+        startsStep(w.label, w.choices),
         progressStep(),
         {w.lastTitle, QStringLiteral("Once the conversion is complete, press the download button and choose where to "
                                      "save your ")
@@ -68,19 +91,20 @@ Steps otherSteps(const FromPdfWords &w)
 
 // Pages that read a PDF or an image: "Choose your PDF" / "Choose your image".
 Steps choosingSteps(const QString &firstTitle, const QString &source, const QString &target, const QString &label,
-                    const QString &lastTitle, const QString &result)
+                    const QString &lastTitle, const QString &result, Choices choices = Choices::none)
 {
     return otherSteps({firstTitle,
                        QStringLiteral("Click the red button to choose the ") + source
                            + QStringLiteral(" you want to convert to ") + target
                            + QStringLiteral(", or drag-and-drop it onto the conversion area."),
-                       label, lastTitle, result});
+                       label, lastTitle, result, choices});
 }
 
-Steps fromPdfSteps(const QString &target, const QString &label, const QString &lastTitle, const QString &result)
+Steps fromPdfSteps(const QString &target, const QString &label, const QString &lastTitle, const QString &result,
+                   Choices choices = Choices::none)
 {
     return choosingSteps(QStringLiteral("Choose your PDF"), QStringLiteral("document"), target, label, lastTitle,
-                         result);
+                         result, choices);
 }
 
 Steps fromImageSteps(const QString &target, const QString &label, const QString &lastTitle, const QString &result)
@@ -120,15 +144,17 @@ QList<PageWords> pageWords()
     return {
         {QStringLiteral("ImageToPdf"), QStringLiteral("img_to_pdf"), QStringLiteral("IMG To PDF"),
          QStringLiteral("Convert Image To PDF Instantly With Custom Margins."), QStringLiteral("Select IMG File"),
-         T::image, any, yes, downloadFile, toPdfSteps(QStringLiteral("Image"), QStringLiteral("image"))},
+         T::image, any, yes, downloadFile,
+         toPdfSteps(QStringLiteral("Image"), QStringLiteral("image"), Choices::pageLayoutAndSeveralFiles)},
         {QStringLiteral("JpgToPdf"), QStringLiteral("jpg_to_pdf"), QStringLiteral("JPG To PDF"),
          QStringLiteral("Convert JPG to PDF instantly. Choose the page size, orientation and margins"),
          QStringLiteral("Select JPG File"), T::image, QStringList{QStringLiteral("jpg"), QStringLiteral("jpeg")}, yes,
-         downloadFile, toPdfSteps(QStringLiteral("JPG"), QStringLiteral("JPG image"))},
+         downloadFile,
+         toPdfSteps(QStringLiteral("JPG"), QStringLiteral("JPG image"), Choices::pageLayoutAndSeveralFiles)},
         {QStringLiteral("PngToPdf"), QStringLiteral("png_to_pdf"), QStringLiteral("PNG To PDF"),
          QStringLiteral("Convert PNG to PDF instantly. Choose the page size, orientation and margins"),
          QStringLiteral("Select PNG File"), T::image, QStringList{QStringLiteral("png")}, yes, downloadFile,
-         toPdfSteps(QStringLiteral("PNG"), QStringLiteral("PNG image"))},
+         toPdfSteps(QStringLiteral("PNG"), QStringLiteral("PNG image"), Choices::pageLayoutAndSeveralFiles)},
         {QStringLiteral("ExcelToPdf"), QStringLiteral("excel_to_pdf"), QStringLiteral("Excel To PDF"),
          QStringLiteral("Make EXCEL spreadsheets easy to read by converting them to PDF."),
          QStringLiteral("Select Excel File"), T::excel, any, yes, downloadFile,
@@ -139,7 +165,7 @@ QList<PageWords> pageWords()
         {QStringLiteral("TextToPdf"), QStringLiteral("text_to_pdf"), QStringLiteral("Text To PDF"),
          QStringLiteral("Convert Text to PDF instantly. Choose the page size, orientation and margins"),
          QStringLiteral("Select Text File"), T::text, any, ConversionAvailability::whenServiceAccepts, downloadFile,
-         toPdfSteps(QStringLiteral("Text"), QStringLiteral("text file"))},
+         toPdfSteps(QStringLiteral("Text"), QStringLiteral("text file"), Choices::pageLayout)},
         {QStringLiteral("WordToPdf"), QStringLiteral("word_to_pdf"), QStringLiteral("DOC To PDF"),
          QStringLiteral(" Make DOC and DOCX files easy to read by converting them to PDF."),
          QStringLiteral("Select Doc File"), T::word, any, yes, downloadFile,
@@ -148,7 +174,7 @@ QList<PageWords> pageWords()
          QStringLiteral("Save each PDF page as a PNG or JPG picture, or the pictures the PDF contains as they are."),
          selectPdf, T::pdf, any, yes, downloadImages,
          fromPdfSteps(QStringLiteral("images"), QStringLiteral("PDF to IMG"), QStringLiteral("Download your images"),
-                      QStringLiteral("page images"))},
+                      QStringLiteral("page images"), Choices::pdfImages)},
         {QStringLiteral("PdfToWord"), QStringLiteral("pdf_to_word"), QStringLiteral("PDF to Word"),
          QStringLiteral("Convert PDF files into editable Word documents while preserving layout and formatting."),
          selectPdf, T::pdf, any, yes, downloadWord,

@@ -230,6 +230,79 @@ bool pdfPageIsCopyable(const PdfStructureDocument &document, int pageIndex)
     }
 }
 
+namespace {
+
+// Lists the field `widget` belongs to. A widget copied a second time (a
+// page used twice) is one more kid of its field, so both show one value.
+void keepField(Handle widget, bool secondCopy, std::vector<Handle> &fields, std::set<QPDFObjGen> &listed,
+               int &formSource, int source)
+{
+    Handle field = widget;
+    for (int depth = 0; depth < 32 && field.getKey("/Parent").isDictionary(); ++depth)
+        field = field.getKey("/Parent");
+    if (!field.isIndirect() || !(field.hasKey("/T") || field.hasKey("/FT")))
+        return; // a widget of no field fills in nothing
+    Handle parent = widget.getKey("/Parent");
+    if (parent.isDictionary() && secondCopy) {
+        Handle kids = parent.getKey("/Kids");
+        bool listedAsKid = false;
+        if (kids.isArray()) {
+            for (Handle kid : kids.aitems())
+                listedAsKid = listedAsKid || kid.getObjGen() == widget.getObjGen();
+            if (!listedAsKid)
+                kids.appendItem(widget);
+        }
+    }
+    if (listed.insert(field.getObjGen()).second) {
+        fields.push_back(field);
+        if (formSource < 0)
+            formSource = source;
+    }
+}
+
+// Leaves under `field` only the widgets that were kept and the fields that
+// still hold one: a widget of a page left out would otherwise bring its
+// page, and every page reachable from it, into the file. False when
+// nothing is left.
+bool pruneField(Handle field, const std::set<QPDFObjGen> &keptWidgets, int depth = 0)
+{
+    Handle kids = field.getKey("/Kids");
+    if (!kids.isArray())
+        return keptWidgets.count(field.getObjGen()) > 0;
+    std::vector<Handle> left;
+    for (Handle kid : kids.aitems()) {
+        if (!kid.isDictionary())
+            continue;
+        if (kid.getKey("/Subtype").isNameAndEquals("/Widget") ? keptWidgets.count(kid.getObjGen()) > 0
+                                                              : depth < 32 && pruneField(kid, keptWidgets, depth + 1))
+            left.push_back(kid);
+    }
+    field.replaceKey("/Kids", Handle::newArray(left));
+    return !left.empty() || keptWidgets.count(field.getObjGen()) > 0;
+}
+
+// The document's form: its fields, with the defaults (font, resources,
+// whether viewers must draw appearances) of the first source that had them.
+void writeForm(QPDF &out, QPDF &source, const std::vector<Handle> &fields, const std::set<QPDFObjGen> &keptWidgets)
+{
+    for (Handle field : fields)
+        pruneField(field, keptWidgets);
+    Handle form = out.makeIndirectObject(Handle::newDictionary());
+    form.replaceKey("/Fields", Handle::newArray(fields));
+    Handle from = source.getRoot().getKey("/AcroForm");
+    for (const char *key : {"/DA", "/DR", "/NeedAppearances", "/Q"}) {
+        Handle value = from.isDictionary() ? from.getKey(key) : Handle::newNull();
+        if (value.isNull())
+            continue;
+        if (!value.isIndirect())
+            value = source.makeIndirectObject(value);
+        form.replaceKey(key, out.copyForeignObject(value));
+    }
+    out.getRoot().replaceKey("/AcroForm", form);
+}
+
+} // namespace
+
 QByteArray assemblePdf(const PdfAssemblyInput &input, const PdfWriteOptions &options)
 {
     const auto output = PdfStructureDocument::createEmpty();
@@ -301,6 +374,12 @@ QByteArray assemblePdf(const PdfAssemblyInput &input, const PdfWriteOptions &opt
         }
 
         std::set<QPDFObjGen> annotationsPlaced;
+        // The form fields whose widgets were kept, top-level ones in the
+        // order first met, and the source whose form defaults they use.
+        std::vector<Handle> fields;
+        std::set<QPDFObjGen> fieldsListed;
+        std::set<QPDFObjGen> widgetsKept;
+        int formSource = -1;
         for (size_t i = 0; i < input.pages.size(); ++i) {
             const PdfAssemblyPage &p = input.pages[i];
             if (p.picturePage >= 0)
@@ -370,7 +449,8 @@ QByteArray assemblePdf(const PdfAssemblyInput &input, const PdfWriteOptions &opt
             std::vector<Handle> kept;
             for (const SavedAnnotation &saved : annotations[key]) {
                 Handle annot = out.copyForeignObject(saved.annotation);
-                if (!annotationsPlaced.insert(annot.getObjGen()).second)
+                const bool secondCopy = !annotationsPlaced.insert(annot.getObjGen()).second;
+                if (secondCopy)
                     annot = out.makeIndirectObject(annot.shallowCopy());
                 if (saved.isLink && !saved.targetPage.isIndirect() && saved.destTail.empty() && !annot.hasKey("/A"))
                     continue; // a link that pointed at nothing this file can show
@@ -411,6 +491,10 @@ QByteArray assemblePdf(const PdfAssemblyInput &input, const PdfWriteOptions &opt
                 }
                 annot.replaceKey("/P", dict);
                 kept.push_back(annot);
+                if (annot.getKey("/Subtype").isNameAndEquals("/Widget")) {
+                    widgetsKept.insert(annot.getObjGen());
+                    keepField(annot, secondCopy, fields, fieldsListed, formSource, p.source);
+                }
             }
             if (!kept.empty())
                 dict.replaceKey("/Annots", Handle::newArray(kept));
@@ -431,6 +515,9 @@ QByteArray assemblePdf(const PdfAssemblyInput &input, const PdfWriteOptions &opt
             }
             return Handle::newArray(dest);
         });
+
+        if (!fields.empty())
+            writeForm(out, input.sources[size_t(formSource)]->qpdf(), fields, widgetsKept);
 
         if (input.infoSource >= 0 && input.infoSource < int(input.sources.size())) {
             Handle info = input.sources[size_t(input.infoSource)]->qpdf().getTrailer().getKey("/Info");

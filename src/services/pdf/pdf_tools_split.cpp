@@ -1,5 +1,6 @@
 #include "services/pdf/pdf_tools.h"
 #include "services/pdf/pdf_tools_assembly.h"
+#include <QHash>
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFOutlineDocumentHelper.hh>
@@ -140,9 +141,15 @@ QList<PdfSplitPart> splitPdf(const PdfToolInput &input, const PdfSplitRequest &r
             parts.append(
                 {QStringLiteral("%1-%2.pdf").arg(source, suffix), assemble(doc, ranges, done, total, progress)});
         } else {
+            // A range typed twice is a part of its own each time; the ZIP
+            // takes one entry per name, so the repeats are numbered.
+            QHash<QString, int> used;
             for (const PdfPageRange &range : ranges) {
-                parts.append({QStringLiteral("%1-%2.pdf").arg(source, rangeName(range)),
-                              assemble(doc, {range}, done, total, progress)});
+                const QString name = QStringLiteral("%1-%2").arg(source, rangeName(range));
+                const int seen = used[name]++;
+                parts.append(
+                    {seen == 0 ? name + QStringLiteral(".pdf") : QStringLiteral("%1 (%2).pdf").arg(name).arg(seen + 1),
+                     assemble(doc, {range}, done, total, progress)});
             }
         }
         reportProgress(progress, total, total);

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -84,8 +85,13 @@ QFuture<QImage> withRenderDeadline(QFuture<QImage> render, std::chrono::millisec
         }
         race->promise.finish();
     });
-    Watchdog::instance().at(std::chrono::steady_clock::now() + deadline, [race] {
-        if (race->settled.exchange(true))
+    // The watchdog must not keep the race: its promise holds the finished
+    // picture, which would then live until the deadline instead of as long
+    // as its caller wants it (a service converting page after page kept
+    // every page it drew for 30 s, gigabytes of them).
+    Watchdog::instance().at(std::chrono::steady_clock::now() + deadline, [weak = std::weak_ptr<Race>(race)] {
+        const std::shared_ptr<Race> race = weak.lock();
+        if (!race || race->settled.exchange(true))
             return;
         race->promise.addResult(QImage());
         race->promise.finish();
