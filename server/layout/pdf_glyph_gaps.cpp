@@ -36,6 +36,7 @@ double numberOf(Handle value, double fallback = 0)
 struct FontMetrics {
     int id = 0;
     bool usable = false;
+    bool slanted = false;
     int bytes = 1;
     double scale = 0.001; // glyph space to text space: 1/1000, or a Type 3 font's own
     int firstChar = 0;
@@ -80,6 +81,16 @@ void readCidWidths(Handle w, FontMetrics &metrics)
     }
 }
 
+bool slantedBy(Handle descriptor)
+{
+    constexpr long long italicFlag = 1 << 6;
+    if (!descriptor.isDictionary())
+        return false;
+    Handle flags = descriptor.getKey("/Flags");
+    return numberOf(descriptor.getKey("/ItalicAngle")) != 0
+           || (flags.isInteger() && (flags.getIntValue() & italicFlag));
+}
+
 FontMetrics metricsOf(Handle font)
 {
     FontMetrics metrics;
@@ -97,6 +108,7 @@ FontMetrics metricsOf(Handle font)
         if (!cidFont.isDictionary())
             return metrics;
         metrics.bytes = 2;
+        metrics.slanted = slantedBy(cidFont.getKey("/FontDescriptor"));
         metrics.defaultWidth = numberOf(cidFont.getKey("/DW"), 1000);
         readCidWidths(cidFont.getKey("/W"), metrics);
         metrics.usable = true;
@@ -112,6 +124,7 @@ FontMetrics metricsOf(Handle font)
     Handle descriptor = font.getKey("/FontDescriptor");
     if (descriptor.isDictionary())
         metrics.missingWidth = numberOf(descriptor.getKey("/MissingWidth"));
+    metrics.slanted = slantedBy(descriptor);
     if (subtype.isNameAndEquals("/Type3")) {
         Handle matrix = font.getKey("/FontMatrix");
         if (!matrix.isArray() || matrix.getArrayNItems() != 6)
@@ -303,7 +316,7 @@ private:
         const double size = std::abs(m_state.fontSize * up.y());
         if (!(size > 0.5))
             return;
-        m_reading.glyphs.push_back({origin, end.x(), size, m_state.font->id});
+        m_reading.glyphs.push_back({origin, end.x(), size, m_state.font->id, m_state.font->slanted});
     }
 
     void drawForm(Handle name)
@@ -451,13 +464,12 @@ QList<LayoutWord> splitAt(const LayoutWord &word, const MatchedWord &matched, do
     // Evenly spread letters (a spaced-out heading, a listing set on a grid of
     // columns) have no gap that stands out from the others in the word.
     const double tightest = *std::min_element(matched.gaps.begin(), matched.gaps.end());
-    // Where the font changes, a gap is mostly an italic letter's correction
-    // before an upright one (in formulas above all); the text tool already
+    // Where an italic font gives way to another, a gap is mostly the italic
+    // letter's correction (in formulas above all); the text tool already
     // breaks there at its own wider gaps.
     const auto isSpace = [&](size_t i) {
         const PlacedGlyph &a = matched.glyphs[i];
-        const PlacedGlyph &b = matched.glyphs[i + 1];
-        if (a.font != b.font || std::abs(a.size - b.size) > 0.01 * a.size)
+        if (a.slanted && a.font != matched.glyphs[i + 1].font)
             return false;
         return matched.gaps[i] >= threshold && matched.gaps[i] >= tightest + 0.04 && !opens(letters[qsizetype(i)])
                && !closes(letters[qsizetype(i + 1)]);

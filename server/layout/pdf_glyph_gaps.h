@@ -11,10 +11,11 @@
 // (points from the media box's top-left corner as shown, y downwards): where
 // its pen starts and where the next glyph would start without adjustment.
 struct PlacedGlyph {
-    QPointF origin;  // on the baseline
-    double end = 0;  // x after its advance
-    double size = 0; // font size as drawn, points
-    int font = 0;    // which of the document's fonts, to tell where the font changes
+    QPointF origin;       // on the baseline
+    double end = 0;       // x after its advance
+    double size = 0;      // font size as drawn, points
+    int font = 0;         // which of the document's fonts, to tell where the font changes
+    bool slanted = false; // from an italic font
 };
 
 // The glyphs of every page, read from the content streams (form XObjects
