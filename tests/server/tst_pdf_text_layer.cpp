@@ -127,26 +127,43 @@ const QByteArray helveticaWidths =
 // Lines set word by word with TJ adjustments, in thousandths of an em: -80
 // is a word gap the text tool takes for none (it wants a tenth of an em),
 // -120 one it sees, -300 an ordinary space; small values inside a word are
-// kerning. `page` gives the page's boxes and turn, and `toUser` maps the page
-// as shown (y upwards) to its user space, so that the text stands upright.
+// kerning. F2 is a second upright face, F3 an italic one. `page` gives the
+// page's boxes and turn, and `toUser` maps the page as shown (y upwards) to
+// its user space, so that the text stands upright.
 QByteArray tightlySetPdf(const QByteArray &page, const QByteArray &toUser)
 {
     const QList<QByteArray> lines{
-        "[(Let) -80 (R) -80 (as) -80 (a) -120 (set) -120 (of) -80 (points)]",
-        "[(The) -120 (sub) -30 (ject) -80 (of) -120 (Col) -30 (lision) -120 (tests)]",
-        "[(Each) -280 (ob) -50 (ject) -280 (is) -300 (ke) 40 (pt) -300 (whole) -290 (here)]",
+        "[(Let) -80 (R) -80 (as) -80 (a) -120 (set) -120 (of) -80 (points)] TJ",
+        "[(The) -120 (sub) -30 (ject) -80 (of) -120 (Col) -30 (lision) -120 (tests)] TJ",
+        "[(Each) -280 (ob) -50 (ject) -280 (is) -300 (ke) 40 (pt) -300 (whole) -290 (here)] TJ",
+        // A letter of another face, then a tight space.
+        "[(Take) -120] TJ /F2 12 Tf (R) Tj /F1 12 Tf [-80 (as) -80 (a) -120 (set)] TJ",
+        // Tight spaces inside italics, and an italic letter's correction
+        // before an upright bracket, which is none.
+        "/F3 12 Tf [(so) -80 (that)] TJ /F1 12 Tf [-120] TJ /F3 12 Tf (f) Tj /F1 12 Tf [-80 (\\(x\\)) -120 (holds)] TJ",
+        // A listing on a grid of columns: a word whose letters are evenly
+        // spread, on a line whose other words are set solid.
+        "[(if) -110 (x) -110 (is) -110 (D,) -110 (t) -95 (h) -95 (e) -95 (n)] TJ",
+        // Brackets and a contents line's leader dots hang on their words.
+        "[(sizeof) -120 (\\() -80 (Word) -80 (\\)) -120 (/) -120 (8)] TJ",
+        "[(Contents) -80 (.) -120 (.) -120 (.) -120 (7)] TJ",
     };
     QByteArray content = toUser + " cm BT /F1 12 Tf 72 500 Td 14 TL\n";
     for (const QByteArray &line : lines)
-        content += line + " TJ T*\n";
+        content += line + " T*\n";
     content += "ET";
-    return assemblePdf(
-        {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-         "<< /Type /Page /Parent 2 0 R " + page + " /Resources << /Font << /F1 5 0 R >> >> /Contents 4 0 R >>",
-         pdfStream({}, content),
-         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding "
-         "/FirstChar 32 /LastChar 126 /Widths ["
-             + helveticaWidths + "] >>"});
+    const auto font = [](const char *name, const QByteArray &extra) {
+        return "<< /Type /Font /Subtype /Type1 /BaseFont /" + QByteArray(name)
+               + " /Encoding /WinAnsiEncoding /FirstChar 32 /LastChar 126 /Widths [" + helveticaWidths + "]" + extra
+               + " >>";
+    };
+    return assemblePdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                        "<< /Type /Page /Parent 2 0 R " + page
+                            + " /Resources << /Font << /F1 5 0 R /F2 6 0 R /F3 7 0 R >> >> /Contents 4 0 R >>",
+                        pdfStream({}, content), font("Helvetica", {}), font("Helvetica-Bold", {}),
+                        font("Helvetica-Oblique", " /FontDescriptor 8 0 R"),
+                        "<< /Type /FontDescriptor /FontName /Helvetica-Oblique /Flags 96 /ItalicAngle -12 "
+                        "/FontBBox [-170 -225 1116 931] /Ascent 718 /Descent -207 /CapHeight 718 /StemV 88 >>"});
 }
 
 } // namespace
@@ -250,8 +267,10 @@ void TstPdfTextLayer::spacesFromTheGlyphGaps()
     QCOMPARE(result->status, 200);
     const QByteArray out = bytes(result->body);
     const QStringList found = path.endsWith("word") ? wordWords(out) : slideWords(out);
-    const QStringList expected = wordsOf(
-        QStringLiteral("Let R as a set of points The subject of Collision tests Each object is kept whole here"));
+    const QStringList expected =
+        wordsOf(QStringLiteral("Let R as a set of points The subject of Collision tests Each object is kept whole here "
+                               "Take R as a set so that f(x) holds if x is D, then "
+                               "sizeof (Word) / 8 Contents. . . 7"));
     QCOMPARE(found, expected);
 }
 
