@@ -32,6 +32,6 @@ std::vector<std::vector<PlacedGlyph>> pdfPageGlyphs(const QByteArray &pdf);
 // come back as one word; a fixed lower threshold would split kerned words
 // ("ob ject") of ordinary typesetting. Words whose glyphs do not match their
 // letters one to one (ligatures, text drawn twice) are kept as they are, and
-// so are gaps where the font changes, before closing or after opening
-// punctuation, and in words whose letters are evenly spread.
+// so are gaps after an italic letter where the font changes, before closing
+// or after opening punctuation, and in words whose letters are evenly spread.
 void splitJoinedWords(LayoutPage &page, const std::vector<PlacedGlyph> &glyphs);
