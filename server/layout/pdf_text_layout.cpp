@@ -2,6 +2,7 @@
 
 #include "server/child_process.h"
 #include "server/layout/page_artwork.h"
+#include "server/layout/pdf_glyph_gaps.h"
 #include "server/ocr/ocr_engine.h"
 #include "server/pdf_input.h"
 
@@ -237,6 +238,15 @@ std::vector<LayoutPage> readPdfTextLayer(const QByteArray &pdf, ConversionJob &j
     // recognised from their pictures.
     if (xml.hasError())
         throw HttpError(422, QStringLiteral("The text of the PDF could not be read."));
+    // The text tool joins glyphs closer than a tenth of an em, which loses the
+    // spaces of tightly set lines; the glyphs' own gaps tell them apart from
+    // kerning. Anything unreadable there leaves the words as the tool gave them.
+    try {
+        const std::vector<std::vector<PlacedGlyph>> glyphs = pdfPageGlyphs(pdf);
+        for (size_t i = 0; i < pages.size() && i < glyphs.size(); ++i)
+            splitJoinedWords(pages[i], glyphs[i]);
+    } catch (const std::exception &) {
+    }
     for (size_t i = 0; i < pages.size() && qsizetype(i) < styles.size(); ++i)
         applyStyles(pages[i], styles[qsizetype(i)]);
     return pages;
