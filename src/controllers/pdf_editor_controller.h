@@ -175,9 +175,9 @@ public slots:
     void deletePages(QList<int> indices);
     void movePages(QList<int> indices, int insertAt);
     void rotatePagesLeft(QList<int> indices);
-    // The pages the thumbnails have selected. While it holds more than the
-    // current page (and the current one with them), the single-page commands
-    // above (the toolbar, the mini toolbar, Delete) act on all of them.
+    // The pages the thumbnails have selected. While it holds any page but
+    // the current one alone, the single-page commands above (the toolbar,
+    // the mini toolbar, Delete) act on all of them.
     void setSelectedPages(QList<int> indices);
     QCoro::Task<> onAddBlankPage();
     QCoro::Task<> onAddDocument();

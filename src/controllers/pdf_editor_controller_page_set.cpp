@@ -51,8 +51,10 @@ QList<int> PdfEditorController::selectedPageSet() const
 {
     // Checked against the document as it is now: a selection reported before
     // the last change may name pages that moved or went.
+    // The thumbnails' selection is what the page commands act on, as in a
+    // file list: also when a Ctrl-click took the current page out of it.
     const QList<int> set = pdfEditorPageSet(m_selectedPages, pageCount());
-    if (set.size() < 2 || !set.contains(currentIndex()))
+    if (set.isEmpty() || set == QList<int>{currentIndex()})
         return {};
     return set;
 }

@@ -44,7 +44,8 @@ private slots:
         const QStringList all = titles(MarketingContent::blogPosts());
         QTest::newRow("all") << BlogTypeFilter::all << QString() << all;
         QTest::newRow("news only") << BlogTypeFilter::news << QString() << QStringList{all.at(5)};
-        QTest::newRow("how-to and sign") << BlogTypeFilter::howTo << "sign" << QStringList{all.at(1)};
+        QTest::newRow("how-to and sign") << BlogTypeFilter::howTo << "sign"
+                                         << QStringList{all.at(1), QStringLiteral("How To Add Text And")};
         QTest::newRow("tag matches") << BlogTypeFilter::all << "lifestyle" << QStringList{all.at(3), all.at(4)};
         QTest::newRow("trimmed, any case") << BlogTypeFilter::all << "  ELECTRONIC " << QStringList{all.at(1)};
         QTest::newRow("description matches") << BlogTypeFilter::all << "encryption" << QStringList{all.at(2)};

@@ -1,3 +1,4 @@
+#include "controllers/pdf_editor_actions.h"
 #include "controllers/pdf_editor_page_list_model.h"
 #include "models/pdf_editor/pdf_editor_saved_page.h"
 #include "pages/edit_page/edit_logical_pdf_page.h"
@@ -138,6 +139,12 @@ private slots:
         click(5, Qt::ControlModifier);
         click(2, Qt::ControlModifier);
         QCOMPARE(panel().selectedRows(), (QList<int>{1, 3, 5}));
+        // The mini toolbar's buttons are the page actions, which the
+        // toolbar and the keys share: a Ctrl-click took the current page
+        // out, and they all act on the selection still.
+        PdfEditorActions *actions = m_page->actions();
+        QCOMPARE(panel().miniToolbar()->rotateButton()->toolTip(), actions->turnRight()->toolTip());
+        QCOMPARE(panel().miniToolbar()->deleteButton()->toolTip(), actions->deletePage()->toolTip());
 
         // Turn: every selected page, one undo step.
         clickButton(panel().miniToolbar()->rotateButton());

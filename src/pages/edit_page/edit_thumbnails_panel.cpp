@@ -4,6 +4,7 @@
 #include "controllers/pdf_editor_controller.h"
 #include "controllers/pdf_editor_page_list_model.h"
 #include "models/pdf_editor/pdf_editor_saved_page.h"
+#include "pages/edit_page/edit_action_binding.h"
 #include "pages/edit_page/edit_add_page_menu.h"
 #include "pages/edit_page/edit_page_controls.h"
 #include "pages/edit_page/edit_page_painting.h"
@@ -413,18 +414,13 @@ EditThumbnailsPanel::EditThumbnailsPanel(PdfEditorController *editor, PdfEditorR
 
     m_toolbar = new EditPageMiniToolbar(m_view->viewport());
     m_toolbar->hide();
-    const auto selectionOrCurrent = [this] {
-        QList<int> rows = selectedRows();
-        if (rows.isEmpty() && m_editor->hasDocument())
-            rows = {m_editor->currentIndex()};
-        return rows;
-    };
-    connect(m_toolbar->rotateButton(), &QAbstractButton::clicked, this,
-            [this, selectionOrCurrent] { m_editor->rotatePages(selectionOrCurrent()); });
-    connect(m_toolbar->duplicateButton(), &QAbstractButton::clicked, this,
-            [this, selectionOrCurrent] { m_editor->duplicatePages(selectionOrCurrent()); });
-    connect(m_toolbar->deleteButton(), &QAbstractButton::clicked, this,
-            [this, selectionOrCurrent] { m_editor->deletePages(selectionOrCurrent()); });
+    // The buttons are faces of the editor's page actions, which act on the
+    // selection (or the current page): enabled and tooltipped as they are.
+    if (PdfEditorActions *actions = editActionsFor(parent)) {
+        bindButtonToAction(m_toolbar->rotateButton(), actions->turnRight());
+        bindButtonToAction(m_toolbar->duplicateButton(), actions->duplicatePage());
+        bindButtonToAction(m_toolbar->deleteButton(), actions->deletePage());
+    }
 
     auto *scroll = new QPropertyAnimation(m_view->verticalScrollBar(), "value", this);
     scroll->setDuration(centreMilliseconds);
