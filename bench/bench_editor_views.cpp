@@ -270,7 +270,7 @@ int main(int argc, char **argv)
         editor.deletePages(thumbnails.selectedRows());
     });
     // A filter on every page: the thumbnails filter their pictures as they
-    // come into sight, on the UI thread (a few thousand pixels each).
+    // come into sight, on a worker thread, and show them unfiltered until then.
     editor.onFilterSelected(PdfEditorPageFilter::sepia);
     // From the top: the first page is selected, so the list stays there.
     editor.selectPage(0);
