@@ -381,7 +381,9 @@ QList<TextRun> runsOf(const QList<Line> &lines, qsizetype skipFirstWords, bool r
         for (qsizetype w = (l == 0 ? skipFirstWords : 0); w < words.size(); ++w) {
             const LayoutWord &word = words[w];
             QString separator = runs.isEmpty() ? QString() : wordSeparator(runs.last().text, word.text);
-            if (lines[l].mono && w > 0) {
+            if (w > 0 && wordsTouch(words[w - 1], word)) {
+                separator.clear();
+            } else if (lines[l].mono && w > 0) {
                 // Code keeps its spacing: as many spaces as the gap holds
                 // characters (a monospaced glyph is about 0.6 em wide), so
                 // that its columns stay lined up and apart.

@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
+#include <optional>
+
 namespace {
 
 constexpr double ocrDpi = 300.0;
@@ -284,19 +286,22 @@ LayoutPage recognizePdfPage(const PdfRasterDocument &document, int index, const 
     return page;
 }
 
-std::vector<LayoutPage> pdfTextLayout(const UploadedFile &file, const QString &ocrLanguages, ConversionJob &job,
+std::vector<LayoutPage> pdfTextLayout(const UploadedFile &file, const QString &requested, ConversionJob &job,
                                       PageArtwork artwork)
 {
     const PdfRasterDocumentPtr document = openRasterPdf(file);
     std::vector<LayoutPage> pages = readPdfTextLayer(file.bytes, job);
     pages.resize(size_t(document->pageCount()));
+    std::optional<QString> languages;
     for (int index = 0; index < document->pageCount(); ++index) {
         LayoutPage &page = pages[size_t(index)];
         if (page.size.isEmpty())
             page.size = document->pageSize(index);
-        if (!page.hasText())
-            page = recognizePdfPage(*document, index, ocrLanguages, job);
-        else if (artwork != PageArtwork::none)
+        if (!page.hasText()) {
+            if (!languages)
+                languages = ocrLanguages(requested);
+            page = recognizePdfPage(*document, index, *languages, job);
+        } else if (artwork != PageArtwork::none)
             addArtwork(page, *document, index, artwork, job);
     }
     document->close();

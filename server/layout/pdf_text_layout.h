@@ -8,12 +8,15 @@
 
 // The text of every page of an uploaded PDF with its layout, in points. A
 // page without a text layer (a scan) is rendered at 300 dpi and its text
-// recognised in `ocrLanguages`; such a page keeps its picture. Throws like
-// the PDF readers (415, 422) and 413 for a page too large to render.
-// `artwork` asks for what else pages with a text layer show: the page
-// without its text as a background, or its separate pictures.
+// recognised in the languages a request's `lang` asks for (`requested`,
+// checked only once a page needs them, so a PDF with text converts where
+// recognition is not installed); such a page keeps its picture. Throws like
+// the PDF readers (415, 422), 413 for a page too large to render, and 400 or
+// 503 for languages that cannot be read. `artwork` asks for what else pages
+// with a text layer show: the page without its text as a background, or its
+// separate pictures.
 enum class PageArtwork { none, background, pictures };
-std::vector<LayoutPage> pdfTextLayout(const UploadedFile &file, const QString &ocrLanguages, ConversionJob &job,
+std::vector<LayoutPage> pdfTextLayout(const UploadedFile &file, const QString &requested, ConversionJob &job,
                                       PageArtwork artwork = PageArtwork::none);
 
 // The words of a PDF's text layer with their positions, from the bytes of a

@@ -2,10 +2,9 @@
 
 #include <QRegularExpression>
 
-#include <limits>
-
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -25,11 +24,22 @@ QString wordSeparator(const QString &left, const QString &right)
     return QStringLiteral(" ");
 }
 
+bool wordsTouch(const LayoutWord &left, const LayoutWord &right)
+{
+    // A hundredth of the line's height: far below any gap that reads as a
+    // space, even in tightly set lines.
+    const double height = std::max(left.box.height(), right.box.height());
+    const double gap = right.box.left() - left.box.right();
+    return height > 0 && std::abs(gap) < height * 0.01;
+}
+
 QString LayoutLine::text() const
 {
     QString out;
-    for (const LayoutWord &word : words)
-        out += (out.isEmpty() ? QString() : wordSeparator(out, word.text)) + word.text;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const bool joined = out.isEmpty() || (i > 0 && wordsTouch(words[i - 1], words[i]));
+        out += (joined ? QString() : wordSeparator(out, words[i].text)) + words[i].text;
+    }
     return out;
 }
 

@@ -75,6 +75,11 @@ struct LayoutPage {
 // characters of scripts written without spaces (Chinese, Japanese).
 QString wordSeparator(const QString &left, const QString &right);
 
+// Whether `right` starts where `left` ends on their line, with no gap: one
+// word the text tool cut where its font changes ("(" "XTS" ")" with the
+// letters in small capitals, a superscript), which takes no space between.
+bool wordsTouch(const LayoutWord &left, const LayoutWord &right);
+
 // The page's words as a table: rows are words that share a baseline band,
 // across blocks; cells break where the gap between words is wider than a few
 // spaces, and cells are put in columns by their left edges so that a column

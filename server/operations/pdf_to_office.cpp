@@ -15,7 +15,7 @@ namespace {
 std::vector<LayoutPage> layoutOf(const ConversionRequest &request, ConversionJob &job,
                                  PageArtwork artwork = PageArtwork::none)
 {
-    return pdfTextLayout(request.files.front(), ocrLanguages(request.queryValue(QStringLiteral("lang"))), job, artwork);
+    return pdfTextLayout(request.files.front(), request.queryValue(QStringLiteral("lang")), job, artwork);
 }
 
 ConversionReply reply(QByteArray body, const char *contentType, const ConversionRequest &request, const char *extension)

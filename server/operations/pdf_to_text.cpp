@@ -2,46 +2,34 @@
 
 #include "server/layout/pdf_text_layout.h"
 #include "server/ocr/ocr_engine.h"
-#include "server/pdf_input.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPdfDocument>
-#include <QPdfSelection>
 
 ConversionReply pdfToText(const ConversionRequest &request, ConversionJob &job)
 {
-    const UploadedFile &file = request.files.front();
-    const std::unique_ptr<QPdfDocument> document = openTextPdf(file);
-
-    // The text layer, page after page; a blank line separates the pages. A
-    // scanned page without a text layer is rendered and its text recognised.
+    // The words the conversions to Word and PowerPoint take: the text layer
+    // in reading order with the spaces its glyphs' gaps show, a page without
+    // one recognised from its picture. A blank line separates the blocks of
+    // a page, and the pages.
     const QString requested = request.queryValue(QStringLiteral("lang"), QStringLiteral("auto"));
-    QString languages;
+    const std::vector<LayoutPage> pages = pdfTextLayout(request.files.front(), requested, job);
+    QStringList texts;
     QStringList languagesUsed;
-    PdfRasterDocumentPtr raster;
-    QStringList pages;
-    for (int page = 0; page < document->pageCount(); ++page) {
-        job.checkCancelled();
-        QString text = document->getAllText(page).text();
-        if (text.trimmed().isEmpty()) {
-            if (!raster) {
-                languages = ocrLanguages(requested);
-                raster = openRasterPdf(file);
-            }
-            const LayoutPage recognised = recognizePdfPage(*raster, page, languages, job);
-            text = recognised.plainText();
-            if (!languagesUsed.contains(recognised.ocrLanguages))
-                languagesUsed.append(recognised.ocrLanguages);
-        }
-        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    bool recognised = false;
+    for (const LayoutPage &page : pages) {
+        QString text = page.plainText();
         while (!text.isEmpty() && text.back().isSpace())
             text.chop(1);
         if (!text.isEmpty())
-            pages.append(text);
+            texts.append(text);
+        if (page.recognised) {
+            recognised = true;
+            if (!page.ocrLanguages.isEmpty() && !languagesUsed.contains(page.ocrLanguages))
+                languagesUsed.append(page.ocrLanguages);
+        }
     }
-    QString text = pages.join(QLatin1String("\n\n"));
+    QString text = texts.join(QLatin1String("\n\n"));
     if (!text.isEmpty())
         text += QLatin1Char('\n');
 
@@ -50,11 +38,10 @@ ConversionReply pdfToText(const ConversionRequest &request, ConversionJob &job)
         {QStringLiteral("text"), text},
         {QStringLiteral("lang_requested"), requested},
     };
-    if (raster) {
+    if (recognised) {
         // Pages read in different languages are listed one after the other.
         body.insert(QStringLiteral("lang_used"), languagesUsed.join(QLatin1String(", ")));
         body.insert(QStringLiteral("ocr_languages"), installedOcrLanguages().join(QLatin1Char('+')));
-        raster->close();
     }
     ConversionReply reply;
     reply.body = QJsonDocument(body).toJson(QJsonDocument::Compact);

@@ -7,6 +7,8 @@
 #include "handmade_pdf.h"
 #include "office_fixture.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 #include <QXmlStreamReader>
 
@@ -147,6 +149,9 @@ QByteArray tightlySetPdf(const QByteArray &page, const QByteArray &toUser)
         // Brackets and a contents line's leader dots hang on their words.
         "[(sizeof) -120 (\\() -80 (Word) -80 (\\)) -120 (/) -120 (8)] TJ",
         "[(Contents) -80 (.) -120 (.) -120 (.) -120 (7)] TJ",
+        // One word in two faces and sizes (small capitals), which the text
+        // tool cuts where they change: no space comes between its pieces.
+        "[(Mode) -280] TJ (\\() Tj /F2 10 Tf (XTS) Tj /F1 12 Tf (-) Tj /F2 10 Tf (AES) Tj /F1 12 Tf (\\)) Tj",
     };
     QByteArray content = toUser + " cm BT /F1 12 Tf 72 500 Td 14 TL\n";
     for (const QByteArray &line : lines)
@@ -246,6 +251,8 @@ void TstPdfTextLayer::spacesFromTheGlyphGaps_data()
     QTest::newRow("upright") << word << QByteArray("/MediaBox [0 0 612 792]") << QByteArray("1 0 0 1 0 0");
     QTest::newRow("slides") << QByteArray("/convert/pdf-to-powerpoint") << QByteArray("/MediaBox [0 0 612 792]")
                             << QByteArray("1 0 0 1 0 0");
+    QTest::newRow("text") << QByteArray("/convert/pdf-to-text") << QByteArray("/MediaBox [0 0 612 792]")
+                          << QByteArray("1 0 0 1 0 0");
     QTest::newRow("media box off the origin, cropped")
         << word << QByteArray("/MediaBox [100 200 712 992] /CropBox [130 260 690 950]")
         << QByteArray("1 0 0 1 100 200");
@@ -266,11 +273,15 @@ void TstPdfTextLayer::spacesFromTheGlyphGaps()
     QVERIFY(result);
     QCOMPARE(result->status, 200);
     const QByteArray out = bytes(result->body);
-    const QStringList found = path.endsWith("word") ? wordWords(out) : slideWords(out);
+    const QStringList found =
+        path.endsWith("word") ? wordWords(out)
+        : path.endsWith("text")
+            ? wordsOf(QJsonDocument::fromJson(out).object().value(QStringLiteral("text")).toString())
+            : slideWords(out);
     const QStringList expected =
         wordsOf(QStringLiteral("Let R as a set of points The subject of Collision tests Each object is kept whole here "
                                "Take R as a set so that f(x) holds if x is D, then "
-                               "sizeof (Word) / 8 Contents. . . 7"));
+                               "sizeof (Word) / 8 Contents. . . 7 Mode (XTS-AES)"));
     QCOMPARE(found, expected);
 }
 
