@@ -11,9 +11,11 @@
 #include "pages/edit_page/edit_workspace.h"
 #include "services/pdf_render/pdf_writer.h"
 #include "support/click_button.h"
+#include "support/encoded_image.h"
 #include "support/fake_pdf_rasterizer.h"
 #include "support/pdf_inspect.h"
 #include "support/snapshot.h"
+#include "support/task_outcome.h"
 
 #include <QtTest>
 
@@ -93,6 +95,14 @@ class TestEditThumbnails : public QObject
         config.dialogs.writePdf = [this](QString, QByteArray bytes) -> QCoro::Task<> {
             m_saved = bytes;
             co_return;
+        };
+        config.dialogs.editText = [](QString) -> QCoro::Task<std::optional<QString>> {
+            co_return std::optional<QString>(QStringLiteral("WWWWWW"));
+        };
+        config.dialogs.createSignature = []() -> QCoro::Task<std::optional<PdfEditorSignatureImage>> {
+            QImage ink(200, 80, QImage::Format_ARGB32);
+            ink.fill(Qt::black);
+            co_return PdfEditorSignatureImage{encodeImage(ink, "PNG"), 0.4};
         };
         m_page = std::make_unique<EditPage>(PdfEditorSession{QStringLiteral("a.pdf"), pdf}, config);
         m_page->resize(size);
@@ -284,6 +294,39 @@ private slots:
         };
         QTRY_VERIFY2(thumbnailDifference() < 48, qPrintable(QString::number(thumbnailDifference())));
         saveSnapshot(m_page.get(), QStringLiteral("edit_page_saved_views"));
+    }
+
+    void thumbnailsShowTextsAndSignatures()
+    {
+        // What is placed on a page shows on its thumbnail, as it will be saved.
+        open(FakePdfRasterizer::fakePdf(2), 2, std::make_shared<FakePdfRasterizer>());
+        QTRY_VERIFY(!panel().picture(0)->image().isNull());
+        // Counted on the page's sheet alone, clear of the frame and its badge.
+        const EditPagePicture *thumbnail = panel().picture(0);
+        const auto darkPixels = [this, thumbnail] {
+            const PdfEditorSavedPageGeometry geometry =
+                pdfEditorSavedPageGeometry(thumbnail->pointSize(), editor().document().page(0));
+            const QRect sheet =
+                EditPagePainting::containedRect(panel().frameRect(0), geometry.sheet.width() / geometry.sheet.height())
+                    .toAlignedRect()
+                    .adjusted(5, 5, -5, -5);
+            const QImage shown = list()->grab(sheet).toImage();
+            int dark = 0;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    dark += qGray(shown.pixel(x, y)) < 200; // ink, not paper or frame
+            return dark;
+        };
+        const int plain = darkPixels();
+        editor().onTextFontSizeSelected(PdfEditorTextFontSize::large);
+        editor().onAddText();
+        QTRY_COMPARE(editor().document().page(0).texts.size(), 1);
+        QTRY_VERIFY2(darkPixels() > plain + 5, qPrintable(QStringLiteral("%1 %2").arg(plain).arg(darkPixels())));
+        const int withText = darkPixels();
+        runTask(editor().createSignature());
+        editor().placeSignature(0.5, 0.8);
+        QTRY_COMPARE(editor().document().page(0).signatures.size(), 1);
+        QTRY_VERIFY2(darkPixels() > withText + 50, qPrintable(QStringLiteral("%1 %2").arg(withText).arg(darkPixels())));
     }
 
     // Below 1100 px the page gets the width: nothing is cut off at the

@@ -1,8 +1,12 @@
 #include "pages/edit_page/edit_page_painting.h"
 
 #include "components/soft_shadow.h"
+#include "models/pdf_editor/pdf_editor_document.h"
+#include "models/pdf_editor/pdf_editor_overlay_geometry.h"
 #include "util/ui_style.h"
 
+#include <QCache>
+#include <QFontMetricsF>
 #include <QPainter>
 
 namespace EditPagePainting {
@@ -82,6 +86,80 @@ void paintPageFrame(QPainter &painter, const QRectF &frame, double dpr)
     painter.setPen(QColor(0xECECEC));
     painter.setBrush(Qt::white);
     painter.drawRect(frame.adjusted(0.5, 0.5, -0.5, -0.5));
+    painter.restore();
+}
+
+QImage decodedSignature(const QByteArray &bytes)
+{
+    // One created signature is often placed on many pages, and views come
+    // and go as the column scrolls. An entry keeps its bytes alive, so that
+    // their address cannot be taken by other bytes while it is cached.
+    // Cost: decoded bytes, 64 MB at most.
+    struct Entry {
+        QByteArray bytes;
+        QImage image;
+    };
+    static QCache<const char *, Entry> cache(64 * 1024 * 1024);
+    if (const Entry *entry = cache.object(bytes.constData()); entry && entry->bytes.isSharedWith(bytes))
+        return entry->image;
+    QImage image = QImage::fromData(bytes);
+    cache.insert(bytes.constData(), new Entry{bytes, image}, qMax<qsizetype>(1, image.sizeInBytes()));
+    return image;
+}
+
+namespace {
+
+// A signature scaled smoothly once per size: a thumbnail repaints often, and
+// scaling a large picture down on every paint would stall scrolling.
+QImage scaledSignature(const QByteArray &bytes, QSize pixels)
+{
+    if (pixels.isEmpty())
+        return {};
+    struct Entry {
+        QByteArray bytes;
+        QImage image;
+    };
+    static QCache<QString, Entry> cache(16 * 1024 * 1024);
+    const QString key =
+        QStringLiteral("%1 %2x%3").arg(quintptr(bytes.constData())).arg(pixels.width()).arg(pixels.height());
+    if (const Entry *entry = cache.object(key); entry && entry->bytes.isSharedWith(bytes))
+        return entry->image;
+    const QImage decoded = decodedSignature(bytes);
+    if (decoded.isNull())
+        return {};
+    QImage image = decoded.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    cache.insert(key, new Entry{bytes, image}, qMax<qsizetype>(1, image.sizeInBytes()));
+    return image;
+}
+
+} // namespace
+
+void paintAnnotations(QPainter &painter, const PdfEditorDocumentPage &page, const QRectF &content)
+{
+    if (content.isEmpty() || (page.texts.isEmpty() && page.signatures.isEmpty()))
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    for (const PdfEditorSignatureAnnotation &signature : page.signatures) {
+        const QRectF target = signatureRect(content, QPointF(signature.x(), signature.y()), signature.aspectRatio(),
+                                            signature.widthFraction());
+        const QImage image = scaledSignature(signature.imageBytes(), (target.size() * dpr).toSize());
+        if (!image.isNull())
+            painter.drawImage(target, image);
+    }
+    for (const PdfEditorTextAnnotation &text : page.texts) {
+        // Bold Roboto, as the export writes texts and the page views show them.
+        QFont font(QStringLiteral("Roboto"));
+        font.setPixelSize(qMax(1, qRound(textFontPixels(content, text.fontSize()))));
+        font.setWeight(QFont::Bold);
+        const QSizeF size =
+            QFontMetricsF(font).boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop, text.text()).size();
+        painter.setFont(font);
+        painter.setPen(text.color());
+        painter.drawText(annotationRect(content, QPointF(text.x(), text.y()), size), Qt::AlignCenter, text.text());
+    }
     painter.restore();
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 
 class QPainter;
+struct PdfEditorDocumentPage;
 
 // Drawing shared by the editor's page views and thumbnails.
 namespace EditPagePainting {
@@ -31,5 +32,13 @@ void paintFailureMark(QPainter &painter, const QRectF &box, double dpr);
 
 // A white page frame with a 1 px 0xFFECECEC border and a soft shadow.
 void paintPageFrame(QPainter &painter, const QRectF &frame, double dpr);
+
+// A signature's picture, decoded once for every view of the same bytes.
+QImage decodedSignature(const QByteArray &bytes);
+
+// The page's texts and signatures where the page views and the export put
+// them, `content` being the page's content as drawn (for the small pictures
+// that have no views of their own, such as thumbnails).
+void paintAnnotations(QPainter &painter, const PdfEditorDocumentPage &page, const QRectF &content);
 
 } // namespace EditPagePainting

@@ -193,6 +193,7 @@ void EditThumbnailDelegate::paint(QPainter *p, const QStyleOptionViewItem &optio
         p->fillRect(sheet, Qt::white);
         EditPagePainting::paintTurnedPicture(*p, m_pictures->filtered(picture, page.filter), page.rotation, page.crop,
                                              saved.contentIn(sheet));
+        EditPagePainting::paintAnnotations(*p, page, saved.contentIn(sheet));
         p->setClipping(false);
     }
     const auto mix = [highlight](int a, int b) { return int(a + (b - a) * highlight); };

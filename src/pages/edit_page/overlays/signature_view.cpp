@@ -2,30 +2,7 @@
 
 #include "pages/edit_page/edit_page_painting.h"
 
-#include <QCache>
 #include <QPainter>
-
-namespace {
-
-// The decoded pictures, shared by every view of the same bytes: one created
-// signature is often placed on many pages, and the column makes views as it
-// scrolls. An entry keeps its bytes alive, so that their address cannot be
-// taken by other bytes while it is cached. Cost: decoded bytes, 64 MB at most.
-QImage decodedSignature(const QByteArray &bytes)
-{
-    struct Entry {
-        QByteArray bytes;
-        QImage image;
-    };
-    static QCache<const char *, Entry> cache(64 * 1024 * 1024);
-    if (const Entry *entry = cache.object(bytes.constData()); entry && entry->bytes.isSharedWith(bytes))
-        return entry->image;
-    QImage image = QImage::fromData(bytes);
-    cache.insert(bytes.constData(), new Entry{bytes, image}, qMax<qsizetype>(1, image.sizeInBytes()));
-    return image;
-}
-
-} // namespace
 
 SignatureView::SignatureView(QWidget *parent) : AnnotationItemView(parent)
 {
@@ -40,7 +17,7 @@ void SignatureView::setAnnotation(const PdfEditorSignatureAnnotation &annotation
     const bool newPicture = m_image.isNull() || !annotation.imageBytes().isSharedWith(m_annotation.imageBytes());
     m_annotation = annotation;
     if (newPicture) {
-        m_image = decodedSignature(annotation.imageBytes());
+        m_image = EditPagePainting::decodedSignature(annotation.imageBytes());
         m_scaled = QImage();
     }
     update();
