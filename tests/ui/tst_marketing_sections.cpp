@@ -182,7 +182,9 @@ private slots:
         for (int i = 0; i < items.size(); ++i)
             QCOMPARE(items.at(i)->isOpen(), i == 4);
         QTRY_COMPARE(items.at(4)->reveal(), 1.0);
-        QVERIFY(items.at(4)->height() > items.at(2)->height());
+        // Heights follow the reveal at the next layout, which a slow machine
+        // runs a little later.
+        QTRY_VERIFY(items.at(4)->height() > items.at(2)->height());
     }
 
     void toolsGridColumns_data()
