@@ -21,10 +21,12 @@
 #include "util/ui_style.h"
 #include "util/window_resize_follower.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
 #include <QSpacerItem>
@@ -112,6 +114,19 @@ ConversionHeroSection::ConversionHeroSection(ConversionHeroConfig config, QWidge
         m_imageChoice = new PdfImageChoiceBar(m_imageOutput, m_column);
         connect(m_imageChoice, &PdfImageChoiceBar::outputChosen, this, &ConversionHeroSection::setImageOutput);
         m_columnLayout->addWidget(m_imageChoice);
+        m_columnLayout->addSpacing(14);
+    }
+    if (m_config.offersOcrRedo) {
+        m_ocrRedo = new QCheckBox(QStringLiteral("Also read pages that already have text"), m_column);
+        m_ocrRedo->setObjectName(QStringLiteral("ocrRedo"));
+        m_ocrRedo->setFont(UiStyle::font(13));
+        m_ocrRedo->setToolTip(QStringLiteral("For scans that carry a stamp or a page number as text: those pages are "
+                                             "read from their pictures too."));
+        auto *row = new QHBoxLayout;
+        row->addStretch();
+        row->addWidget(m_ocrRedo);
+        row->addStretch();
+        m_columnLayout->addLayout(row);
         m_columnLayout->addSpacing(14);
     }
     m_button = new SelectFileButton(buttonConfig(), m_column);
@@ -489,7 +504,9 @@ QCoro::Task<> ConversionHeroSection::runConversion(QList<PickedFile> files)
         if (self)
             self->onUploadProgress(sent, total);
     };
-    const ConversionQuery options = m_config.offersPageLayout ? m_layout.query() : ConversionQuery();
+    ConversionQuery options = m_config.offersPageLayout ? m_layout.query() : ConversionQuery();
+    if (m_ocrRedo && m_ocrRedo->isChecked())
+        options.insert(QStringLiteral("redo"), QStringLiteral("1"));
     ConversionToolType tool = m_config.toolType;
     if (m_config.offersPdfImageChoice && m_imageOutput == PdfImageOutput::pagesJpg)
         tool = ConversionToolType::documentToJpg;

@@ -25,6 +25,7 @@ class PdfImageChoiceBar;
 class CrossFadeSwitcher;
 class DottedBorderContainer;
 class FileTypeWarningBanner;
+class QCheckBox;
 class QSpacerItem;
 class QVBoxLayout;
 class SelectFileButton;
@@ -55,6 +56,9 @@ struct ConversionHeroConfig {
     // The page lets the user choose pages as PNG or JPG, or the PDF's own
     // pictures (read on this computer, nothing is sent).
     bool offersPdfImageChoice = false;
+    // The page lets pages that already carry text be read again from their
+    // pictures (scans with a stamp or a page number as text).
+    bool offersOcrRedo = false;
     double panelWidth = 620;
     double panelHeight = 398;
 };
@@ -130,6 +134,7 @@ public:
     FileTypeWarningBanner *errorBanner() const { return m_errorBanner; }
     ConversionOptionsBar *options() const { return m_options; }
     PdfImageChoiceBar *imageChoice() const { return m_imageChoice; }
+    QCheckBox *ocrRedoBox() const { return m_ocrRedo; }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -181,6 +186,7 @@ private:
     FileTypeWarningBanner *m_errorBanner = nullptr;
     ConversionOptionsBar *m_options = nullptr;
     PdfImageChoiceBar *m_imageChoice = nullptr;
+    QCheckBox *m_ocrRedo = nullptr;
     enum class Face { intro, list, success };
     Face m_face = Face::intro;
     Face wantedFace() const;

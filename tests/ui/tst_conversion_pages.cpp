@@ -28,6 +28,7 @@
 #include "support/zip_entries.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -542,6 +543,19 @@ private slots:
         const auto *face = qobject_cast<ConversionSuccessContent *>(hero->faces()->current());
         QCOMPARE(face->message(), QStringLiteral("Your file is ready to download. Text was added to 2 of 3 pages, read "
                                                  "in German and English."));
+        QCOMPARE(m_server->requests().first().query, QByteArray("lang=auto"));
+
+        // Pages that already carry text are read again only when asked.
+        QVERIFY(hero->ocrRedoBox());
+        QVERIFY(!hero->ocrRedoBox()->isChecked());
+        hero->ocrRedoBox()->click();
+        m_server->enqueue(pdfReply("%PDF-1.7 searchable"));
+        hero->startOver();
+        drop(hero, QStringLiteral("stamped.pdf"), "%PDF-1.7 stamped");
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->requests().size(), 2, 10000);
+        const QByteArray query = m_server->requests().at(1).query;
+        QVERIFY2(query.contains("redo=1") && query.contains("lang=auto"), query.constData());
+        QVERIFY(!openPage(QStringLiteral("pdf-to-word"))->hero()->ocrRedoBox());
     }
 
     void failuresShowUnderTheButton_data()

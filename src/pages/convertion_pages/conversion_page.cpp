@@ -44,6 +44,7 @@ ConversionHeroConfig heroConfig(const ConversionPageRow &row)
     config.layoutForText = row.routeName == QLatin1String("text-to-pdf");
     config.offersPageLayout = row.toolType == ConversionToolType::imageToPdf || config.layoutForText;
     config.offersPdfImageChoice = row.routeName == QLatin1String("pdf-to-image");
+    config.offersOcrRedo = row.toolType == ConversionToolType::ocrPdf;
     return config;
 }
 
