@@ -555,6 +555,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_server->requests().size(), 2, 10000);
         const QByteArray query = m_server->requests().at(1).query;
         QVERIFY2(query.contains("redo=1") && query.contains("lang=auto"), query.constData());
+        // Nothing left in flight when the test ends.
+        QTRY_VERIFY_WITH_TIMEOUT(hero->result().has_value(), 10000);
         QVERIFY(!openPage(QStringLiteral("pdf-to-word"))->hero()->ocrRedoBox());
     }
 
